@@ -1,0 +1,103 @@
+// The head of the incoming message, and the head of the reply written from it.
+#include "bbs/message_header.h"
+
+#include "bbs/config.h"
+#include "common/short_string.h"
+
+namespace bbs {
+namespace {
+
+constexpr char kDefaultCallsign[] = "KEPSRV";
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+std::string DropLeadingBlanks(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The text after the first `mark` of line; empty when there is none.
+std::string After(const std::string& line, char mark, bool& found) {
+  std::size_t at = line.find(mark);
+  found = at != std::string::npos;
+  return found ? line.substr(at + 1) : std::string();
+}
+
+std::string DropOneColon(const std::string& text) {
+  return !text.empty() && text[0] == ':' ? text.substr(1) : text;
+}
+
+// The BBS the message was addressed to: the callsign after the first "@".
+void ReplaceDefaultCallsign(const std::string& firstLine, std::string& callsign) {
+  if (callsign != kDefaultCallsign) return;
+  bool found = false;
+  std::string rest = After(firstLine, '@', found);
+  if (!found) return;
+  std::string bbs = LeadingCallsign(DropLeadingBlanks(DropOneColon(rest)));
+  if (!bbs.empty()) callsign = bbs;
+}
+
+std::string SenderCall(const std::string& firstLine) {
+  bool found = false;
+  return LeadingCallsign(DropLeadingBlanks(After(firstLine, '<', found)));
+}
+
+// The address of a routing line holding "@": " @ " and what follows it, or empty.
+std::string RoutingAddress(const std::string& line) {
+  bool found = false;
+  std::string rest = DropOneColon(After(line, '@', found));
+  std::size_t last = rest.find_last_not_of(' ');
+  rest = last == std::string::npos ? std::string() : rest.substr(0, last + 1);
+  rest = DropLeadingBlanks(rest);
+  return rest.empty() ? std::string() : " @ " + rest;
+}
+
+bool IsRoutingLine(const std::string& line) { return line.compare(0, 2, "R:") == 0; }
+
+// Reads the routing lines; returns the first line after them.
+FirstBodyLine ReadRouting(platform::TextReader& message, std::string& senderAddress) {
+  FirstBodyLine body;
+  for (;;) {
+    body.read = platform::ReadTextLine(message, body.text) == platform::LineRead::line;
+    if (!body.read || !IsRoutingLine(body.text)) return body;
+    if (body.text.find('@') != std::string::npos) senderAddress = RoutingAddress(body.text);
+  }
+}
+
+void WriteReplyHead(ReplyWriter& reply, const std::string& replyHeader,
+                    const std::string& subject) {
+  WriteLine(reply, replyHeader);
+  WritePieces(reply, "Re: ", subject);
+  WriteLine(reply, "KEPSRV Satellite Enquiry Server v1.01");
+  WriteLine(reply, std::string(37, '~'));
+  WriteLine(reply, "For help, put a line beginning with a ? in your message text.");
+  WriteLine(reply, "");
+  WriteLine(reply, "Default mode: Commented AMSAT Keplers.");
+}
+
+}  // namespace
+
+std::string LeadingCallsign(const std::string& text) {
+  std::size_t length = 0;
+  while (length < text.size() && IsLetterOrDigit(text[length])) ++length;
+  return text.substr(0, length);
+}
+
+FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply,
+                         std::string& callsign, std::string& replyHeader, common::RunLog& log) {
+  std::string firstLine = NextConfigLine(message);
+  ReplaceDefaultCallsign(firstLine, callsign);
+  std::string senderCall = SenderCall(firstLine);
+  std::string subject;
+  (void)platform::ReadTextLine(message, subject);
+  std::string senderAddress;
+  FirstBodyLine body = ReadRouting(message, senderAddress);
+  common::LogLine(log, {"Message from ", senderCall, senderAddress});
+  replyHeader = common::CutShort("SP " + senderCall + senderAddress + " < " + callsign);
+  WriteReplyHead(reply, replyHeader, subject);
+  return body;
+}
+
+}  // namespace bbs

@@ -1,0 +1,32 @@
+// The head of the incoming message, and the head of the reply written from it.
+//
+//   first line    'SP KEPSRV @ MYBBS < SENDER'  (the first significant line)
+//   subject       the very next line, as it stands
+//   routing       lines beginning "R:"; the last one holding "@" gives the sender's address
+//   body          from the first line after the subject not beginning "R:"
+#pragma once
+
+#include <string>
+
+#include "bbs/reply_writer.h"
+#include "common/run_log.h"
+#include "platform/text_reader.h"
+
+namespace bbs {
+
+// The start of the body that StartReply hands back.
+struct FirstBodyLine {
+  std::string text;
+  bool read = false;  // false when the message ended before its body
+};
+
+// Reads the message's head, may replace a callsign of exactly "KEPSRV" by the BBS the message
+// was addressed to, logs "Message from ...", sets replyHeader ('SP SENDER @ ADDRESS < CALL',
+// cut at 255) and writes the reply's header, subject and banner into the reply being built.
+FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply,
+                         std::string& callsign, std::string& replyHeader, common::RunLog& log);
+
+// The longest run of letters and digits at the start of text.
+std::string LeadingCallsign(const std::string& text);
+
+}  // namespace bbs

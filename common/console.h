@@ -1,0 +1,16 @@
+// The console of the usage screen: clearing it and pausing between pages.
+#pragma once
+
+namespace common {
+
+// Writes CR LF FF ESC "[2J" CR when standard output is a terminal; nothing otherwise.
+void ClearIfConsole();
+
+// On a terminal: shows " --- MORE --- ", waits for a key and erases the prompt again.
+// Returns at once, writing nothing, when standard output is not a terminal.
+void MorePrompt();
+
+// One key, unechoed; an extended key is consumed whole and gives 0.
+unsigned char ReadKeyRaw();
+
+}  // namespace common

@@ -1,0 +1,25 @@
+// Texts of dates for the run log and the epoch text: month names, dates and the time stamp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/clock.h"
+
+namespace common {
+
+// "January" to "December" for 1 to 12; any other value gives "?" and the value in decimal.
+std::string MonthName(std::uint8_t month);
+
+// ' 5 Mar 1995': the day in 2 columns, the month's first three letters (" ???" for a month
+// outside 1 to 12), the year in 5 columns. Wider numbers widen the text.
+std::string FormatDate(std::uint16_t day, std::uint16_t month, std::uint16_t year);
+
+// The current date and, with withTime, " @ " and the time: '15 Mar 1995 @ 14:30',
+// ' 5 Mar 1995 @  9:07'. The date is read before the time.
+std::string StampNow(bool withTime);
+
+// Unit tests only: stamps use this date and time instead of the clock; nullptr restores it.
+void UseFixedClockForTests(const platform::LocalDate* date, const platform::LocalTime* time);
+
+}  // namespace common

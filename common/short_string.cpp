@@ -1,0 +1,10 @@
+// Short strings: the 255-character text values of the system.
+#include "common/short_string.h"
+
+namespace common {
+
+std::string CutShort(std::string_view text) {
+  return std::string(text.substr(0, kShortStringMax));
+}
+
+}  // namespace common

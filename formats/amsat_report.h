@@ -1,0 +1,21 @@
+// One satellite's elements as the thirteen-line AMSAT verbose report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bbs/reply_writer.h"
+#include "satdb/sat_record.h"
+
+namespace formats {
+
+// The thirteen lines (without line ends), commented or plain, the last one the checksum of
+// the other twelve.
+std::vector<std::string> AmsatReportLines(const satdb::SatRecord& record, bool commented);
+
+// Writes the report into the reply and adds each line's length plus 2 to replySize.
+void WriteAmsat(bbs::ReplyWriter& writer, const satdb::SatRecord& record, bool commented,
+                std::int32_t& replySize);
+
+}  // namespace formats

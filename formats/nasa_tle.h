@@ -1,0 +1,24 @@
+// One satellite's elements as a name line and the two NASA element lines.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bbs/reply_writer.h"
+#include "satdb/sat_record.h"
+
+namespace formats {
+
+// The name line and element lines 1 and 2 (without line ends), each element line ending in
+// its modulo-10 checksum digit.
+std::vector<std::string> NasaTleLines(const satdb::SatRecord& record);
+
+// The modulo-10 two-line checksum of text: digits add their value, "-" adds 1.
+int TleChecksum(const std::string& text);
+
+// Writes the three lines into the reply and adds each line's length plus 2 to replySize.
+void WriteNasa(bbs::ReplyWriter& writer, const satdb::SatRecord& record,
+               std::int32_t& replySize);
+
+}  // namespace formats

@@ -1,0 +1,78 @@
+// DOS paths from the configuration resolved on POSIX.
+#include "platform/dos_path.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <string_view>
+#include <vector>
+
+namespace platform {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of folder whose name equals component without regard to case: the exact name
+// first, else the first in byte order; empty when there is none.
+std::string MatchEntry(const std::string& folder, const std::string& component) {
+  if (Exists(folder + component)) return component;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return {};
+  std::string best;
+  while (const dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (::strcasecmp(name.c_str(), component.c_str()) != 0) continue;
+    if (best.empty() || name < best) best = name;
+  }
+  ::closedir(dir);
+  return best;
+}
+
+std::vector<std::string> SplitComponents(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == '/') {
+      parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  parts.push_back(part);
+  return parts;
+}
+
+}  // namespace
+
+std::string ResolveDosPath(const std::string& dosPath) {
+  std::string path = dosPath;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  if (path.empty() || Exists(path)) return path;
+  std::vector<std::string> parts = SplitComponents(path);
+  std::string resolved;
+  bool matching = true;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    std::string name = part;
+    if (matching && !part.empty() && part != "." && part != "..") {
+      std::string found = MatchEntry(resolved, part);
+      if (found.empty()) {
+        matching = false;
+      } else {
+        name = found;
+      }
+    }
+    resolved += name;
+    if (i + 1 < parts.size()) resolved += '/';
+  }
+  return resolved;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+// DOS paths from the configuration resolved on POSIX.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// A backslash is a separator. Where the path does not exist exactly as written, each
+// component is matched without regard to case: the exact name first, else the first in byte
+// order of those that differ only in case. A component that matches nothing is kept as
+// written, so a file created anew keeps its name. An empty path stays empty.
+std::string ResolveDosPath(const std::string& dosPath);
+
+}  // namespace platform

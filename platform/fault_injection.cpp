@@ -1,0 +1,18 @@
+// A test-only switch that makes the Nth write to a file fail.
+#include "platform/fault_injection.h"
+
+namespace platform {
+namespace {
+int writesUntilFailure = -1;
+}  // namespace
+
+void FailWriteAfter(int n) { writesUntilFailure = n; }
+
+bool InjectedWriteFailure() {
+  if (writesUntilFailure < 0) return false;
+  if (writesUntilFailure == 0) return true;
+  --writesUntilFailure;
+  return false;
+}
+
+}  // namespace platform

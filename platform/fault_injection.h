@@ -1,0 +1,13 @@
+// A test-only switch that makes the Nth write to a file fail, to exercise error paths.
+#pragma once
+
+namespace platform {
+
+// After n more successful writes through AppendWhole, the next one fails as a full disk does.
+// A negative n turns the switch off (the default). Unit tests only: the program never sets it.
+void FailWriteAfter(int n);
+
+// True when the switch says the write about to happen must fail; counts the write otherwise.
+bool InjectedWriteFailure();
+
+}  // namespace platform

@@ -1,0 +1,108 @@
+// Standard output and the terminal's keyboard.
+#include "platform/terminal.h"
+
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+constexpr unsigned char kCtrlC = 3;
+constexpr unsigned char kEscape = 27;
+constexpr int kBreakExitCode = 255;
+
+int keyboardFd = -1;
+struct termios savedMode;
+
+void RestoreTerminal() {
+  if (keyboardFd >= 0) ::tcsetattr(keyboardFd, TCSAFLUSH, &savedMode);
+}
+
+[[noreturn]] void EndOnBreak() {
+  RestoreTerminal();
+  std::_Exit(kBreakExitCode);
+}
+
+extern "C" void OnBreakSignal(int) { EndOnBreak(); }
+
+// Reads one byte; -1 when none came (a timeout or a failed read).
+int ReadByte(int fd) {
+  unsigned char c;
+  ssize_t got;
+  do {
+    got = ::read(fd, &c, 1);
+  } while (got < 0 && errno == EINTR);
+  return got == 1 ? c : -1;
+}
+
+// The rest of an escape sequence: ESC [ or ESC O, then parameters up to a final byte.
+void ConsumeEscapeSequence(int fd) {
+  struct termios mode = savedMode;
+  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  mode.c_cc[VMIN] = 0;
+  mode.c_cc[VTIME] = 1;
+  ::tcsetattr(fd, TCSANOW, &mode);
+  int c = ReadByte(fd);
+  if (c != '[' && c != 'O') return;
+  while ((c = ReadByte(fd)) >= 0) {
+    if (c >= 0x40 && c <= 0x7E) return;
+  }
+}
+
+int OpenKeyboard() {
+  if (::isatty(STDIN_FILENO)) return STDIN_FILENO;
+  return ::open("/dev/tty", O_RDONLY | O_CLOEXEC);
+}
+
+}  // namespace
+
+bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+void WriteStdout(std::string_view bytes) {
+  const char* at = bytes.data();
+  std::size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t put = ::write(STDOUT_FILENO, at, left);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;
+    at += put;
+    left -= static_cast<std::size_t>(put);
+  }
+}
+
+unsigned char ReadTerminalKey() {
+  int fd = OpenKeyboard();
+  if (fd < 0) return 0;
+  if (::tcgetattr(fd, &savedMode) != 0) {
+    if (fd != STDIN_FILENO) ::close(fd);
+    return 0;
+  }
+  keyboardFd = fd;
+  std::signal(SIGINT, OnBreakSignal);
+  std::signal(SIGTERM, OnBreakSignal);
+  struct termios mode = savedMode;
+  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  ::tcsetattr(fd, TCSANOW, &mode);
+  int c = ReadByte(fd);
+  if (c == kCtrlC) EndOnBreak();
+  unsigned char key = c < 0 ? 0 : static_cast<unsigned char>(c);
+  if (key == kEscape) {
+    ConsumeEscapeSequence(fd);
+    key = 0;
+  }
+  RestoreTerminal();
+  keyboardFd = -1;
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
+  if (fd != STDIN_FILENO) ::close(fd);
+  return key;
+}
+
+}  // namespace platform

@@ -1,0 +1,104 @@
+// Text files opened for appending, DOS style: a Ctrl-Z among the last 128 bytes ends the text.
+#include "platform/text_appender.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_path.h"
+#include "platform/fault_injection.h"
+
+namespace platform {
+namespace {
+
+constexpr off_t kCutWindow = 128;
+constexpr char kCtrlZ = 26;
+
+// Cuts a regular file at the first Ctrl-Z among its last 128 bytes.
+bool CutAtCtrlZ(int fd) {
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return false;
+  if (!S_ISREG(info.st_mode)) return true;
+  off_t from = info.st_size > kCutWindow ? info.st_size - kCutWindow : 0;
+  char tail[kCutWindow];
+  ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(info.st_size - from), from);
+  if (got < 0) return false;
+  for (ssize_t i = 0; i < got; ++i) {
+    if (tail[i] == kCtrlZ) return ::ftruncate(fd, from + i) == 0;
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t put = ::write(fd, bytes, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    bytes += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+int LockFile(int fd) {
+  int rc;
+  do {
+    rc = ::flock(fd, LOCK_EX);
+  } while (rc != 0 && errno == EINTR);
+  return rc;
+}
+
+}  // namespace
+
+AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
+  file = TextAppender{};
+  std::string path = ResolveDosPath(dosPath);
+  if (path.empty()) return AppendOpen::failed;
+  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  if (fd >= 0) {
+    bool cut = LockFile(fd) == 0 && CutAtCtrlZ(fd);
+    ::flock(fd, LOCK_UN);
+    if (!cut) {
+      ::close(fd);
+      return AppendOpen::failed;
+    }
+    file.fd = fd;
+    return AppendOpen::opened;
+  }
+  // Only a missing file is created: one that exists but cannot be opened is left alone.
+  if (errno != ENOENT) return AppendOpen::failed;
+  fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return AppendOpen::failed;
+  file.fd = fd;
+  return AppendOpen::created;
+}
+
+bool AppendWhole(TextAppender& file, std::string_view bytes) {
+  if (file.fd < 0) return false;
+  if (bytes.empty()) return true;
+  LockFile(file.fd);
+  struct stat info;
+  bool sized = ::fstat(file.fd, &info) == 0;
+  bool written;
+  if (InjectedWriteFailure()) {
+    (void)WriteAll(file.fd, bytes.data(), bytes.size() / 2);
+    written = false;
+  } else {
+    written = WriteAll(file.fd, bytes.data(), bytes.size());
+  }
+  if (!written && sized && S_ISREG(info.st_mode)) {
+    (void)::ftruncate(file.fd, info.st_size);
+  }
+  ::flock(file.fd, LOCK_UN);
+  return written;
+}
+
+void CloseAppender(TextAppender& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+}
+
+}  // namespace platform

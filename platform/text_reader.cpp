@@ -1,0 +1,102 @@
+// Text files read line by line, DOS style, with the lone LF that FBB on Linux writes.
+#include "platform/text_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos_path.h"
+
+namespace platform {
+namespace {
+
+constexpr std::size_t kLineMax = 255;
+constexpr char kCtrlZ = 26;
+
+// Refills the buffer; false at the end of the text or on a failed read.
+bool Fill(TextReader& file) {
+  if (file.textEnded) return false;
+  for (;;) {
+    ssize_t got = ::read(file.fd, file.buffer, sizeof file.buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      file.error = errno;
+      file.textEnded = true;
+      return false;
+    }
+    if (got == 0) {
+      file.textEnded = true;
+      return false;
+    }
+    file.start = 0;
+    file.end = static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+// The next byte of the text without taking it; -1 at its end.
+int Peek(TextReader& file) {
+  if (file.start == file.end && !Fill(file)) return -1;
+  char c = file.buffer[file.start];
+  if (c == kCtrlZ) {
+    file.textEnded = true;
+    file.start = file.end;
+    return -1;
+  }
+  return static_cast<unsigned char>(c);
+}
+
+}  // namespace
+
+bool OpenTextReader(TextReader& file, const std::string& dosPath) {
+  file = TextReader{};
+  std::string path = ResolveDosPath(dosPath);
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  file.fd = fd;
+  return true;
+}
+
+LineRead ReadTextLine(TextReader& file, std::string& line) {
+  line.clear();
+  if (file.pendingLf) {
+    file.pendingLf = false;
+    if (Peek(file) == '\n') ++file.start;
+  }
+  int c = Peek(file);
+  if (c < 0) return file.error != 0 ? LineRead::failed : LineRead::ended;
+  while (c >= 0) {
+    ++file.start;
+    if (c == '\r') {
+      file.pendingLf = true;
+      break;
+    }
+    if (c == '\n') break;
+    if (line.size() < kLineMax) line += static_cast<char>(c);
+    c = Peek(file);
+  }
+  return LineRead::line;
+}
+
+bool TextEnded(TextReader& file) {
+  if (file.pendingLf) {
+    file.pendingLf = false;
+    if (Peek(file) == '\n') ++file.start;
+  }
+  return Peek(file) < 0;
+}
+
+void CloseTextReader(TextReader& file) {
+  if (file.fd >= 0) ::close(file.fd);
+  file.fd = -1;
+}
+
+}  // namespace platform

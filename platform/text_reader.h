@@ -1,0 +1,42 @@
+// Text files read line by line, DOS style, with the lone LF that FBB on Linux writes.
+//
+// A line ends at CR (an LF right after it is skipped) or at a lone LF; Ctrl-Z (26) ends the
+// text as the physical end does; of a longer line the first 255 characters are kept and the
+// rest of the line is skipped; reading past the end yields empty lines.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace platform {
+
+struct TextReader {
+  int fd = -1;
+  char buffer[8192];
+  std::size_t start = 0;  // next unread byte in buffer
+  std::size_t end = 0;    // bytes held in buffer
+  bool textEnded = false;  // the physical end or a Ctrl-Z was reached
+  bool pendingLf = false;  // the last line ended at a CR whose LF may follow
+  int error = 0;           // errno of a failed read, 0 when none
+};
+
+// Opens the file at dosPath (see ResolveDosPath) for reading. False when it cannot be opened
+// or is not a regular file.
+[[nodiscard]] bool OpenTextReader(TextReader& file, const std::string& dosPath);
+
+enum class LineRead {
+  line,   // a line was read (possibly empty)
+  ended,  // the text had ended before this read; the line is empty
+  failed, // the read failed; the line is empty and file.error holds errno
+};
+
+// Reads the next line, without its line end, into line.
+LineRead ReadTextLine(TextReader& file, std::string& line);
+
+// True once a read has found the end of the text (the physical end or a Ctrl-Z) with nothing
+// left of it to read.
+bool TextEnded(TextReader& file);
+
+void CloseTextReader(TextReader& file);
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// FBB's satellite database: its records read in order, and the searches by name and number.
+//
+// The file is read once when it is opened and kept for the run; the searches answer from an
+// index of the records before the first one with an empty name, built at the first search,
+// and give exactly what a scan from the current position to that record would give.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "satdb/sat_record.h"
+
+namespace satdb {
+
+struct SatDatabase {
+  std::vector<std::uint8_t> bytes;  // the whole file
+  std::size_t position = 0;         // byte offset of the next record to read
+  bool indexed = false;
+  std::size_t searchable = 0;  // records before the first one whose name is empty
+  std::unordered_map<std::string, std::vector<std::uint32_t>> byName;
+  std::unordered_map<std::int32_t, std::vector<std::uint32_t>> byCatalog;
+};
+
+// Opens the database at dosPath (read and write access, as a DOS file of records) and reads
+// it. False when it cannot be opened or read.
+[[nodiscard]] bool OpenDatabase(SatDatabase& database, const std::string& dosPath);
+
+// Reads the record at the current position into record and moves on by one record. A failed
+// read (the end, or a trailing partial record) empties the name, leaves the other fields as
+// they were and puts the position at the end of the file.
+void ReadSatRecord(SatDatabase& database, SatRecord& record);
+
+// Reads on to the next record whose name equals text without regard to case; the position
+// then stands after it. Otherwise the name comes back empty and the position stands after the
+// record with an empty name that ended the search, or at the end.
+void FindByName(SatDatabase& database, std::string text, SatRecord& record);
+
+// As FindByName, for the next record whose catalogNumber equals the number in text. A text
+// that is not a number empties the name at once and leaves the position as it was.
+void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record);
+
+// The number in text: leading blanks, an optional sign, then decimal digits or "$" and hex
+// digits, nothing after. Decimal above 2147483647 fails; hex of more than 32 bits fails and
+// from 80000000 reads as negative. False when the text is not such a number.
+[[nodiscard]] bool ParseCatalogNumber(std::string_view text, std::int32_t& number);
+
+void RewindDatabase(SatDatabase& database);
+
+// True when the current position is at or beyond the end of the file.
+bool DatabaseAtEnd(const SatDatabase& database);
+
+void CloseDatabase(SatDatabase& database);
+
+}  // namespace satdb

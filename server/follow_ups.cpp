@@ -1,0 +1,101 @@
+// The messages sent after the reply: the help text and the satellite list in parts.
+#include "server/follow_ups.h"
+
+#include "common/number_format.h"
+#include "platform/text_reader.h"
+#include "satdb/epoch_calendar.h"
+
+namespace server {
+namespace {
+
+// What the head of a list part counts, whatever its lengths.
+constexpr std::int32_t kPartHeadSize = 72;
+constexpr std::int32_t kRowExtra = 11;
+
+std::int32_t Clamp32(std::uint32_t value) {
+  return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
+}
+
+// No whole record is left to list; a trailing partial record is not one.
+bool ListEnded(const satdb::SatDatabase& database) {
+  return database.position + satdb::kRecordSize > database.bytes.size();
+}
+
+void WritePartHead(bbs::ReplyWriter& reply, const Addressing& to, std::uint32_t part) {
+  bbs::WriteLine(reply, to.replyHeader);
+  bbs::WriteLine(reply, to.callsign + " BBS Satellite List: Part " + std::to_string(part));
+  bbs::WriteLine(reply, "");
+  bbs::WriteLine(reply, "Tally: Catalog Date        Time      Name");
+  bbs::WriteLine(reply, "~~~~~: ~~~~~~~ ~~~~~~~~~~~ ~~~~~~~~~ ~~~~");
+}
+
+// One part: rows until the one that brings the count to maxReplySize or beyond. A part holds
+// at least one row, so that a limit of 72 or less still lists everything, a row a part.
+void WritePart(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addressing& to,
+               RunState& state, satdb::SatRecord& record) {
+  ++state.partNumber;
+  WritePartHead(reply, to, state.partNumber);
+  state.replySize = kPartHeadSize;
+  do {
+    satdb::ReadSatRecord(database, record);
+    ++state.tally;
+    bbs::WriteLine(reply, ListRow(state.tally, record));
+    state.replySize += static_cast<std::int32_t>(record.name.size()) + kRowExtra;
+  } while (state.replySize < state.maxReplySize && !ListEnded(database));
+  WriteTrailer(reply, to.callsign);
+}
+
+}  // namespace
+
+void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign) {
+  bbs::WriteLine(reply, "");
+  bbs::WritePieces(reply, "Best wishes from the KEPSRV server at ", callsign);
+  bbs::WriteLine(reply, "/EX");
+  bbs::WriteLine(reply, "#");
+}
+
+void SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
+  if (!bbs::SendMessage(reply)) {
+    common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
+  }
+}
+
+void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addressing& to,
+              common::RunLog& log) {
+  platform::TextReader help;
+  if (!platform::OpenTextReader(help, helpPath)) return;
+  bbs::WriteLine(reply, to.replyHeader);
+  bbs::WriteLine(reply, "KEPSRV HELP");
+  std::string line;
+  while (platform::ReadTextLine(help, line) == platform::LineRead::line) {
+    bbs::WriteLine(reply, line);
+  }
+  platform::CloseTextReader(help);
+  WriteTrailer(reply, to.callsign);
+  SendWhole(reply, to, log);
+  common::LogLine(log, {"KEPSRV help text posted."});
+}
+
+std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
+  std::string epoch = satdb::FormatEpoch(record);
+  return common::PaddedInt(Clamp32(tally), 5) + ": " +
+         common::PaddedInt(record.catalogNumber, 7) + " " + epoch.substr(0, 12) +
+         epoch.substr(14) + " " + record.name;
+}
+
+void SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
+                       const Addressing& to, RunState& state, common::RunLog& log) {
+  common::LogLine(log, {"Satellite list sent."});
+  satdb::RewindDatabase(database);
+  state.partNumber = 0;
+  state.tally = 0;
+  satdb::SatRecord record;
+  while (!ListEnded(database)) {
+    WritePart(database, reply, to, state, record);
+    SendWhole(reply, to, log);
+  }
+  common::LogLine(log, {std::to_string(state.tally), " satellites in ",
+                        std::to_string(state.partNumber), " parts required."});
+}
+
+}  // namespace server

@@ -1,0 +1,39 @@
+// The messages sent after the reply: the help text and the satellite list in parts.
+#pragma once
+
+#include <string>
+
+#include "bbs/reply_writer.h"
+#include "common/run_log.h"
+#include "satdb/sat_database.h"
+#include "server/run_state.h"
+
+namespace server {
+
+// Who the follow-up messages go to and who signs them.
+struct Addressing {
+  const std::string& replyHeader;
+  const std::string& callsign;
+  const std::string& importPath;  // named in the log when a message cannot be written
+};
+
+// The trailer of every message: an empty line, the greeting, "/EX" and "#".
+void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign);
+
+// Appends the message built so far whole; logs a failed write.
+void SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log);
+
+// The help file, opened again from its start, as the message "KEPSRV HELP". Nothing is sent
+// or logged when it cannot be opened.
+void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addressing& to,
+              common::RunLog& log);
+
+// One row of the list: '    1:     123 05 Jan 1999 12:34:56z NAME'.
+std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record);
+
+// Every record of the database as numbered rows, in parts of at most maxReplySize as counted,
+// each part one message of at least one row.
+void SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
+                       const Addressing& to, RunState& state, common::RunLog& log);
+
+}  // namespace server
