@@ -1,0 +1,213 @@
+#include "bbs/config.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "common/date_stamp.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using testing_support::FileExists;
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+class ConfigTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testing_support::EnterScratchDir();
+    common::UseFixedClockForTests(&date, &time);
+  }
+  void TearDown() override {
+    common::UseFixedClockForTests(nullptr, nullptr);
+    testing_support::LeaveScratchDir(dir);
+  }
+
+  platform::TextReader Open(const std::string& bytes) {
+    WriteFile("cfg", bytes);
+    platform::TextReader file;
+    EXPECT_TRUE(platform::OpenTextReader(file, "cfg"));
+    return file;
+  }
+
+  // Runs ReadConfig; returns what it wrote to the log.
+  std::string RunReadConfig(bbs::ServerConfig& config, bool& ok) {
+    common::RunLog log;
+    EXPECT_NE(platform::OpenForAppend(log.file, "LOG"), platform::AppendOpen::failed);
+    bbs::RunFiles files;
+    ok = bbs::ReadConfig(log, config, files);
+    if (ok) {
+      platform::CloseTextReader(files.help);
+      platform::CloseAppender(files.reply.file);
+    }
+    platform::CloseAppender(log.file);
+    std::string text = ReadFile("LOG");
+    ::unlink("LOG");
+    return text;
+  }
+
+  testing_support::ScratchDir dir;
+  platform::LocalDate date{1995, 3, 15};
+  platform::LocalTime time{14, 30};
+};
+
+const char kDefaultFile[] =
+    "    ; KEPSRV Configuration File\r\n"
+    "    ; ~~~~~~~~~~~~~~~~~~~~~~~~~\r\n"
+    "    ;\r\n"
+    "    ; Specify the path and filename of the satellite database. This can be\r\n"
+    "    ; relative to the current directory or an absolute path.\r\n"
+    "    ;\r\n"
+    "      SYSTEM\\SAT\\SATEL.DAT\r\n"
+    "    ;\r\n"
+    "    ; Specify the path and filename of FBB's message import file.\r\n"
+    "    ;\r\n"
+    "      MAIL.IN\r\n"
+    "    ;\r\n"
+    "    ; Specify the path to the help text file, which will be sent to anybody\r\n"
+    "    ; who asks for help with using the server.\r\n"
+    "    ;\r\n"
+    "      KEPSRV.HLP\r\n"
+    "    ;\r\n"
+    "    ; Specify the callsign to use for return messages.\r\n"
+    "    ;\r\n"
+    "      KEPSRV\r\n"
+    "    ;\r\n"
+    "    ; Specify the maximum size of an output message. This has a minimum size\r\n"
+    "    ; of 2,500 bytes and a maximum of 65,432 bytes.\r\n"
+    "    ;\r\n"
+    "      4567\r\n"
+    "    ;\r\n"
+    "    ; End of file.\r\n";
+
+TEST_F(ConfigTest, NumbersOfTheFifthValue) {
+  struct {
+    const char* line;
+    std::int32_t number;
+  } cases[] = {
+      {"65,432", 65432}, {",4,5,6,7,", 4567}, {"000004567", 4567},  {"2500", 2500},
+      {"0", 0},          {"999999999", 999999999}, {"  77  ", 77},  {"4567 bytes", 7},
+      {"+4567", 7},      {"-1", 7},         {"1e3", 7},            {"2,500 bytes", 7},
+      {"1234567890", 7}, {"1,000,000,000", 7}, {"", 7},            {"12.5", 7},
+      {"1,2,3,4,5,6,7,8,9", 12345678},  // only its first 15 characters are read
+      {"1234567,8901", 7},              // ten digits once the comma goes
+  };
+  for (const auto& c : cases) {
+    platform::TextReader file = Open(std::string(c.line) + "\r\n");
+    EXPECT_EQ(bbs::ConfigNumber(file, 7), c.number) << c.line;
+    platform::CloseTextReader(file);
+  }
+  platform::TextReader file = Open("; only a comment\r\n");
+  EXPECT_EQ(bbs::ConfigNumber(file, 7), 7);
+  platform::CloseTextReader(file);
+}
+
+TEST_F(ConfigTest, SignificantLinesAndComments) {
+  platform::TextReader file = Open(
+      "# hash\r\n; semicolon\r\n\x9C pound\r\n   ; indented\r\n  # indented hash\r\n"
+      "  value one  \r\n"
+      "\r\n"
+      "   \r\n"
+      "\tTabbed\r\n"
+      "KEPSRV ; my call\r\n"
+      "a#b\r\n");
+  EXPECT_EQ(bbs::NextConfigLine(file), "value one");
+  EXPECT_EQ(bbs::NextConfigLine(file), "");
+  EXPECT_EQ(bbs::NextConfigLine(file), "");
+  EXPECT_EQ(bbs::NextConfigLine(file), "\tTabbed");
+  EXPECT_EQ(bbs::NextConfigLine(file), "KEPSRV ; my call");
+  EXPECT_EQ(bbs::ConfigText(file, 1), "a");
+  EXPECT_EQ(bbs::NextConfigLine(file), "");  // past the end
+  platform::CloseTextReader(file);
+}
+
+TEST_F(ConfigTest, TheUsageScreensFileGivesTheDefaults) {
+  WriteFile("KEPSRV.CFG", kDefaultFile);
+  ::mkdir("SYSTEM", 0777);
+  ::mkdir("SYSTEM/SAT", 0777);
+  WriteFile("SYSTEM/SAT/SATEL.DAT", "");
+  WriteFile("KEPSRV.HLP", "help\r\n");
+  bbs::ServerConfig config;
+  bool ok = false;
+  EXPECT_EQ(RunReadConfig(config, ok), "");
+  EXPECT_TRUE(ok);
+  bbs::ServerConfig defaults = bbs::DefaultConfig();
+  EXPECT_EQ(config.databasePath, defaults.databasePath);
+  EXPECT_EQ(config.importPath, "MAIL.IN");
+  EXPECT_EQ(config.helpPath, "KEPSRV.HLP");
+  EXPECT_EQ(config.callsign, "KEPSRV");
+  EXPECT_EQ(config.maxReplySize, 4567);
+}
+
+TEST_F(ConfigTest, AnEmptyLineShiftsEveryValue) {
+  WriteFile("KEPSRV.CFG", std::string("\r\n") + kDefaultFile);
+  bbs::ServerConfig config;
+  bool ok = true;
+  EXPECT_EQ(RunReadConfig(config, ok),
+            "15 Mar 1995 @ 14:30: ERROR: Can't locate satellite database file.\r\n");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(config.databasePath, "");
+  EXPECT_EQ(config.importPath, "SYSTEM\\SAT\\SATEL.DAT");
+  EXPECT_EQ(config.helpPath, "MAIL.IN");
+  EXPECT_EQ(config.callsign, "KEPSRV.HLP");
+  EXPECT_EQ(config.maxReplySize, 4567);
+}
+
+TEST_F(ConfigTest, FewerThanFiveValuesIsNoError) {
+  WriteFile("KEPSRV.CFG", "DB\nIMPORT\nHELP\n");
+  WriteFile("DB", "");
+  WriteFile("HELP", "");
+  bbs::ServerConfig config;
+  bool ok = false;
+  EXPECT_EQ(RunReadConfig(config, ok), "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(config.callsign, "");
+  EXPECT_EQ(config.maxReplySize, 4567);
+  EXPECT_TRUE(FileExists("IMPORT"));
+}
+
+TEST_F(ConfigTest, EveryFailureIsLoggedAndEndsTheRunWhereItMust) {
+  const std::string stamp = "15 Mar 1995 @ 14:30: ";
+  bbs::ServerConfig config;
+  bool ok = true;
+  // No KEPSRV.CFG and no files: the defaults, then the missing database ends the run.
+  EXPECT_EQ(RunReadConfig(config, ok),
+            stamp + "ERROR: Can't read configuration file, assuming defaults.\r\n" + stamp +
+                "ERROR: Can't locate satellite database file.\r\n");
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(FileExists("MAIL.IN"));
+
+  WriteFile("KEPSRV.CFG", "DB\r\nIN\\MAIL.IN\r\nHELP\r\nCALL\r\n100\r\n");
+  WriteFile("DB", "");
+  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't create target file IN\\MAIL.IN\r\n");
+  EXPECT_FALSE(ok);
+
+  ::mkdir("in", 0777);
+  WriteFile("in/mail.in", "kept\r\n");
+  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't locate server help text HELP\r\n");
+  EXPECT_FALSE(ok);
+  EXPECT_EQ(ReadFile("in/mail.in"), "kept\r\n");
+
+  WriteFile("help", "");
+  EXPECT_EQ(RunReadConfig(config, ok), "");
+  EXPECT_TRUE(ok);
+  EXPECT_EQ(config.callsign, "CALL");
+  EXPECT_EQ(config.maxReplySize, 100);
+}
+
+TEST_F(ConfigTest, AnImportFileThatCannotBeAppendedToIsLeftAlone) {
+  WriteFile("KEPSRV.CFG", "DB\r\nMAIL.IN\r\nHELP\r\n");
+  WriteFile("DB", "");
+  WriteFile("HELP", "");
+  ::mkdir("MAIL.IN", 0777);
+  bbs::ServerConfig config;
+  bool ok = true;
+  EXPECT_EQ(RunReadConfig(config, ok),
+            "15 Mar 1995 @ 14:30: ERROR: Can't create target file MAIL.IN\r\n");
+  EXPECT_FALSE(ok);
+  struct stat info;
+  EXPECT_EQ(::stat("MAIL.IN", &info), 0);
+  EXPECT_TRUE(S_ISDIR(info.st_mode));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include "bbs/message_header.h"
+
+#include <gtest/gtest.h>
+
+#include "common/date_stamp.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+struct HeadResult {
+  std::string callsign;
+  std::string replyHeader;
+  std::string logText;  // the log line's text, without stamp and line end
+  std::string reply;
+  bbs::FirstBodyLine body;
+};
+
+class MessageHeaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = testing_support::EnterScratchDir();
+    common::UseFixedClockForTests(&date, &time);
+  }
+  void TearDown() override {
+    common::UseFixedClockForTests(nullptr, nullptr);
+    testing_support::LeaveScratchDir(dir);
+  }
+
+  HeadResult Start(const std::string& message, const std::string& callsign = "KEPSRV") {
+    WriteFile("MESSAGE", message);
+    platform::TextReader file;
+    EXPECT_TRUE(platform::OpenTextReader(file, "MESSAGE"));
+    common::RunLog log;
+    EXPECT_NE(platform::OpenForAppend(log.file, "LOG"), platform::AppendOpen::failed);
+    bbs::ReplyWriter reply;
+    HeadResult result;
+    result.callsign = callsign;
+    result.body = bbs::StartReply(file, reply, result.callsign, result.replyHeader, log);
+    result.reply = reply.message;
+    platform::CloseTextReader(file);
+    platform::CloseAppender(log.file);
+    std::string logged = ReadFile("LOG");
+    ::unlink("LOG");
+    const std::string stamp = "15 Mar 1995 @ 14:30: ";
+    EXPECT_EQ(logged.substr(0, stamp.size()), stamp);
+    EXPECT_EQ(logged.substr(logged.size() - 2), "\r\n");
+    result.logText = logged.substr(stamp.size(), logged.size() - stamp.size() - 2);
+    return result;
+  }
+
+  testing_support::ScratchDir dir;
+  platform::LocalDate date{1995, 3, 15};
+  platform::LocalTime time{14, 30};
+};
+
+const char kBanner[] =
+    "KEPSRV Satellite Enquiry Server v1.01\r\n"
+    "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~\r\n"
+    "For help, put a line beginning with a ? in your message text.\r\n"
+    "\r\n"
+    "Default mode: Commented AMSAT Keplers.\r\n";
+
+TEST_F(MessageHeaderTest, WorkedExample) {
+  HeadResult r = Start(
+      "SP KEPSRV @ MYBBS.REGION < SENDER\r\nKeps please\r\nR:abc @:HOMEBBS.REGION\r\n?\r\n");
+  EXPECT_EQ(r.callsign, "MYBBS");
+  EXPECT_EQ(r.logText, "Message from SENDER @ HOMEBBS.REGION");
+  EXPECT_EQ(r.replyHeader, "SP SENDER @ HOMEBBS.REGION < MYBBS");
+  EXPECT_EQ(r.reply,
+            std::string("SP SENDER @ HOMEBBS.REGION < MYBBS\r\nRe: Keps please\r\n") + kBanner);
+  EXPECT_EQ(r.body.text, "?");
+  EXPECT_TRUE(r.body.read);
+}
+
+TEST_F(MessageHeaderTest, TheServersCallsign) {
+  struct {
+    const char* firstLine;
+    const char* configured;
+    const char* callsign;
+  } cases[] = {
+      {"SP KEPSRV @:MYBBS < A", "KEPSRV", "MYBBS"},
+      {"SP KEPSRV @ :MYBBS < A", "KEPSRV", "KEPSRV"},
+      {"SP KEPSRV @ .MYBBS < A", "KEPSRV", "KEPSRV"},
+      {"SP KEPSRV < A", "KEPSRV", "KEPSRV"},
+      {"SP KEPSRV @   N0BBS.#TEST < A", "KEPSRV", "N0BBS"},
+      {"SP KEPSRV @ MYBBS < A", "kepsrv", "kepsrv"},
+      {"SP KEPSRV @ MYBBS < A", "OTHER", "OTHER"},
+      {"SP KEPSRV @ MYBBS < A", "KEPSRV ; my call", "KEPSRV ; my call"},
+  };
+  for (const auto& c : cases) {
+    HeadResult r = Start(std::string(c.firstLine) + "\r\nS\r\n/EX\r\n", c.configured);
+    EXPECT_EQ(r.callsign, c.callsign) << c.firstLine << " with " << c.configured;
+  }
+}
+
+TEST_F(MessageHeaderTest, SenderAndAddress) {
+  struct {
+    const char* head;
+    const char* header;
+  } cases[] = {
+      {"SP KEPSRV <SENDER-2\r\nS\r\n", "SP SENDER < KEPSRV"},
+      {"SP KEPSRV < SENDER $ID\r\nS\r\n", "SP SENDER < KEPSRV"},
+      {"SP KEPSRV\r\nS\r\n", "SP  < KEPSRV"},
+      {"SP KEPSRV < SENDER\r\nS\r\n", "SP SENDER < KEPSRV"},
+      {"SP KEPSRV < SENDER\r\nS\r\nR:abc @HOMEBBS.REGION [Town] \r\n",
+       "SP SENDER @ HOMEBBS.REGION [Town] < KEPSRV"},
+      {"SP KEPSRV < SENDER\r\nS\r\nR:a @FIRST.LONGER\r\nR:b @SECOND\r\n",
+       "SP SENDER @ SECOND < KEPSRV"},
+      {"SP KEPSRV < SENDER\r\nS\r\nR:a @FIRST\r\nR:b @   \r\n", "SP SENDER < KEPSRV"},
+      {"SP KEPSRV < SENDER\r\nS\r\nR:a @FIRST\r\nR:no address\r\n", "SP SENDER @ FIRST < KEPSRV"},
+      {"; comment\r\n# another\r\nSP KEPSRV < SENDER\r\nS\r\n", "SP SENDER < KEPSRV"},
+  };
+  for (const auto& c : cases) {
+    HeadResult r = Start(std::string(c.head) + "/EX\r\n");
+    EXPECT_EQ(r.replyHeader, c.header) << c.head;
+    EXPECT_EQ(r.logText, "Message from " + r.replyHeader.substr(3, r.replyHeader.size() - 12))
+        << c.head;
+    EXPECT_EQ(r.body.text, "/EX") << c.head;
+  }
+}
+
+TEST_F(MessageHeaderTest, WhereTheBodyBegins) {
+  EXPECT_EQ(Start("SP K < A\r\nS\r\nr:lower\r\n").body.text, "r:lower");
+  EXPECT_EQ(Start("SP K < A\r\nS\r\n R:blank first\r\n").body.text, " R:blank first");
+  HeadResult blankFirst = Start("\r\nSP K < A\r\n=SAT\r\n");
+  EXPECT_EQ(blankFirst.replyHeader, "SP  < KEPSRV");
+  EXPECT_EQ(blankFirst.reply.substr(0, 30), "SP  < KEPSRV\r\nRe: SP K < A\r\nKE");
+  EXPECT_EQ(blankFirst.body.text, "=SAT");
+  EXPECT_EQ(Start("SP K < A\r\nRe: Keps\r\n/EX\r\n").reply.substr(15, 14), "Re: Re: Keps\r\n");
+}
+
+TEST_F(MessageHeaderTest, AMessageEndingInItsHeadStillGetsTheReplyHead) {
+  HeadResult r = Start("SP KEPSRV < A\r\n");
+  EXPECT_FALSE(r.body.read);
+  EXPECT_EQ(r.body.text, "");
+  EXPECT_EQ(r.reply, std::string("SP A < KEPSRV\r\nRe: \r\n") + kBanner);
+  HeadResult routed = Start("SP KEPSRV < A\nSubject\nR:x @HOME\n");
+  EXPECT_FALSE(routed.body.read);
+  EXPECT_EQ(routed.replyHeader, "SP A @ HOME < KEPSRV");
+}
+
+TEST_F(MessageHeaderTest, TheHeaderIsCutAt255ButTheLogLineIsNot) {
+  std::string address(300, 'X');
+  HeadResult r = Start("SP KEPSRV < SENDER\r\nS\r\nR:a @" + address.substr(0, 250) + "\r\n/EX\r\n");
+  EXPECT_EQ(r.replyHeader.size(), 255u);
+  EXPECT_EQ(r.replyHeader.substr(0, 15), "SP SENDER @ XXX");
+  EXPECT_EQ(r.logText, "Message from SENDER @ " + address.substr(0, 250));
+}
+
+}  // namespace

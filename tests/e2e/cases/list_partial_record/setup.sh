@@ -1,0 +1,1 @@
+head -c 300 "$(dirname "$0")/../../common/SATEL.DAT" > SATEL.DAT

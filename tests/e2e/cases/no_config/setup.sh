@@ -1,0 +1,1 @@
+mkdir -p system/sat && cp "$(dirname "$0")/../../common/SATEL.DAT" system/sat/satel.dat

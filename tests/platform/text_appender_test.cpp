@@ -1,0 +1,78 @@
+#include "platform/text_appender.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/fault_injection.h"
+#include "support/scratch_dir.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+class TextAppenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = testing_support::EnterScratchDir(); }
+  void TearDown() override {
+    platform::FailWriteAfter(-1);
+    testing_support::LeaveScratchDir(dir);
+  }
+
+  // The file's bytes after opening it for appending and adding "NEW".
+  std::string AfterAppend(const std::string& before) {
+    WriteFile("file", before);
+    platform::TextAppender file;
+    EXPECT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
+    EXPECT_TRUE(platform::AppendWhole(file, "NEW"));
+    platform::CloseAppender(file);
+    return ReadFile("file");
+  }
+
+  testing_support::ScratchDir dir;
+};
+
+TEST_F(TextAppenderTest, CutsAtTheFirstCtrlZOfTheLast128Bytes) {
+  EXPECT_EQ(AfterAppend("text\r\n"), "text\r\nNEW");
+  EXPECT_EQ(AfterAppend("text\r\n\x1A"), "text\r\nNEW");
+  EXPECT_EQ(AfterAppend("te\x1Axt\x1A"), "teNEW");
+  EXPECT_EQ(AfterAppend(""), "NEW");
+  // A Ctrl-Z 129 bytes before the end is outside the window and stays.
+  std::string early = "a\x1A" + std::string(128, 'b');
+  EXPECT_EQ(AfterAppend(early), early + "NEW");
+  std::string edge = "a\x1A" + std::string(127, 'b');
+  EXPECT_EQ(AfterAppend(edge), "aNEW");
+}
+
+TEST_F(TextAppenderTest, CreatesOnlyAMissingFile) {
+  platform::TextAppender file;
+  EXPECT_EQ(platform::OpenForAppend(file, "NEW.TXT"), platform::AppendOpen::created);
+  platform::CloseAppender(file);
+  EXPECT_TRUE(testing_support::FileExists("NEW.TXT"));
+  ::mkdir("folder", 0777);
+  EXPECT_EQ(platform::OpenForAppend(file, "folder"), platform::AppendOpen::failed);
+  EXPECT_EQ(platform::OpenForAppend(file, ""), platform::AppendOpen::failed);
+  EXPECT_EQ(platform::OpenForAppend(file, "no/such/folder/file"), platform::AppendOpen::failed);
+}
+
+TEST_F(TextAppenderTest, AFailedWriteIsCutBackToTheSizeBefore) {
+  WriteFile("file", "kept\r\n");
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
+  platform::FailWriteAfter(1);
+  EXPECT_TRUE(platform::AppendWhole(file, "first\r\n"));
+  EXPECT_FALSE(platform::AppendWhole(file, "second message\r\n"));
+  platform::FailWriteAfter(-1);
+  EXPECT_TRUE(platform::AppendWhole(file, "third\r\n"));
+  platform::CloseAppender(file);
+  EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\nthird\r\n");
+}
+
+TEST_F(TextAppenderTest, AFullDeviceReportsFailure) {
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, "/dev/full"), platform::AppendOpen::opened);
+  EXPECT_FALSE(platform::AppendWhole(file, "message\r\n"));
+  platform::CloseAppender(file);
+}
+
+}  // namespace

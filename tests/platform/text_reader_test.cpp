@@ -1,0 +1,92 @@
+#include "platform/text_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+using testing_support::WriteFile;
+
+class TextReaderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = testing_support::EnterScratchDir(); }
+  void TearDown() override { testing_support::LeaveScratchDir(dir); }
+
+  // Every line of the text up to its end, then what two reads past the end give.
+  std::vector<std::string> LinesOf(const std::string& bytes) {
+    WriteFile("text", bytes);
+    platform::TextReader file;
+    EXPECT_TRUE(platform::OpenTextReader(file, "text"));
+    std::vector<std::string> lines;
+    std::string line;
+    while (platform::ReadTextLine(file, line) == platform::LineRead::line) lines.push_back(line);
+    EXPECT_EQ(line, "");
+    EXPECT_EQ(platform::ReadTextLine(file, line), platform::LineRead::ended);
+    EXPECT_TRUE(platform::TextEnded(file));
+    platform::CloseTextReader(file);
+    return lines;
+  }
+
+  testing_support::ScratchDir dir;
+};
+
+struct LineCase {
+  const char* what;
+  std::string bytes;
+  std::vector<std::string> lines;
+};
+
+TEST_F(TextReaderTest, LineEndsCtrlZAndTheEnd) {
+  const std::vector<LineCase> cases = {
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"CR alone", "one\rtwo\r", {"one", "two"}},
+      {"lone LF", "one\ntwo\n", {"one", "two"}},
+      {"LF CR is two line ends", "one\n\rtwo", {"one", "", "two"}},
+      {"CR CR LF", "one\r\r\ntwo", {"one", "", "two"}},
+      {"no end after the last line", "one\r\ntwo", {"one", "two"}},
+      {"empty lines kept", "\r\n\r\nx\r\n", {"", "", "x"}},
+      {"Ctrl-Z mid-file ends the text", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+      {"Ctrl-Z at the end", "one\r\n\x1A", {"one"}},
+      {"Ctrl-Z between CR and LF", "one\r\x1A\n", {"one"}},
+      {"NUL is an ordinary character", std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},
+      {"empty file", "", {}},
+      {"head as FBB on Linux writes it",
+       "SP KEPSRV < N0ABC\nKeps please\n=NOAA 15\r\n\n/EX\n",
+       {"SP KEPSRV < N0ABC", "Keps please", "=NOAA 15", "", "/EX"}},
+  };
+  for (const LineCase& c : cases) {
+    EXPECT_EQ(LinesOf(c.bytes), c.lines) << c.what;
+  }
+}
+
+TEST_F(TextReaderTest, LongLinesKeepTheirFirst255Characters) {
+  std::string long1(300, 'a');
+  std::string long2 = std::string(255, 'b') + "c";
+  std::vector<std::string> lines = LinesOf(long1 + "\r\n" + long2 + "\nnext\r\n");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], std::string(255, 'a'));
+  EXPECT_EQ(lines[1], std::string(255, 'b'));
+  EXPECT_EQ(lines[2], "next");
+}
+
+TEST_F(TextReaderTest, AMegabyteLineCrossesBuffersAndIsCut) {
+  std::string huge(1 << 20, 'x');
+  std::vector<std::string> lines = LinesOf(huge + "\r\n\r\nlast");
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].size(), 255u);
+  EXPECT_EQ(lines[1], "");
+  EXPECT_EQ(lines[2], "last");
+}
+
+TEST_F(TextReaderTest, MissingFileOrFolderDoesNotOpen) {
+  platform::TextReader file;
+  EXPECT_FALSE(platform::OpenTextReader(file, "missing"));
+  EXPECT_FALSE(platform::OpenTextReader(file, ""));
+  EXPECT_FALSE(platform::OpenTextReader(file, "."));
+}
+
+}  // namespace

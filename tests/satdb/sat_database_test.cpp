@@ -1,0 +1,183 @@
+#include "satdb/sat_database.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/scratch_dir.h"
+
+namespace {
+
+using testing_support::WriteFile;
+
+std::string Stored(const std::string& name, std::int32_t catalog) {
+  satdb::SatRecord r;
+  r.name = name;
+  r.epochYear = 94;
+  r.catalogNumber = catalog;
+  satdb::StoredRecord bytes = satdb::EncodeSatRecord(r);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+class SatDatabaseTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir = testing_support::EnterScratchDir(); }
+  void TearDown() override { testing_support::LeaveScratchDir(dir); }
+
+  satdb::SatDatabase Open(const std::string& bytes) {
+    WriteFile("SATEL.DAT", bytes);
+    satdb::SatDatabase database;
+    EXPECT_TRUE(satdb::OpenDatabase(database, "satel.dat"));
+    return database;
+  }
+
+  testing_support::ScratchDir dir;
+};
+
+// Every catalog number that a whole search for text finds, in order.
+std::vector<std::int32_t> AllByName(satdb::SatDatabase& db, const std::string& text) {
+  std::vector<std::int32_t> found;
+  satdb::SatRecord record;
+  satdb::RewindDatabase(db);
+  for (satdb::FindByName(db, text, record); !record.name.empty();
+       satdb::FindByName(db, text, record)) {
+    found.push_back(record.catalogNumber);
+  }
+  return found;
+}
+
+std::vector<std::string> AllByCatalog(satdb::SatDatabase& db, const std::string& text) {
+  std::vector<std::string> found;
+  satdb::SatRecord record;
+  satdb::RewindDatabase(db);
+  for (satdb::FindByCatalog(db, text, record); !record.name.empty();
+       satdb::FindByCatalog(db, text, record)) {
+    found.push_back(record.name);
+  }
+  return found;
+}
+
+TEST_F(SatDatabaseTest, NameSearchesFindEveryMatchInOrder) {
+  satdb::SatDatabase db = Open(Stored("ao-10", 14129) + Stored("TWIN", 1) + Stored("X", 2) +
+                               Stored("twin", 3) + Stored("\x81" "ber", 4));
+  EXPECT_EQ(AllByName(db, "ao-10"), std::vector<std::int32_t>{14129});
+  EXPECT_EQ(AllByName(db, "Twin"), (std::vector<std::int32_t>{1, 3}));
+  EXPECT_EQ(AllByName(db, "\x81" "BER"), std::vector<std::int32_t>{4});
+  EXPECT_TRUE(AllByName(db, "AO-10 ").empty());
+  EXPECT_TRUE(AllByName(db, "AO").empty());
+  EXPECT_TRUE(AllByName(db, "").empty());
+  EXPECT_TRUE(satdb::DatabaseAtEnd(db));
+}
+
+TEST_F(SatDatabaseTest, CatalogNumberGrammar) {
+  struct {
+    const char* text;
+    bool parses;
+    std::int32_t number;
+  } cases[] = {
+      {"12345", true, 12345},         {" 12345", true, 12345},       {"+12345", true, 12345},
+      {"$3039", true, 12345},         {"$3a39", true, 0x3a39},           {"-5", true, -5},
+      {"-$10", true, -16},            {"0", true, 0},                {"2147483647", true, 2147483647},
+      {"-2147483648", false, 0},      {"2147483648", false, 0},      {"$7FFFFFFF", true, 2147483647},
+      {"$80000000", true, INT32_MIN}, {"$FFFFFFFF", true, -1},       {"$100000000", false, 0},
+      {"$", false, 0},                {"+", false, 0},               {"", false, 0},
+      {"12345 ", false, 0},           {"12345x", false, 0},          {"1 2", false, 0},
+      {"--1", false, 0},              {"$ff", true, 255},            {"000000000000000000000000000042", true, 42},
+      {"123456789012345678901234567890", false, 0},                  {"\t1", false, 0},         {"$3g39", false, 0},
+  };
+  for (const auto& c : cases) {
+    std::int32_t number = 0;
+    EXPECT_EQ(satdb::ParseCatalogNumber(c.text, number), c.parses) << c.text;
+    if (c.parses) {
+      EXPECT_EQ(number, c.number) << c.text;
+    }
+  }
+}
+
+TEST_F(SatDatabaseTest, CatalogSearches) {
+  satdb::SatDatabase db =
+      Open(Stored("A", 12345) + Stored("ZERO", 0) + Stored("B", 12345) + Stored("NEG", -1));
+  EXPECT_EQ(AllByCatalog(db, "$3039"), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(AllByCatalog(db, "0"), std::vector<std::string>{"ZERO"});
+  EXPECT_EQ(AllByCatalog(db, "$FFFFFFFF"), std::vector<std::string>{"NEG"});
+  // A text that is not a number reads nothing: the position stays.
+  satdb::SatRecord record;
+  satdb::RewindDatabase(db);
+  satdb::ReadSatRecord(db, record);
+  satdb::FindByCatalog(db, "12345 ", record);
+  EXPECT_EQ(record.name, "");
+  EXPECT_EQ(db.position, satdb::kRecordSize);
+}
+
+TEST_F(SatDatabaseTest, ARecordWithAnEmptyNameEndsEverySearch) {
+  satdb::SatDatabase db = Open(Stored("A", 1) + Stored("  ", 2) + Stored("A", 1));
+  EXPECT_EQ(AllByName(db, "A"), std::vector<std::int32_t>{1});
+  EXPECT_EQ(db.position, 2 * satdb::kRecordSize);
+  EXPECT_TRUE(AllByCatalog(db, "2").empty());
+  // Read on past it without a rewind: the search goes on after the empty record.
+  satdb::SatRecord record;
+  satdb::FindByName(db, "A", record);
+  EXPECT_EQ(record.name, "A");
+  EXPECT_TRUE(satdb::DatabaseAtEnd(db));
+}
+
+TEST_F(SatDatabaseTest, EmptyAndPartialFiles) {
+  satdb::SatDatabase empty = Open("");
+  EXPECT_TRUE(satdb::DatabaseAtEnd(empty));
+  EXPECT_TRUE(AllByName(empty, "A").empty());
+  satdb::SatDatabase partial = Open(Stored("A", 1) + Stored("B", 2).substr(0, 100));
+  satdb::SatRecord record;
+  satdb::ReadSatRecord(partial, record);
+  EXPECT_EQ(record.name, "A");
+  EXPECT_FALSE(satdb::DatabaseAtEnd(partial));  // the partial record is not the end
+  satdb::ReadSatRecord(partial, record);
+  EXPECT_EQ(record.name, "");
+  EXPECT_EQ(record.catalogNumber, 1);  // a failed read touches nothing but the name
+  EXPECT_TRUE(satdb::DatabaseAtEnd(partial));
+  EXPECT_TRUE(AllByName(partial, "B").empty());
+  EXPECT_TRUE(AllByCatalog(partial, "2").empty());
+}
+
+TEST_F(SatDatabaseTest, MissingOrFolderDatabaseDoesNotOpen) {
+  satdb::SatDatabase db;
+  EXPECT_FALSE(satdb::OpenDatabase(db, "missing.dat"));
+  EXPECT_FALSE(satdb::OpenDatabase(db, "."));
+  EXPECT_FALSE(satdb::OpenDatabase(db, ""));
+}
+
+// The plain scan that the searches must agree with: read on from the position to a match or
+// to a record with an empty name.
+void ScanByName(satdb::SatDatabase& db, const std::string& target, satdb::SatRecord& record) {
+  do {
+    satdb::ReadSatRecord(db, record);
+  } while (!record.name.empty() && record.name != target);
+}
+
+TEST_F(SatDatabaseTest, SearchesAgreeWithAPlainScanFromAnyPosition) {
+  std::mt19937 random(7);
+  const char* names[] = {"A", "B", "C", " "};
+  std::string bytes;
+  for (int i = 0; i < 60; ++i) bytes += Stored(names[random() % 4], static_cast<int>(random() % 5));
+  bytes += "partial";
+  satdb::SatDatabase indexed = Open(bytes);
+  satdb::SatDatabase scanned = Open(bytes);
+  for (std::size_t start = 0; start <= 61; ++start) {
+    for (const char* target : {"A", "B", "C", "D"}) {
+      indexed.position = scanned.position = std::min(start * satdb::kRecordSize, bytes.size());
+      for (int call = 0; call < 4; ++call) {
+        satdb::SatRecord a, b;
+        satdb::FindByName(indexed, target, a);
+        ScanByName(scanned, target, b);
+        ASSERT_EQ(a.name, b.name) << start << target << call;
+        if (!a.name.empty()) {
+          ASSERT_EQ(a.catalogNumber, b.catalogNumber);
+        }
+        ASSERT_EQ(indexed.position, scanned.position) << start << target << call;
+      }
+    }
+  }
+}
+
+}  // namespace
