@@ -14,7 +14,8 @@ namespace formats {
 // the other twelve.
 std::vector<std::string> AmsatReportLines(const satdb::SatRecord& record, bool commented);
 
-// Writes the report into the reply and adds each line's length plus 2 to replySize.
+// Writes the report into the reply and adds each line's length plus 2 to replySize
+// (which stops at INT32_MAX rather than wrap).
 void WriteAmsat(bbs::ReplyWriter& writer, const satdb::SatRecord& record, bool commented,
                 std::int32_t& replySize);
 

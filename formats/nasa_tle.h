@@ -17,7 +17,8 @@ std::vector<std::string> NasaTleLines(const satdb::SatRecord& record);
 // The modulo-10 two-line checksum of text: digits add their value, "-" adds 1.
 int TleChecksum(const std::string& text);
 
-// Writes the three lines into the reply and adds each line's length plus 2 to replySize.
+// Writes the three lines into the reply and adds each line's length plus 2 to replySize
+// (which stops at INT32_MAX rather than wrap).
 void WriteNasa(bbs::ReplyWriter& writer, const satdb::SatRecord& record,
                std::int32_t& replySize);
 

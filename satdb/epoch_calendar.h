@@ -12,7 +12,8 @@ namespace satdb {
 // Gregorian after 1752, the changeover year 1752, Julian with years from 25 March before.
 std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year);
 
-// The date of a day number, packed as year * 65536 + month * 256 + day.
+// The date of a day number, packed as year * 65536 + month * 256 + day. Day numbers before
+// 31 March of year 1 or after 30 November 65535 give the date of that first or last day.
 std::int32_t DateOfDayNumber(std::int32_t dayNumber);
 
 // -1, 0 or +1 as x is below, equal to or above zero.
@@ -35,5 +36,9 @@ void EpochToDateTime(const SatRecord& record, std::uint16_t& year, std::uint8_t&
 
 // 'DD Mon YYYY @ HH:MM:SSz', 23 characters.
 std::string FormatEpoch(const SatRecord& record);
+
+// The epoch as the element formats write it: (epochYear - 1900) * 1000 in 32-bit integers,
+// plus epochDay. Year 1994 day 123.45678901 gives 94123.45678901, 2001 day 5.5 101005.5.
+double EpochValue(const SatRecord& record);
 
 }  // namespace satdb

@@ -1,0 +1,167 @@
+// Day numbers of the British calendar and the epoch of a record as a date and UTC time.
+#include "satdb/epoch_calendar.h"
+
+#include <array>
+#include <cmath>
+
+#include "common/date_stamp.h"
+#include "common/number_format.h"
+
+namespace satdb {
+namespace {
+
+// Days from 1 March to the first of each month, in a year counted from 1 March.
+constexpr std::array<std::int16_t, 12> kMonthOffset = {306, 337, 0,   31,  61,  92,
+                                                       122, 153, 184, 214, 245, 275};
+
+// The walk of DateOfDayNumber keeps to these years, which DayNumber covers whole.
+constexpr std::int32_t kFirstYear = 0;
+constexpr std::int32_t kLastYear = 65535;
+
+// Day 0 of April of year 0. No year y has its day 0 of April before kYearBase + 365 * y,
+// so (N - kYearBase) div 365 is never below the year whose April the walk looks for.
+constexpr std::int32_t kYearBase = 1721148;
+
+// A date found within a year moves on by at most thirteen months.
+constexpr int kMaxMonthSteps = 24;
+
+// A month outside 1 to 12 has no entry: it counts 0 days from 1 March.
+std::int32_t MonthOffset(std::uint8_t month) {
+  if (month < 1 || month > 12) return 0;
+  return kMonthOffset[month - 1];
+}
+
+std::int32_t GregorianDayNumber(std::int32_t d, std::uint8_t month, std::int32_t year) {
+  std::int32_t y = year - ((month == 1 || month == 2) ? 1601 : 1600);
+  return d + 365 * y + y / 4 - y / 100 + y / 400 + 2447100 - 141593;
+}
+
+// 3 to 13 September 1752 never existed; the days after 2 September lose eleven.
+std::int32_t ChangeoverDayNumber(std::int32_t d, std::uint8_t month, std::uint8_t day) {
+  bool afterChangeover = (month == 9 && day > 3) || month >= 10;
+  return d + 2361035 - (afterChangeover ? 11 : 0);
+}
+
+// Before 1752 the year begins on 25 March, so 1 to 24 March carry the year before.
+std::int32_t JulianDayNumber(std::int32_t d, std::uint8_t month, std::uint8_t day,
+                             std::int32_t year) {
+  std::int32_t y = year + 5200 + ((month == 3 && day < 25) ? 1 : 0);
+  return d + 365 * y + y / 4 - 178183;
+}
+
+// The year handed to DayNumber is the low 16 bits of the walk's year.
+std::int32_t DayZero(std::uint8_t month, std::int32_t year) {
+  return DayNumber(0, month, static_cast<std::uint16_t>(year));
+}
+
+// The day numbers that the walk can name: 31 March of year 1 to 30 November 65535. Any
+// other day number is taken as the nearer of these two days.
+std::int32_t ClampedDayNumber(std::int32_t n) {
+  const std::int32_t first = DayZero(4, kFirstYear + 1);
+  const std::int32_t last = DayZero(12, kLastYear);
+  if (n < first) return first;
+  if (n > last) return last;
+  return n;
+}
+
+struct Walk {
+  std::int32_t year;
+  std::uint8_t month;
+  std::int32_t dayZero;  // DayNumber of day 0 of month in year
+};
+
+// The year whose day 0 of April is the last at or before n; the start lies at or above it.
+Walk FindAprilYear(std::int32_t n) {
+  std::int32_t year = (n - kYearBase) / 365;
+  if (year > kLastYear) year = kLastYear;
+  std::int32_t dayZero = DayZero(4, year);
+  while (n < dayZero && year > kFirstYear) dayZero = DayZero(4, --year);
+  while (n - dayZero > 370 && year < kLastYear) dayZero = DayZero(4, ++year);
+  return {year, 4, dayZero};
+}
+
+// Month by month to the first month whose day 0 is at or after n; from 1753 the year
+// changes at January, before it at April.
+void WalkToMonth(Walk& walk, std::int32_t n) {
+  for (int step = 0; step < kMaxMonthSteps && n > walk.dayZero; ++step) {
+    walk.month = static_cast<std::uint8_t>(walk.month % 12 + 1);
+    if (walk.month == 1 && walk.year > 1751) ++walk.year;
+    if (walk.month == 4 && walk.year < 1752) ++walk.year;
+    walk.dayZero = DayZero(walk.month, walk.year);
+  }
+}
+
+std::int32_t Packed(std::int32_t year, std::uint8_t month, std::uint8_t day) {
+  auto packed = static_cast<std::uint32_t>(year) * 65536u + month * 256u + day;
+  return static_cast<std::int32_t>(packed);
+}
+
+}  // namespace
+
+std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year) {
+  std::int32_t d = MonthOffset(month) + day;
+  switch (Sign(static_cast<double>(year) - 1752.0)) {
+    case 1:
+      return GregorianDayNumber(d, month, year);
+    case 0:
+      return ChangeoverDayNumber(d, month, day);
+    default:
+      return JulianDayNumber(d, month, day, year);
+  }
+}
+
+// The walk starts from a year at or just above the answer rather than from N div 365,
+// which gives the same date in a few steps. Every loop is bounded (see ClampedDayNumber).
+std::int32_t DateOfDayNumber(std::int32_t dayNumber) {
+  std::int32_t n = ClampedDayNumber(dayNumber);
+  Walk walk = FindAprilYear(n);
+  WalkToMonth(walk, n);
+  std::uint8_t month = static_cast<std::uint8_t>((walk.month + 10) % 12 + 1);
+  std::int32_t year = walk.year;
+  if (DayZero(month, year) > n) --year;
+  auto day = static_cast<std::uint8_t>(n - DayZero(month, year));
+  if (month == 3 && day > 24 && year < 1752) ++year;
+  if (year == 1752 && month == 9 && day > 2) day = static_cast<std::uint8_t>(day + 11);
+  return Packed(year, month, day);
+}
+
+std::int8_t Sign(double x) {
+  if (x < 0.0) return -1;
+  if (x == 0.0) return 0;
+  return 1;
+}
+
+// The time of day is kept to 8 bits for each part: an epochDay below 0 or NaN has no
+// meaningful time (NaN reads as day 0 at 00:00:00), and a huge one is clamped to 32 bits.
+void EpochToDateTime(const SatRecord& record, std::uint16_t& year, std::uint8_t& month,
+                     std::uint8_t& day, std::uint8_t& hour, std::uint8_t& minute,
+                     std::uint8_t& second) {
+  year = record.epochYear;
+  std::int32_t whole = common::TruncateToInt(record.epochDay);
+  std::int64_t n = static_cast<std::int64_t>(whole) + DayNumber(0, 1, record.epochYear);
+  if (n > INT32_MAX) n = INT32_MAX;
+  std::int32_t date = DateOfDayNumber(static_cast<std::int32_t>(n));
+  month = static_cast<std::uint8_t>(date >> 8);
+  day = static_cast<std::uint8_t>(date);
+  // Seconds are rounded once, before the split, so 59.5 s carries into the next minute.
+  double fraction = record.epochDay - static_cast<double>(whole);
+  std::int32_t s = common::RoundHalfEven(fraction * 86400.0);
+  second = static_cast<std::uint8_t>(s % 60);
+  minute = static_cast<std::uint8_t>((s / 60) % 60);
+  hour = static_cast<std::uint8_t>(s / 3600);
+}
+
+std::string FormatEpoch(const SatRecord& record) {
+  EpochDateTime t;
+  EpochToDateTime(record, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return common::ZeroPadded(t.day, 2) + " " + common::MonthName(t.month).substr(0, 3) + " " +
+         common::ZeroPadded(t.year, 4) + " @ " + common::ZeroPadded(t.hour, 2) + ":" +
+         common::ZeroPadded(t.minute, 2) + ":" + common::ZeroPadded(t.second, 2) + "z";
+}
+
+double EpochValue(const SatRecord& record) {
+  std::int32_t years = (static_cast<std::int32_t>(record.epochYear) - 1900) * 1000;
+  return static_cast<double>(years) + record.epochDay;
+}
+
+}  // namespace satdb

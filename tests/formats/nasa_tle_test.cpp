@@ -1,0 +1,289 @@
+// The NASA two-line element lines: layout, checksum digits, and real element sets.
+#include "formats/nasa_tle.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <climits>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace formats {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+satdb::SatRecord Sat7() {
+  satdb::SatRecord record;
+  record.name = "SAT-7";
+  record.catalogNumber = 14129;
+  record.epochYear = 1994;
+  record.epochDay = 123.45678901;
+  record.elementSet = 512;
+  record.inclination = 98.7654;
+  record.raan = 210.1234;
+  record.eccentricity = 0.0012345;
+  record.argPerigee = 45.6789;
+  record.meanAnomaly = 314.1593;
+  record.meanMotion = 14.29876543;
+  record.decayRate = 0.00000123;
+  record.epochRev = 23456;
+  return record;
+}
+
+// The published rule, written out once more: digits weigh their value, "-" weighs 1.
+char ChecksumDigit(const std::string& text) {
+  int sum = 0;
+  for (char c : text) sum += (c >= '0' && c <= '9') ? c - '0' : (c == '-' ? 1 : 0);
+  return static_cast<char>('0' + sum % 10);
+}
+
+void ExpectChecksumDigitLast(const std::string& line) {
+  ASSERT_FALSE(line.empty());
+  std::string body = line.substr(0, line.size() - 1);
+  EXPECT_EQ(line.back(), ChecksumDigit(body)) << line;
+  EXPECT_EQ(line.back(), '0' + TleChecksum(body)) << line;
+}
+
+TEST(NasaTle, WritesTheSat7Example) {
+  const Lines expected = {
+      "SAT-7",
+      "1 14129U  0   0   94123.45678901 0.00000123  00000-0  00000-0 0  5123",
+      "2 14129  98.7654 210.1234 0012345  45.6789 314.1593 14.29876543234560",
+  };
+  EXPECT_EQ(NasaTleLines(Sat7()), expected);
+  bbs::ReplyWriter writer;
+  std::int32_t replySize = 10;
+  WriteNasa(writer, Sat7(), replySize);
+  EXPECT_EQ(writer.message, expected[0] + "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n");
+  EXPECT_EQ(replySize, 10 + 149);
+}
+
+TEST(NasaTleChecksum, WeighsDigitsAndMinusSignsOnly) {
+  EXPECT_EQ(TleChecksum(""), 0);
+  EXPECT_EQ(TleChecksum("1 14129U"), 8);
+  EXPECT_EQ(TleChecksum("-+. AZaz\xF8"), 1);
+  EXPECT_EQ(TleChecksum("99999"), 5);
+  EXPECT_EQ(TleChecksum(std::string(1000, '9')), 0);
+}
+
+// The rate's sign stands in column 34 with the point after it; a rate whose text is wider
+// keeps it, and the line keeps its 69 characters either way.
+TEST(NasaTle, WritesANegativeDecayRateWithoutItsLeadingZero) {
+  struct Case {
+    double rate;
+    const char* columns33To43;
+  } cases[] = {
+      {-0.00000123, " -.00000123"}, {-0.0, " -.00000000"},       {-1e-12, " -.00000000"},
+      {-0.99999999, " -.99999999"}, {-0.999999996, "-1.00000000"}, {0.00000123, " 0.00000123"},
+      {0.0, " 0.00000000"},
+  };
+  for (const Case& c : cases) {
+    satdb::SatRecord record = Sat7();
+    record.decayRate = c.rate;
+    std::string line1 = NasaTleLines(record)[1];
+    ASSERT_EQ(line1.size(), 69u) << c.rate;
+    EXPECT_EQ(line1.substr(32, 11), c.columns33To43) << c.rate;
+    ExpectChecksumDigitLast(line1);
+  }
+  satdb::SatRecord record = Sat7();
+  record.decayRate = -0.00000123;
+  record.elementSet = 0;
+  EXPECT_EQ(NasaTleLines(record)[1],
+            "1 14129U  0   0   94123.45678901 -.00000123  00000-0  00000-0 0    06");
+}
+
+TEST(NasaTle, WritesCatalogNumbersFrom100000InTheAlpha5Form) {
+  struct Case {
+    std::int32_t number;
+    const char* text;
+  } cases[] = {
+      {0, "00000"},       {14129, "14129"},   {99999, "99999"},   {-1, "67295"},
+      {100000, "A0000"},  {182345, "J2345"},  {189999, "J9999"},  {190000, "K0000"},
+      {230000, "P0000"},  {249999, "Q9999"},  {339999, "Z9999"},  {340000, "340000"},
+      {INT32_MAX, "2147483647"},
+  };
+  for (const Case& c : cases) {
+    satdb::SatRecord record = Sat7();
+    record.catalogNumber = c.number;
+    Lines lines = NasaTleLines(record);
+    std::string text = c.text;
+    EXPECT_EQ(lines[1].substr(2, text.size()), text) << c.number;
+    EXPECT_EQ(lines[2].substr(2, text.size()), text) << c.number;
+    EXPECT_EQ(lines[1].size(), 64 + text.size()) << c.number;
+    ExpectChecksumDigitLast(lines[1]);
+    ExpectChecksumDigitLast(lines[2]);
+  }
+}
+
+TEST(NasaTle, WritesTheEpochFrom2000WithSixIntegerDigits) {
+  satdb::SatRecord record = Sat7();
+  record.epochYear = 2001;
+  record.epochDay = 5.5;
+  std::string line1 = NasaTleLines(record)[1];
+  EXPECT_EQ(line1.substr(17, 15), "101005.50000000");
+  EXPECT_EQ(line1.size(), 69u);
+  ExpectChecksumDigitLast(line1);
+}
+
+TEST(NasaTle, RoundsTheEccentricityDigitsHalfToEven) {
+  struct Case {
+    double eccentricity;
+    const char* text;
+  } cases[] = {
+      {0.0, "0000000"},  {2.5e-7, "0000002"}, {3.5e-7, "0000004"},
+      {1.35e-6, "0000014"}, {0.9999999, "9999999"}, {0.0012345, "0012345"},
+  };
+  for (const Case& c : cases) {
+    satdb::SatRecord record = Sat7();
+    record.eccentricity = c.eccentricity;
+    EXPECT_EQ(NasaTleLines(record)[2].substr(26, 7), c.text) << c.eccentricity;
+  }
+}
+
+TEST(NasaTle, WidensALineForValuesBeyondTheirColumns) {
+  satdb::SatRecord record = Sat7();
+  record.elementSet = 10000;
+  record.epochRev = 123456;
+  Lines lines = NasaTleLines(record);
+  EXPECT_EQ(lines[1].size(), 70u);
+  EXPECT_EQ(lines[1].substr(64, 5), "10000");
+  EXPECT_EQ(lines[2].size(), 70u);
+  EXPECT_EQ(lines[2].substr(63, 6), "123456");
+  ExpectChecksumDigitLast(lines[1]);
+  ExpectChecksumDigitLast(lines[2]);
+}
+
+TEST(NasaTle, LeavesTheNameOutOfEveryChecksum) {
+  satdb::SatRecord digits = Sat7();
+  digits.name = "123-456 \x1A";
+  Lines lines = NasaTleLines(digits);
+  EXPECT_EQ(lines[0], "123-456 \x1A");
+  EXPECT_EQ(lines[1], NasaTleLines(Sat7())[1]);
+  EXPECT_EQ(lines[2], NasaTleLines(Sat7())[2]);
+}
+
+TEST(NasaTle, StaysWithinShortStringsForValuesNoRecordHolds) {
+  satdb::SatRecord record = Sat7();
+  record.epochDay = std::numeric_limits<double>::max();
+  record.decayRate = std::numeric_limits<double>::quiet_NaN();
+  record.eccentricity = -std::numeric_limits<double>::infinity();
+  record.meanMotion = -1e300;
+  for (const std::string& line : NasaTleLines(record)) {
+    EXPECT_LE(line.size(), 255u);
+  }
+  ExpectChecksumDigitLast(NasaTleLines(record)[1]);
+  EXPECT_EQ(NasaTleLines(record)[2].substr(26, 7), "7483648");  // INT32_MIN, 7 digits
+}
+
+TEST(NasaTle, StopsTheReplySizeAtItsLargestValue) {
+  bbs::ReplyWriter writer;
+  std::int32_t replySize = INT32_MAX - 100;
+  WriteNasa(writer, Sat7(), replySize);
+  EXPECT_EQ(replySize, INT32_MAX);
+}
+
+// --- Real element sets of January 2018 --------------------------------------------------
+
+struct ElementSet {
+  std::string name, line1, line2;
+};
+
+std::vector<ElementSet> ReadElementSets() {
+  std::ifstream file(KEPSRV_SOURCE_DIR "/tests/formats/data/tle_2018.txt", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(file, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  std::vector<ElementSet> sets;
+  for (std::size_t i = 0; i + 2 < lines.size(); i += 3) {
+    sets.push_back({lines[i], lines[i + 1], lines[i + 2]});
+  }
+  return sets;
+}
+
+// The columns from..from+width-1 (counted from 1), leading blanks skipped.
+std::string_view Columns(const std::string& line, std::size_t from, std::size_t width) {
+  std::string_view text = std::string_view(line).substr(from - 1, width);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  return text;
+}
+
+template <typename Number>
+Number Parse(const std::string& line, std::size_t from, std::size_t width) {
+  std::string_view text = Columns(line, from, width);
+  Number value{};
+  auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(result.ec == std::errc() && result.ptr == text.data() + text.size())
+      << "columns " << from << " in " << line;
+  return value;
+}
+
+// The record as FBB keeps a set: the two-digit year counted from 1900.
+satdb::SatRecord RecordOf(const ElementSet& set) {
+  satdb::SatRecord r;
+  r.name = set.name;
+  r.catalogNumber = Parse<std::int32_t>(set.line1, 3, 5);
+  r.epochYear = static_cast<std::uint16_t>(1900 + Parse<int>(set.line1, 19, 2));
+  r.epochDay = Parse<double>(set.line1, 21, 12);
+  r.decayRate = Parse<double>(set.line1, 34, 10);
+  r.elementSet = Parse<std::int32_t>(set.line1, 65, 4);
+  r.inclination = Parse<double>(set.line2, 9, 8);
+  r.raan = Parse<double>(set.line2, 18, 8);
+  r.eccentricity = Parse<double>("0." + set.line2.substr(26, 7), 1, 9);
+  r.argPerigee = Parse<double>(set.line2, 35, 8);
+  r.meanAnomaly = Parse<double>(set.line2, 44, 8);
+  r.meanMotion = Parse<double>(set.line2, 53, 11);
+  r.epochRev = Parse<std::int32_t>(set.line2, 64, 5);
+  return r;
+}
+
+struct Field {
+  std::size_t from;   // first column, counted from 1
+  std::size_t width;  // digits before the point, or of the whole number
+};
+
+// Some publishers fill fields with zeros ('097.4341', '0212') where others leave blanks.
+// Zeros weigh nothing, so the line with blanks in their place keeps its checksum digit.
+std::string WithoutLeadingZeros(std::string line, std::initializer_list<Field> fields) {
+  for (const Field& field : fields) {
+    for (std::size_t i = field.from - 1; i + 2 < field.from + field.width; ++i) {
+      if (line[i] == ' ') continue;
+      if (line[i] != '0') break;
+      line[i] = ' ';
+    }
+  }
+  return line;
+}
+
+TEST(NasaTleRealSets, RebuildsThePublishedLinesWithTheirChecksums) {
+  std::vector<ElementSet> sets = ReadElementSets();
+  ASSERT_EQ(sets.size(), 150u);
+  for (const ElementSet& set : sets) {
+    SCOPED_TRACE(set.name);
+    Lines lines = NasaTleLines(RecordOf(set));
+    ASSERT_EQ(lines.size(), 3u);
+    const std::string& line1 = lines[1];
+    ASSERT_EQ(line1.size(), 69u) << line1;
+    ExpectChecksumDigitLast(line1);
+    ExpectChecksumDigitLast(lines[2]);
+    // Line 2 is the published line, checksum digit included.
+    EXPECT_EQ(lines[2], WithoutLeadingZeros(set.line2, {{9, 3}, {18, 3}, {35, 3}, {44, 3},
+                                                        {53, 2}, {64, 5}}));
+    // Line 1 keeps the published catalog number, epoch, rate and element set number; a
+    // positive rate has a 0 where the published line leaves its sign blank.
+    EXPECT_EQ(line1.substr(0, 7), set.line1.substr(0, 7));
+    EXPECT_EQ(line1.substr(17, 16), set.line1.substr(17, 16));
+    EXPECT_EQ(line1[33], set.line1[33] == ' ' ? '0' : set.line1[33]) << line1;
+    EXPECT_EQ(line1.substr(34, 9), set.line1.substr(34, 9));
+    EXPECT_EQ(line1.substr(43, 21), "  00000-0  00000-0 0 ");
+    EXPECT_EQ(line1.substr(64, 4), WithoutLeadingZeros(set.line1, {{65, 4}}).substr(64, 4));
+  }
+}
+
+}  // namespace
+}  // namespace formats
