@@ -1,0 +1,349 @@
+"""KEPSRV behind FBB's own Linux daemon: messages go into the BBS's mail.in, the BBS runs
+kepsrv as its server KEPSRV, and the answers are checked in the BBS's message base as the
+sender would find them.
+
+    python3 test_fbb.py            (environment: KEPSRV, FBB_PKG, FBB_SCRATCH, SATDAT)
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import unittest
+from collections import namedtuple
+from pathlib import Path
+
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+from fbb_bbs import BBS_CALL, Bbs, DaemonError, put_files  # noqa: E402
+
+HERE = Path(__file__).resolve().parent
+DATA = HERE / "data"
+KEPSRV = Path(os.environ.get("KEPSRV", HERE.parents[1] / "build/kepsrv")).resolve()
+SATDAT = Path(os.environ.get("SATDAT", KEPSRV.parent / "satdat"))
+FBB_PKG = Path(os.environ.get("FBB_PKG", KEPSRV.parent / "fbb-pkg"))
+SCRATCH = Path(os.environ.get("FBB_SCRATCH", "/tmp/kepsrv-fbb")).resolve()
+TIMEOUT = float(os.environ.get("FBB_TIMEOUT", "30"))
+
+SERVER = "KEPSRV"
+GREETING = b"Best wishes from the KEPSRV server at "
+BANNER = [b"KEPSRV Satellite Enquiry Server v1.01", b"~" * 37,
+          b"For help, put a line beginning with a ? in your message text.", b"",
+          b"Default mode: Commented AMSAT Keplers."]
+
+
+# -- messages and KEPSRV's files ----------------------------------------------------------------
+
+class Request(namedtuple("Request", "sender subject body address eol")):
+    """A message to KEPSRV as a user posts it; address is what follows 'SP ' in its first
+    line, eol the line end used in mail.in."""
+
+    def __new__(cls, sender, subject, body, address=SERVER, eol=b"\n"):
+        return super().__new__(cls, sender, subject, body, address, eol)
+
+    def import_text(self):
+        """The message in the BBS's import format: 'SP TO < SENDER', subject, body, '/EX'."""
+        lines = [f"SP {self.address} < {self.sender}", self.subject, *self.body, "/EX"]
+        return b"".join(line.encode("latin-1") + self.eol for line in lines)
+
+    def handed_to_server(self):
+        """The temporary file that xfbbd writes for its server: the head's lines end in LF,
+        the body's in CR LF, then an empty LF line and '/EX'; the '@' part of the first line
+        and any 'R:' lines are not passed."""
+        head = f"SP {SERVER} < {self.sender}\n{self.subject}\n".encode("latin-1")
+        body = b"".join(line.encode("latin-1") + b"\r\n" for line in self.body)
+        return head + body + b"\n/EX\n"
+
+
+def kepsrv_cfg(import_path, callsign, max_reply):
+    return ("; KEPSRV.CFG: database, import file, help file, callsign, maximum reply size\r\n"
+            "SATEL.DAT\r\n"
+            f"{import_path}\r\n"
+            "KEPSRV.HLP\r\n"
+            f"{callsign}\r\n"
+            f"{max_reply}\r\n").encode()
+
+
+def server_files(import_path, callsign, max_reply, database):
+    return {"KEPSRV.CFG": kepsrv_cfg(import_path, callsign, max_reply),
+            "KEPSRV.HLP": DATA / "KEPSRV.HLP", "SATEL.DAT": database}
+
+
+def split_import(text):
+    """Messages as kepsrv appends them to the import file: (head, subject, body lines), each
+    message closed by '/EX' and '#', every line ending in CR LF."""
+    assert text.endswith(b"\r\n"), text[-40:]
+    lines = text[:-2].split(b"\r\n")
+    messages = []
+    while lines:
+        end = lines.index(b"/EX")
+        messages.append((lines[0], lines[1], lines[2:end]))
+        assert lines[end + 1:end + 2] == [b"#"], lines[end:end + 2]
+        lines = lines[end + 2:]
+    return messages
+
+
+def addressed(head):
+    """'SP TO < FROM' -> (TO, FROM)."""
+    m = re.fullmatch(rb"SP (\S+) < (\S+)", head)
+    assert m, head
+    return m.group(1).decode(), m.group(2).decode()
+
+
+def run_directly(name, message, callsign, max_reply, database):
+    """Runs kepsrv outside the BBS on the same message and files; returns what it appended
+    to its import file."""
+    folder = SCRATCH / name
+    shutil.rmtree(folder, ignore_errors=True)
+    folder.mkdir(parents=True)
+    out = folder / "mail.in"
+    put_files(folder, server_files(out, callsign, max_reply, database))
+    (folder / "l_serv01.in").write_bytes(message)
+    subprocess.run([str(KEPSRV), str(folder / "l_serv01.in")], cwd=folder, check=True,
+                   timeout=30, stdout=subprocess.DEVNULL)
+    return out.read_bytes()
+
+
+def database_records(path):
+    """(name, catalog number) of every record of a 138-byte SATEL.DAT, as KEPSRV lists them."""
+    raw = Path(path).read_bytes()
+    records = []
+    for at in range(0, len(raw), 138):
+        name = raw[at:at + 17].decode("latin-1").rstrip("\0 ").upper()
+        records.append((name, int.from_bytes(raw[at + 126:at + 130], "little", signed=True)))
+    return records
+
+
+# -- the round trip --------------------------------------------------------------------------
+
+class RoundTrip:
+    """One BBS run over some requests: the base after it, the temporary files the BBS handed
+    to kepsrv, and the messages that kepsrv writes for each request when run directly."""
+
+    def __init__(self, name, requests, callsign=BBS_CALL, max_reply=4567, prepare=None):
+        self.bbs = Bbs(SCRATCH / name, FBB_PKG)
+        self.bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
+                         server_files(self.bbs.import_path, callsign, max_reply,
+                                      DATA / "SATEL.DAT"))
+        if prepare:
+            prepare(self.bbs)
+        self.bbs.drop_mail(b"".join(r.import_text() for r in requests))
+        with self.bbs.running():
+            self.start_up, self.answered = self.bbs.wait_until_handled(SERVER, len(requests),
+                                                                       TIMEOUT)
+        self.base = self.bbs.messages()
+        self.handed_over = [self.bbs.server_input(i + 1) for i in range(len(requests))]
+        self.direct = [split_import(run_directly(f"{name}-direct{i}", r.handed_to_server(),
+                                                 callsign, max_reply,
+                                                 self.bbs.sdir / "SATEL.DAT"))
+                       for i, r in enumerate(requests)]
+
+
+class BehindFbb(unittest.TestCase):
+    maxDiff = None
+
+    def round_trip(self, name, requests, **options):
+        try:
+            trip = RoundTrip(name, requests, **options)
+        except DaemonError as e:
+            raise self.failureException(str(e)) from None
+        print(f"imported {trip.start_up:.2f} s after the start, answered {trip.answered:.2f} s "
+              "later ...", end=" ", file=sys.stderr, flush=True)
+        self.check_base(trip, requests)
+        return trip
+
+    def check_base(self, trip, requests):
+        """The base holds the requests, killed once the server ran, then exactly the messages
+        that kepsrv writes for them run directly, each a new private message to the sender
+        holding kepsrv's lines between the subject and '/EX'."""
+        got = [(m.kind, m.status, m.sender, m.to, m.subject, m.body) for m in trip.base]
+        want = [("P", "K", r.sender, SERVER, r.subject.encode(),
+                 b"".join(line.encode("latin-1") + b"\r\n" for line in r.body))
+                for r in requests]
+        for written in trip.direct:
+            for head, subject, body in written:
+                to, sender = addressed(head)
+                want.append(("P", "N", sender, to, subject,
+                             b"".join(line + b"\r\n" for line in body)))
+        self.assertEqual(want, got, trip.bbs.describe())
+        numbers = [m.number for m in trip.base]
+        self.assertEqual(sorted(numbers), numbers)
+        for request, handed_over in zip(requests, trip.handed_over):
+            if handed_over is not None:  # the server may have deleted it, as FBB allows
+                self.assertEqual(request.handed_to_server(), handed_over)
+
+    def replies(self, trip):
+        return [m for m in trip.base if m.to != SERVER]
+
+    def assert_in_order(self, lines, wanted):
+        """Each wanted line (bytes, or a compiled pattern that matches the whole line) comes
+        after the one before it."""
+        at = 0
+        for w in wanted:
+            for i in range(at, len(lines)):
+                if (lines[i] == w) if isinstance(w, bytes) else w.fullmatch(lines[i]):
+                    at = i + 1
+                    break
+            else:
+                self.fail(f"{w!r} not found after line {at} of:\n" +
+                          "\n".join(repr(x) for x in lines))
+
+    # -- the cases -------------------------------------------------------------------------
+
+    def test_typical_request_is_answered_by_one_private_reply(self):
+        trip = self.round_trip("typical", [Request("N0ABC", "Keps please", [
+            "=NOAA 15", "-N", "#25338", "-P", "=iss (zarya)"])])
+        (reply,) = self.replies(trip)
+        self.assertEqual(("P", "N", "N0ABC", BBS_CALL, b"Re: Keps please"),
+                         (reply.kind, reply.status, reply.to, reply.sender, reply.subject))
+        lines = reply.body.split(b"\r\n")
+        self.assertEqual(BANNER, lines[:5])
+        self.assert_in_order(lines, [
+            b"Satellite: NOAA 15", b"Catalog number:  25338",
+            b"MODE: NASA 2-line Keplers.", b"NOAA 15",
+            re.compile(rb"1 25338U .{59}\d"), re.compile(rb"2 25338 .{60}\d"),
+            b"MODE: Uncommented AMSAT Keplers.", b"Satellite: ISS (ZARYA)",
+            b"Catalog number:  25544"])
+        self.assertEqual([b"", GREETING + BBS_CALL.encode(), b""], lines[-3:])
+
+    def test_help_and_list_follow_the_reply_in_parts(self):
+        trip = self.round_trip("help-and-list", [Request("N0ABC", "Info", ["?", "*"])],
+                               max_reply=200)
+        reply, help_message, *parts = self.replies(trip)
+        self.assertEqual(b"Re: Info", reply.subject)
+        self.assert_in_order(reply.body.split(b"\r\n"), [
+            b"Help text sent separately.", b"List of known satellites sent."])
+        self.assertEqual((b"KEPSRV HELP", "N0ABC"), (help_message.subject, help_message.to))
+        self.assertEqual((DATA / "KEPSRV.HLP").read_bytes() + b"\r\n" + GREETING +
+                         BBS_CALL.encode() + b"\r\n", help_message.body)
+        self.assertGreater(len(parts), 1)
+        rows = []
+        for n, part in enumerate(parts, 1):
+            self.assertEqual(f"{BBS_CALL} BBS Satellite List: Part {n}".encode(), part.subject)
+            self.assertEqual("N0ABC", part.to)
+            for line in part.body.split(b"\r\n"):
+                m = re.fullmatch(rb" *(\d+): +(\d+) \d\d \w\w\w \d{4} \d\d:\d\d:\d\dz (.*)",
+                                 line)
+                if m:
+                    rows.append((int(m.group(1)), m.group(3).decode("latin-1"),
+                                 int(m.group(2))))
+        records = database_records(DATA / "SATEL.DAT")
+        self.assertEqual([(i, n, c) for i, (n, c) in enumerate(records, 1)], rows)
+
+    def test_reply_that_overflows_drops_the_rest_of_the_request(self):
+        trip = self.round_trip("overflow", [Request("N0ABC", "Lots", [
+            "=NOAA 15", "#25544", "?", "=NOAA 19"])], max_reply=600)
+        (reply,) = self.replies(trip)  # the '?' after the overflow sends no help message
+        lines = reply.body.split(b"\r\n")
+        self.assert_in_order(lines, [b"Satellite: NOAA 15", b"Satellite: ISS (ZARYA)"])
+        self.assertNotIn(b"Satellite: NOAA 19", lines)
+        self.assertEqual([b"", b"Remaining lines not processed, reply too large.", b"",
+                          GREETING + BBS_CALL.encode(), b""], lines[-5:])
+
+    def test_body_of_only_the_end_line(self):
+        # With the default callsign KEPSRV keeps it: the BBS hands over no '@' to take one from.
+        trip = self.round_trip("end-line-only", [Request("N0ABC", "Nothing", [])],
+                               callsign="KEPSRV")
+        (reply,) = self.replies(trip)
+        self.assertEqual(("N0ABC", "KEPSRV", b"Re: Nothing"),
+                         (reply.to, reply.sender, reply.subject))
+        self.assertEqual(b"".join(line + b"\r\n" for line in
+                                  BANNER + [b"", GREETING + b"KEPSRV"]), reply.body)
+
+    def test_head_as_fbb_writes_it_is_read_line_by_line(self):
+        # Addressed '@ N0BBS', the BBS's own address, which runs the server too. The head's
+        # lines end in LF, the body's in CR LF; a search right after the subject is answered.
+        request = Request("N0ABC", "Keps please", ["#25338"], address="KEPSRV @ " + BBS_CALL)
+        trip = self.round_trip("head", [request])
+        self.assertEqual(b"SP KEPSRV < N0ABC\nKeps please\n#25338\r\n\n/EX\n",
+                         trip.handed_over[0] or request.handed_to_server())
+        (reply,) = self.replies(trip)
+        self.assertEqual((b"Re: Keps please", "N0ABC"), (reply.subject, reply.to))
+        self.assertIn(b"Satellite: NOAA 15", reply.body.split(b"\r\n"))
+
+    def test_two_messages_in_one_import_pass(self):
+        trip = self.round_trip("two-messages", [
+            Request("N0ABC", "First", ["#25338"]),
+            Request("N0XYZ", "Second", ["-N", "=NOAA 19"], eol=b"\r\n")])
+        first, second = self.replies(trip)
+        self.assertEqual(("N0ABC", b"Re: First"), (first.to, first.subject))
+        self.assertEqual(("N0XYZ", b"Re: Second"), (second.to, second.subject))
+        self.assertIn(b"Satellite: NOAA 15", first.body.split(b"\r\n"))
+        self.assertIn(b"NOAA 19", second.body.split(b"\r\n"))
+
+    def test_database_made_by_the_bbs_updater(self):
+        if not SATDAT.exists():
+            self.skipTest(f"no {SATDAT}: the updater's 150-byte records need satdat to convert")
+        keps = tle_sets(DATA / "tle.txt")
+
+        def update(bbs):
+            # The BBS's own satellite folder; the updater reads amsat.txt there and writes
+            # satel.dat beside it: NASA format, /d999999 so that sets from 2018 are kept.
+            sat = bbs.data / "sat"
+            shutil.copy(DATA / "tle.txt", sat / "amsat.txt")
+            subprocess.run([str(FBB_PKG / "usr/sbin/satupdat"), "amsat", "/n", "/d999999"],
+                           cwd=sat, check=True, timeout=60, stdout=subprocess.DEVNULL)
+            self.assertEqual(150 * len(keps), (sat / "satel.dat").stat().st_size)
+            subprocess.run([str(SATDAT), "convert-linfbb64", str(sat / "satel.dat"),
+                            str(bbs.sdir / "SATEL.DAT")], check=True, timeout=60)
+
+        body = ["-N"] + [f"#{k.catalog}" for k in keps]
+        trip = self.round_trip("updater", [Request("N0ABC", "All of them", body)],
+                               max_reply=999999999, prepare=update)
+        (reply,) = self.replies(trip)
+        answers = nasa_answers(reply.body.split(b"\r\n"))
+        self.assertEqual(keps, answers)
+
+
+# -- two-line element sets, compared field by field ----------------------------------------
+
+Keps = namedtuple("Keps", "name catalog year day decay element_set inclination node "
+                          "eccentricity perigee anomaly motion revolution")
+
+
+def parse_keps(name, line1, line2):
+    """The fields of a NASA two-line set that the database keeps, as text at the format's
+    precision. Both lines must be 69 characters with a good checksum digit."""
+    for line in (line1, line2):
+        weight = sum(int(c) if c.isdigit() else c == "-" for c in line[:68])
+        assert len(line) == 69 and line[68] == str(weight % 10), line
+    year = int(line1[17:20])  # two digits in a published set, years since 1900 from KEPSRV
+    fixed = lambda text, decimals: f"{float(text):.{decimals}f}"  # noqa: E731
+    return Keps(name, int(line1[2:7]), year + 100 if year < 57 else year, line1[20:32],
+                fixed(line1[32:43], 8), int(line1[64:68]), fixed(line2[8:16], 4),
+                fixed(line2[17:25], 4), line2[26:33], fixed(line2[34:42], 4),
+                fixed(line2[43:51], 4), fixed(line2[52:63], 8), int(line2[63:68]))
+
+
+def tle_sets(path):
+    """The sets of a three-line TLE file, each name as the updater stores it (17 characters)
+    and KEPSRV writes it (upper case)."""
+    lines = Path(path).read_text("latin-1").splitlines()
+    return [parse_keps(lines[i][:17].rstrip().upper(), lines[i + 1], lines[i + 2])
+            for i in range(0, len(lines) - 2, 3)]
+
+
+def nasa_answers(lines):
+    """Every NASA answer of a reply: the name line, then element lines 1 and 2."""
+    text = [line.decode("latin-1") for line in lines]
+    return [parse_keps(text[i - 1], text[i], text[i + 1]) for i in range(1, len(text) - 1)
+            if text[i].startswith("1 ") and text[i + 1].startswith("2 ")]
+
+
+# -- running ----------------------------------------------------------------------------------
+
+def main():
+    # A TERM (from run.sh or ctest) unwinds through the with-blocks, which stop the daemon;
+    # unittest lets KeyboardInterrupt through and ends the run.
+    def interrupt(*_):
+        raise KeyboardInterrupt
+    signal.signal(signal.SIGTERM, interrupt)
+    signal.signal(signal.SIGHUP, interrupt)
+    SCRATCH.mkdir(parents=True, exist_ok=True)
+    unittest.main(verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
