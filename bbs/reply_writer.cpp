@@ -27,6 +27,16 @@ void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view s
   writer.message += "\r\n";
 }
 
+void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
+                       std::int32_t& replySize) {
+  for (const std::string& line : lines) {
+    WriteLine(writer, line);
+    std::int64_t grown = static_cast<std::int64_t>(replySize) +
+                         static_cast<std::int64_t>(line.size()) + 2;
+    replySize = grown > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(grown);
+  }
+}
+
 bool SendMessage(ReplyWriter& writer) {
   bool sent = platform::AppendWhole(writer.file, writer.message);
   writer.message.clear();

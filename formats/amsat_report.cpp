@@ -103,13 +103,6 @@ std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool com
   return common::CutShort(line);
 }
 
-// The reply size is a signed 32-bit count; it stops at its largest value rather than wrap.
-void AddToReplySize(std::int32_t& replySize, std::size_t lineLength) {
-  std::int64_t grown =
-      static_cast<std::int64_t>(replySize) + static_cast<std::int64_t>(lineLength) + 2;
-  replySize = grown > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(grown);
-}
-
 }  // namespace
 
 std::vector<std::string> AmsatReportLines(const SatRecord& record, bool commented) {
@@ -125,10 +118,7 @@ std::vector<std::string> AmsatReportLines(const SatRecord& record, bool commente
 
 void WriteAmsat(bbs::ReplyWriter& writer, const SatRecord& record, bool commented,
                 std::int32_t& replySize) {
-  for (const std::string& line : AmsatReportLines(record, commented)) {
-    bbs::WriteLine(writer, line);
-    AddToReplySize(replySize, line.size());
-  }
+  bbs::WriteCountedLines(writer, AmsatReportLines(record, commented), replySize);
 }
 
 }  // namespace formats

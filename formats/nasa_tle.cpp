@@ -101,13 +101,6 @@ std::string ElementLine(const std::array<TlePiece, kCount>& pieces, const SatRec
   return line;
 }
 
-// The reply size is a signed 32-bit count; it stops at its largest value rather than wrap.
-void AddToReplySize(std::int32_t& replySize, std::size_t lineLength) {
-  std::int64_t grown =
-      static_cast<std::int64_t>(replySize) + static_cast<std::int64_t>(lineLength) + 2;
-  replySize = grown > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(grown);
-}
-
 }  // namespace
 
 std::vector<std::string> NasaTleLines(const SatRecord& record) {
@@ -124,10 +117,7 @@ int TleChecksum(const std::string& text) {
 }
 
 void WriteNasa(bbs::ReplyWriter& writer, const SatRecord& record, std::int32_t& replySize) {
-  for (const std::string& line : NasaTleLines(record)) {
-    bbs::WriteLine(writer, line);
-    AddToReplySize(replySize, line.size());
-  }
+  bbs::WriteCountedLines(writer, NasaTleLines(record), replySize);
 }
 
 }  // namespace formats
