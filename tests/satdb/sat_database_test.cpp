@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -177,6 +178,27 @@ TEST_F(SatDatabaseTest, SearchesAgreeWithAPlainScanFromAnyPosition) {
         ASSERT_EQ(indexed.position, scanned.position) << start << target << call;
       }
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The database that FBB's own updater made from 150 public two-line sets of January 2018.
+TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
+  satdb::SatDatabase db;
+  ASSERT_TRUE(satdb::OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/satdb/data/SATEL.DAT"));
+  ASSERT_EQ(db.bytes.size(), 150 * satdb::kRecordSize);
+  std::vector<satdb::SatRecord> records;
+  for (satdb::SatRecord r; satdb::ReadSatRecord(db, r), !r.name.empty();) records.push_back(r);
+  ASSERT_EQ(records.size(), 150u);
+  for (const satdb::SatRecord& r : records) {
+    EXPECT_TRUE(r.epochYear == 1917 || r.epochYear == 1918) << r.name;  // stored as 17, 18
+    std::vector<std::int32_t> byName = AllByName(db, r.name);
+    EXPECT_NE(std::find(byName.begin(), byName.end(), r.catalogNumber), byName.end()) << r.name;
+    std::vector<std::string> byNumber = AllByCatalog(db, std::to_string(r.catalogNumber));
+    EXPECT_NE(std::find(byNumber.begin(), byNumber.end(), r.name), byNumber.end()) << r.name;
   }
 }
 
