@@ -84,8 +84,8 @@ bool ListOrEnd(LineContext& context) {
 }
 
 bool HelpRequest(LineContext& context) {
-  static constexpr Request kHelp = {"Help text sent separately.", 28, "Help text already sent.",
-                                    25, "Requested help text"};
+  static constexpr Request kHelp = {"Help text sent separately.", 28, "Help text already sent.", 25,
+                                    "Requested help text"};
   AnswerRequest(context, kHelp, context.state.helpRequested);
   return false;
 }
@@ -103,14 +103,15 @@ struct Mode {
 constexpr std::array<Mode, 3> kModes = {{
     {'A', false, true, true, "MODE: Commented AMSAT Keplers.",
      "Requested commented AMSAT format Keplers.", 23},
-    {'N', true, false, false, "MODE: NASA 2-line Keplers.",
-     "Requested NASA 2-Line format Keplers.", 22},
+    {'N', true, false, false, "MODE: NASA 2-line Keplers.", "Requested NASA 2-Line format Keplers.",
+     22},
     {'P', false, true, false, "MODE: Uncommented AMSAT Keplers.",
      "Requested uncommented AMSAT format results.", 36},
 }};
 
 bool ModeChange(LineContext& context) {
-  char letter = static_cast<char>(common::UpCaseChar(static_cast<unsigned char>(SecondChar(context.line))));
+  char letter =
+      static_cast<char>(common::UpCaseChar(static_cast<unsigned char>(SecondChar(context.line))));
   for (const Mode& mode : kModes) {
     if (mode.letter != letter) continue;
     context.state.nasaFormat = mode.nasaFormat;
@@ -125,7 +126,9 @@ bool ModeChange(LineContext& context) {
 
 bool EndLine(LineContext& context) {
   const std::string& line = context.line;
-  auto up = [](char c) { return static_cast<char>(common::UpCaseChar(static_cast<unsigned char>(c))); };
+  auto up = [](char c) {
+    return static_cast<char>(common::UpCaseChar(static_cast<unsigned char>(c)));
+  };
   return line.size() == 3 && up(line[1]) == 'E' && up(line[2]) == 'X';
 }
 

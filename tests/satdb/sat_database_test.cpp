@@ -61,11 +61,17 @@ std::vector<std::string> AllByCatalog(satdb::SatDatabase& db, const std::string&
 }
 
 TEST_F(SatDatabaseTest, NameSearchesFindEveryMatchInOrder) {
-  satdb::SatDatabase db = Open(Stored("ao-10", 14129) + Stored("TWIN", 1) + Stored("X", 2) +
-                               Stored("twin", 3) + Stored("\x81" "ber", 4));
+  satdb::SatDatabase db =
+      Open(Stored("ao-10", 14129) + Stored("TWIN", 1) + Stored("X", 2) + Stored("twin", 3) +
+           Stored("\x81"
+                  "ber",
+                  4));
   EXPECT_EQ(AllByName(db, "ao-10"), std::vector<std::int32_t>{14129});
   EXPECT_EQ(AllByName(db, "Twin"), (std::vector<std::int32_t>{1, 3}));
-  EXPECT_EQ(AllByName(db, "\x81" "BER"), std::vector<std::int32_t>{4});
+  EXPECT_EQ(AllByName(db,
+                      "\x81"
+                      "BER"),
+            std::vector<std::int32_t>{4});
   EXPECT_TRUE(AllByName(db, "AO-10 ").empty());
   EXPECT_TRUE(AllByName(db, "AO").empty());
   EXPECT_TRUE(AllByName(db, "").empty());
@@ -78,15 +84,33 @@ TEST_F(SatDatabaseTest, CatalogNumberGrammar) {
     bool parses;
     std::int32_t number;
   } cases[] = {
-      {"12345", true, 12345},         {" 12345", true, 12345},       {"+12345", true, 12345},
-      {"$3039", true, 12345},         {"$3a39", true, 0x3a39},           {"-5", true, -5},
-      {"-$10", true, -16},            {"0", true, 0},                {"2147483647", true, 2147483647},
-      {"-2147483648", false, 0},      {"2147483648", false, 0},      {"$7FFFFFFF", true, 2147483647},
-      {"$80000000", true, INT32_MIN}, {"$FFFFFFFF", true, -1},       {"$100000000", false, 0},
-      {"$", false, 0},                {"+", false, 0},               {"", false, 0},
-      {"12345 ", false, 0},           {"12345x", false, 0},          {"1 2", false, 0},
-      {"--1", false, 0},              {"$ff", true, 255},            {"000000000000000000000000000042", true, 42},
-      {"123456789012345678901234567890", false, 0},                  {"\t1", false, 0},         {"$3g39", false, 0},
+      {"12345", true, 12345},
+      {" 12345", true, 12345},
+      {"+12345", true, 12345},
+      {"$3039", true, 12345},
+      {"$3a39", true, 0x3a39},
+      {"-5", true, -5},
+      {"-$10", true, -16},
+      {"0", true, 0},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", false, 0},
+      {"2147483648", false, 0},
+      {"$7FFFFFFF", true, 2147483647},
+      {"$80000000", true, INT32_MIN},
+      {"$FFFFFFFF", true, -1},
+      {"$100000000", false, 0},
+      {"$", false, 0},
+      {"+", false, 0},
+      {"", false, 0},
+      {"12345 ", false, 0},
+      {"12345x", false, 0},
+      {"1 2", false, 0},
+      {"--1", false, 0},
+      {"$ff", true, 255},
+      {"000000000000000000000000000042", true, 42},
+      {"123456789012345678901234567890", false, 0},
+      {"\t1", false, 0},
+      {"$3g39", false, 0},
   };
   for (const auto& c : cases) {
     std::int32_t number = 0;
