@@ -1,0 +1,38 @@
+// A deterministic catalogue of realistic satellites, and search texts over it, for timing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "satdb/sat_record.h"
+
+namespace bench {
+
+struct Catalogue {
+  // In database order: sorted by name, as FBB's updater writes SATEL.DAT. Names are as the
+  // server reads them back (at most 17 characters, upper case, no trailing blank), two-digit
+  // years as the updater stores them, catalog numbers all different.
+  std::vector<satdb::SatRecord> records;
+  // Catalog numbers of the numbered range that no record holds.
+  std::vector<std::int32_t> absentNumbers;
+};
+
+// count satellites of the usual kinds (low orbits, navigation, geostationary, Molniya and
+// transfer orbits, rocket bodies, debris); the same count and seed give the same catalogue.
+Catalogue MakeCatalogue(std::size_t count, std::uint64_t seed);
+
+// The records encoded one after the other: the bytes of SATEL.DAT.
+std::vector<std::uint8_t> DatabaseBytes(const std::vector<satdb::SatRecord>& records);
+
+// count names to search for, alternately one that the catalogue holds and one of the same
+// kind that it does not.
+std::vector<std::string> NameQueries(const Catalogue& catalogue, std::size_t count,
+                                     std::uint64_t seed);
+
+// count catalog numbers in decimal, alternately held and absent.
+std::vector<std::string> CatalogQueries(const Catalogue& catalogue, std::size_t count,
+                                        std::uint64_t seed);
+
+}  // namespace bench
