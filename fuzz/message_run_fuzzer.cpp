@@ -1,0 +1,162 @@
+// Fuzz target: one whole run of the server over one incoming message.
+//
+//   byte 0        its low two bits pick maxReplySize: 4567, 100, 0 or 600
+//   bytes 1..     the message file, as the BBS hands it over
+//
+// The scratch folder holds a small database (duplicates, a name with a Ctrl-Z inside, huge
+// and NaN elements, an empty name that ends the searches, a trailing partial record), the
+// help file and KEPSRV.CFG. Before each run MAIL.IN and KEPSRV.LOG hold earlier text; after
+// it both must still begin with that text, and MAIL.IN must hold only whole messages: each
+// begins "SP ", ends with the trailer, and has every line ended by CR LF, with no Ctrl-Z.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "fuzz/harness.h"
+#include "satdb/sat_record.h"
+#include "server/run_driver.h"
+
+namespace {
+
+constexpr std::int32_t kLimits[] = {4567, 100, 0, 600};
+constexpr char kEarlierMail[] = "SP X < Y\r\nearlier\r\n/EX\r\n#\r\n";
+constexpr char kEarlierLog[] = "\r\n 1 Jan 2020 @  0:00: Message from EARLIER\r\n";
+constexpr std::string_view kTrailerEnd = "\r\n/EX\r\n#\r\n";
+
+satdb::SatRecord Satellite(const char* name, std::int32_t catalog, double value) {
+  satdb::SatRecord r;
+  r.name = name;
+  r.epochYear = 94;
+  r.epochDay = 123.45678901;
+  r.inclination = value;
+  r.raan = value * 2;
+  r.eccentricity = 0.0012345;
+  r.argPerigee = value / 3;
+  r.meanAnomaly = 314.1593;
+  r.meanMotion = 14.29876543;
+  r.decayRate = 0.00000123;
+  r.epochRev = 23456;
+  r.catalogNumber = catalog;
+  r.elementSet = 512;
+  return r;
+}
+
+std::string Stored(const satdb::SatRecord& record) {
+  satdb::StoredRecord bytes = satdb::EncodeSatRecord(record);
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+std::string Database() {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  satdb::SatRecord huge = Satellite("HUGE", 182345, 1e300);
+  huge.epochDay = -1e300;
+  huge.epochYear = 65535;
+  satdb::SatRecord odd = Satellite("NAN", -1, nan);
+  odd.epochDay = nan;
+  odd.meanMotion = std::numeric_limits<double>::infinity();
+  return Stored(Satellite("SAT-7", 12345, 98.7654)) + Stored(Satellite("ao-10", 14129, 26.9)) +
+         Stored(Satellite("TWIN", 100, 51.6)) + Stored(Satellite("TWIN", 101, 51.7)) +
+         Stored(Satellite("CTRL\x1AZ\tTAB", 26, 1.0)) + Stored(huge) + Stored(odd) +
+         Stored(Satellite("ABCDEFGHIJKLMNOPQ", 0, 0.0)) + Stored(Satellite("", 7, 0.0)) +
+         Stored(Satellite("AFTER", 8, 10.0)) + std::string(50, 'x');
+}
+
+std::string Config(std::int32_t limit) {
+  return "; the fuzz run's configuration\r\nSATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n" +
+         std::to_string(limit) + "\r\n";
+}
+
+bool LinesEndInCrLf(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')) return false;
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) return false;
+  }
+  return true;
+}
+
+// Every message the run appended: "SP " first, the trailer's four lines last.
+void CheckWholeMessages(std::string_view appended) {
+  fuzz::Require(!appended.empty(), "the run appended nothing");
+  fuzz::Require(appended.find('\x1A') == std::string_view::npos, "a Ctrl-Z in MAIL.IN");
+  fuzz::Require(LinesEndInCrLf(appended), "a line in MAIL.IN not ended by CR LF");
+  while (!appended.empty()) {
+    std::size_t end = appended.find(kTrailerEnd);
+    fuzz::Require(end != std::string_view::npos, "a message without its trailer");
+    std::string_view message = appended.substr(0, end);
+    fuzz::Require(message.substr(0, 3) == "SP ", "a message not beginning with SP");
+    std::size_t greeting = message.rfind("\r\n\r\nBest wishes from the KEPSRV server at ");
+    fuzz::Require(greeting != std::string_view::npos &&
+                      message.find("\r\n", greeting + 4) == std::string_view::npos,
+                  "a message whose trailer lacks its greeting");
+    appended.remove_prefix(end + kTrailerEnd.size());
+  }
+}
+
+// A log line whose text, after the stamp 'DD Mon YYYY @ HH:MM: ', begins "ERROR".
+bool LogsAnError(std::string_view log) {
+  for (std::size_t at = 0; at < log.size();) {
+    std::size_t end = log.find("\r\n", at);
+    std::string_view line = log.substr(at, end == std::string_view::npos ? end : end - at);
+    std::size_t stamp = line.find(" @ ");
+    std::size_t text = stamp == std::string_view::npos ? stamp : line.find(": ", stamp);
+    if (text != std::string_view::npos && line.substr(text + 2, 5) == "ERROR") return true;
+    if (end == std::string_view::npos) break;
+    at = end + 2;
+  }
+  return false;
+}
+
+void CheckRun() {
+  std::string mail = fuzz::ReadFile("MAIL.IN");
+  fuzz::Require(mail.compare(0, sizeof kEarlierMail - 1, kEarlierMail) == 0,
+                "the earlier text of MAIL.IN was changed");
+  CheckWholeMessages(std::string_view(mail).substr(sizeof kEarlierMail - 1));
+  std::string log = fuzz::ReadFile("KEPSRV.LOG");
+  fuzz::Require(log.compare(0, sizeof kEarlierLog - 1, kEarlierLog) == 0,
+                "the earlier text of KEPSRV.LOG was changed");
+  fuzz::Require(!LogsAnError(log), "an error logged");
+  fuzz::Require(log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0,
+                "the log does not end with a line end");
+}
+
+int configuredLimit = -1;
+
+void RunOne(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return;
+  int pick = data[0] & 3;
+  if (pick != configuredLimit) {
+    fuzz::WriteFile("KEPSRV.CFG", Config(kLimits[pick]));
+    configuredLimit = pick;
+  }
+  fuzz::WriteFile("MESSAGE.TXT", std::string_view(reinterpret_cast<const char*>(data + 1),
+                                                  size - 1));
+  fuzz::WriteFile("MAIL.IN", kEarlierMail);
+  fuzz::WriteFile("KEPSRV.LOG", kEarlierLog);
+  const char* argv[] = {"kepsrv", "MESSAGE.TXT", nullptr};
+  fuzz::Require(server::RunServer(2, argv) == 0, "an exit code other than 0");
+  CheckRun();
+  fuzz::RemoveFile("MAIL.IN");
+  fuzz::RemoveFile("KEPSRV.LOG");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  fuzz::CreateScratchFolder();
+  fuzz::EnterScratchFolder();
+  fuzz::WriteFile("SATEL.DAT", Database());
+  fuzz::WriteFile("KEPSRV.HLP",
+                  "KEPSRV answers satellite enquiries.\r\n" + std::string(300, 'h') + "\r\n");
+  fuzz::LeaveScratchFolder();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  fuzz::EnterScratchFolder();
+  RunOne(data, size);
+  fuzz::LeaveScratchFolder();
+  return 0;
+}

@@ -1,0 +1,144 @@
+// Fuzz target: any bytes as a satellite database, its first record read with ReadSatRecord
+// and written in every form the server writes a record: the commented and the plain AMSAT
+// report, the NASA two-line elements and the row of the satellite list.
+//
+//   input bytes   the whole database; fewer than 138 make a failed read
+//   104..107      (reserved in the record) the replySize the written answers start from
+//   134..137      (reserved in the record) the tally of the list row
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bbs/reply_writer.h"
+#include "formats/amsat_report.h"
+#include "formats/nasa_tle.h"
+#include "fuzz/harness.h"
+#include "satdb/epoch_calendar.h"
+#include "satdb/sat_database.h"
+#include "satdb/sat_record.h"
+#include "server/follow_ups.h"
+
+namespace {
+
+using satdb::SatRecord;
+
+constexpr std::size_t kStartSizeAt = 104;
+constexpr std::size_t kTallyAt = 134;
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+bool SameRecord(const SatRecord& a, const SatRecord& b) {
+  return a.name == b.name && a.epochYear == b.epochYear && SameBits(a.epochDay, b.epochDay) &&
+         SameBits(a.inclination, b.inclination) && SameBits(a.raan, b.raan) &&
+         SameBits(a.eccentricity, b.eccentricity) && SameBits(a.argPerigee, b.argPerigee) &&
+         SameBits(a.meanAnomaly, b.meanAnomaly) && SameBits(a.meanMotion, b.meanMotion) &&
+         SameBits(a.decayRate, b.decayRate) && a.epochRev == b.epochRev &&
+         a.catalogNumber == b.catalogNumber && a.elementSet == b.elementSet;
+}
+
+void CheckName(const SatRecord& record) {
+  fuzz::Require(record.name.size() <= satdb::kNameBytes, "a name longer than 17 bytes");
+  fuzz::Require(static_cast<unsigned char>(record.name.back()) > 32,
+                "a name ends in a byte of 32 or less");
+  fuzz::Require(record.epochYear >= 1900, "a year below 1900 after the year rule");
+}
+
+void CheckAmsat(const SatRecord& record) {
+  std::vector<std::string> commented = formats::AmsatReportLines(record, true);
+  std::vector<std::string> plain = formats::AmsatReportLines(record, false);
+  fuzz::Require(commented.size() == 13 && plain.size() == 13, "an AMSAT report not of 13 lines");
+  fuzz::Require(plain[0] == "Satellite: " + record.name, "the AMSAT name line");
+  for (std::size_t i = 0; i < plain.size(); ++i) {
+    fuzz::Require(commented[i].size() <= 255, "an AMSAT line longer than 255");
+    if (i + 1 < plain.size()) {
+      fuzz::Require(commented[i].compare(0, plain[i].size(), plain[i]) == 0,
+                    "a plain AMSAT line is not the start of the commented one");
+    }
+  }
+}
+
+void CheckNasa(const SatRecord& record) {
+  std::vector<std::string> lines = formats::NasaTleLines(record);
+  fuzz::Require(lines.size() == 3 && lines[0] == record.name, "the NASA name line");
+  for (std::size_t i = 1; i < 3; ++i) {
+    const std::string& line = lines[i];
+    fuzz::Require(line.size() <= 255, "a NASA element line longer than 255");
+    fuzz::Require(line[0] == static_cast<char>('0' + i) && line[1] == ' ',
+                  "a NASA element line without its number");
+    std::string before = line.substr(0, line.size() - 1);
+    fuzz::Require(line.back() == '0' + formats::TleChecksum(before), "a wrong NASA checksum");
+  }
+}
+
+// What the element writers add to the reply: the lines with a blank for each Ctrl-Z, and
+// their lengths plus 2 each in replySize, which stops at INT32_MAX.
+void CheckWritten(const SatRecord& record, std::int32_t startSize) {
+  for (int form = 0; form < 3; ++form) {
+    bbs::ReplyWriter writer;
+    std::int32_t replySize = startSize;
+    std::vector<std::string> lines;
+    if (form == 2) {
+      formats::WriteNasa(writer, record, replySize);
+      lines = formats::NasaTleLines(record);
+    } else {
+      formats::WriteAmsat(writer, record, form == 0, replySize);
+      lines = formats::AmsatReportLines(record, form == 0);
+    }
+    std::string expected;
+    std::int64_t size = startSize;
+    for (std::string line : lines) {
+      size += static_cast<std::int64_t>(line.size()) + 2;
+      for (char& c : line) c = c == '\x1A' ? ' ' : c;
+      expected += line + "\r\n";
+    }
+    fuzz::Require(writer.message == expected, "the written lines differ from the formatted");
+    fuzz::Require(replySize == (size > INT32_MAX ? INT32_MAX : size), "a wrong replySize");
+  }
+}
+
+// The columns of '    1:     123 05 Jan 1999 12:34:56z NAME' hold whenever the numbers fit.
+void CheckListRow(const SatRecord& record, std::uint32_t tally) {
+  std::string epoch = satdb::FormatEpoch(record);
+  fuzz::Require(epoch.size() == 23, "an epoch text not of 23 characters");
+  std::string row = server::ListRow(tally, record);
+  fuzz::Require(row.size() >= 37 + record.name.size(), "a list row too short");
+  fuzz::Require(row.compare(row.size() - record.name.size() - 1, std::string::npos,
+                            " " + record.name) == 0,
+                "a list row does not end in the name");
+  bool fits = tally < 100000 && record.catalogNumber > -1000000 &&
+              record.catalogNumber < 10000000;
+  if (!fits) return;
+  fuzz::Require(row.size() == 37 + record.name.size(), "a list row of the wrong length");
+  fuzz::Require(row.compare(5, 2, ": ") == 0 && row[14] == ' ' && row[36] == ' ',
+                "a list row out of its columns");
+  fuzz::Require(row.compare(15, 12, epoch, 0, 12) == 0 && row.compare(27, 9, epoch, 14, 9) == 0,
+                "a list row without its date and time");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  satdb::SatDatabase database;
+  database.bytes.assign(data, data + size);
+  SatRecord record;
+  satdb::ReadSatRecord(database, record);
+  if (size < satdb::kRecordSize) {
+    fuzz::Require(record.name.empty(), "a partial record read as a record");
+    fuzz::Require(satdb::DatabaseAtEnd(database), "a failed read not at the end");
+    return 0;
+  }
+  satdb::StoredRecord stored;
+  std::memcpy(stored.data(), data, satdb::kRecordSize);
+  fuzz::Require(SameRecord(record, satdb::DecodeSatRecord(stored)),
+                "ReadSatRecord differs from the record decoder");
+  fuzz::Require(database.position == satdb::kRecordSize, "the read did not move on one record");
+  if (record.name.empty()) return 0;
+  CheckName(record);
+  CheckAmsat(record);
+  CheckNasa(record);
+  CheckWritten(record, static_cast<std::int32_t>(satdb::LoadU32(data + kStartSizeAt)));
+  CheckListRow(record, satdb::LoadU32(data + kTallyAt));
+  return 0;
+}
