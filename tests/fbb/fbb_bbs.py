@@ -121,7 +121,7 @@ class Bbs:
 
     def __init__(self, root, package_dir):
         self.root = Path(root).resolve()
-        self.pkg = Path(package_dir)
+        self.pkg = Path(package_dir).resolve()
         self.etc = self.root / "etc"
         self.data = self.root / "var"
         self.mail = self.data / "mail"

@@ -22,8 +22,10 @@ from fbb_bbs import BBS_CALL, Bbs, DaemonError, put_files  # noqa: E402
 HERE = Path(__file__).resolve().parent
 DATA = HERE / "data"
 KEPSRV = Path(os.environ.get("KEPSRV", HERE.parents[1] / "build/kepsrv")).resolve()
-SATDAT = Path(os.environ.get("SATDAT", KEPSRV.parent / "satdat"))
-FBB_PKG = Path(os.environ.get("FBB_PKG", KEPSRV.parent / "fbb-pkg"))
+SATDAT = next((Path(p).resolve() for p in (os.environ.get("SATDAT"), KEPSRV.parent / "satdat",
+                                            KEPSRV.parent / "tools/satdat")
+               if p and Path(p).exists()), None)
+FBB_PKG = Path(os.environ.get("FBB_PKG", KEPSRV.parent / "fbb-pkg")).resolve()
 SCRATCH = Path(os.environ.get("FBB_SCRATCH", "/tmp/kepsrv-fbb")).resolve()
 TIMEOUT = float(os.environ.get("FBB_TIMEOUT", "30"))
 
@@ -274,8 +276,8 @@ class BehindFbb(unittest.TestCase):
         self.assertIn(b"NOAA 19", second.body.split(b"\r\n"))
 
     def test_database_made_by_the_bbs_updater(self):
-        if not SATDAT.exists():
-            self.skipTest(f"no {SATDAT}: the updater's 150-byte records need satdat to convert")
+        if SATDAT is None:
+            self.skipTest(f"no satdat beside {KEPSRV} to convert the updater's 150-byte records")
         keps = tle_sets(DATA / "tle.txt")
 
         def update(bbs):
@@ -287,7 +289,8 @@ class BehindFbb(unittest.TestCase):
                            cwd=sat, check=True, timeout=60, stdout=subprocess.DEVNULL)
             self.assertEqual(150 * len(keps), (sat / "satel.dat").stat().st_size)
             subprocess.run([str(SATDAT), "convert-linfbb64", str(sat / "satel.dat"),
-                            str(bbs.sdir / "SATEL.DAT")], check=True, timeout=60)
+                            str(bbs.sdir / "SATEL.DAT")], check=True, timeout=60,
+                           stdout=subprocess.DEVNULL)
 
         body = ["-N"] + [f"#{k.catalog}" for k in keps]
         trip = self.round_trip("updater", [Request("N0ABC", "All of them", body)],
