@@ -1,0 +1,2 @@
+rm SATEL.DAT
+mkdir SATEL.DAT

@@ -1,0 +1,2 @@
+rm KEPSRV.HLP
+mkdir KEPSRV.HLP
