@@ -17,6 +17,7 @@ import file mail.in before the start; after the run the message base is read bac
     MESSAGES/mail<N % 10>/m_<N, six digits>.mes   the body, lines ending in CR LF
 """
 
+import contextlib
 import os
 import shutil
 import signal
@@ -209,8 +210,13 @@ class Bbs:
 
     # -- the daemon ---------------------------------------------------------------------------
 
+    @contextlib.contextmanager
     def running(self):
-        return _Running(self)
+        try:
+            self.start()
+            yield self
+        finally:
+            self.stop()
 
     def start(self):
         env = dict(os.environ, FBBCONF=str(self.etc / "fbb.conf"))
@@ -231,7 +237,7 @@ class Bbs:
         """Stops whatever the daemon started that still runs (a server that hangs), the
         daemon, then the `yes` that fed it; each by its process id."""
         # While a server runs the daemon waits for it and does not act on SIGTERM.
-        for pid in descendants(self._daemon.pid) if self._daemon else []:
+        for pid in descendants(self._daemon.pid) if self._daemon else ():
             try:
                 os.kill(pid, signal.SIGKILL)
             except ProcessLookupError:
@@ -264,7 +270,7 @@ class Bbs:
             base = self.messages()
             handled = sum(1 for m in base if m.to == server and m.status == "K")
             busy = (self.import_path.exists() and self.import_path.stat().st_size > 0) or \
-                (self.mail / "mail.lck").exists()
+                self.import_path.with_name("mail.lck").exists()
             state = [(m.number, m.status) for m in base]
             now = time.monotonic()
             if first is None and base:
@@ -293,16 +299,3 @@ class Bbs:
         server left it."""
         path = self.data / f"l_serv{n:02d}.in"
         return path.read_bytes() if path.exists() else None
-
-
-class _Running:
-    def __init__(self, bbs):
-        self.bbs = bbs
-
-    def __enter__(self):
-        self.bbs.start()
-        return self.bbs
-
-    def __exit__(self, *exc):
-        self.bbs.stop()
-        return False
