@@ -1,0 +1,58 @@
+// satdat convert-linfbb64: the 150-byte file of the 64-bit Linux updater in the 138-byte layout.
+#include "tools/satdat/convert_command.h"
+
+#include <cstdint>
+
+#include "satdb/sat_record.h"
+#include "tools/satdat/command_line.h"
+#include "tools/satdat/linfbb64.h"
+#include "tools/satdat/satdat_files.h"
+
+namespace satdat {
+namespace {
+
+constexpr char kHelp[] =
+    "usage: satdat convert-linfbb64 IN OUT\n"
+    "\n"
+    "The BBS's updater built for 64-bit Linux writes 150-byte records, three of their\n"
+    "integers (revolution, last update, catalog number) widened to 64 bits. Writes IN's\n"
+    "records to OUT in the 138-byte layout that the BBS on DOS and KEPSRV read, every field\n"
+    "in its place. OUT may be IN. Nothing is written when IN's size is no multiple of 150\n"
+    "or a value does not fit 32 bits.\n";
+
+constexpr char kCommand[] = "convert-linfbb64";
+
+int Convert(const std::string& in, const std::string& out) {
+  std::vector<std::uint8_t> wide, narrow;
+  std::string reason;
+  if (!ReadWholeFile(in, wide, reason)) {
+    PrintError(std::string("satdat ") + kCommand + ": cannot read " + in + ": " + reason);
+    return kExitBadInput;
+  }
+  if (!ConvertLinFbb64(wide, narrow, reason)) {
+    PrintError(in + ": " + reason + "; " + out + " not written");
+    return kExitBadInput;
+  }
+  if (!ReplaceFile(out, narrow, reason)) {
+    PrintError(std::string("satdat ") + kCommand + ": cannot write " + out + ": " + reason);
+    return kExitBadInput;
+  }
+  PrintLines({out + ": " + std::to_string(narrow.size() / satdb::kRecordSize) +
+              " records converted"});
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunConvertLinFbb64(const std::vector<std::string>& args) {
+  CommandLine line = ReadCommandLine(args, {});
+  if (!line.error.empty()) return UsageError(kCommand, line.error);
+  if (line.help) {
+    PrintText(kHelp);
+    return kExitOk;
+  }
+  if (line.operands.size() != 2) return UsageError(kCommand, "give IN and OUT");
+  return Convert(line.operands[0], line.operands[1]);
+}
+
+}  // namespace satdat

@@ -1,0 +1,85 @@
+// The records of a new database: element sets merged with an old database, newest epoch first.
+#include "tools/satdat/database_merge.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace satdat {
+namespace {
+
+// A record in the merge, with what the merge compares.
+struct Candidate {
+  satdb::StoredRecord bytes;
+  std::int32_t catalogNumber = 0;
+  std::uint16_t year = 0;  // the full year
+  double day = 0;
+  std::string name;
+};
+
+// No satellite's epoch lies before 1957: a stored year that reads as 1900 to 1956 is a
+// two-digit year of the 2000s (the BBS's updater stores 18 for 2018).
+std::uint16_t FullYear(std::uint16_t readYear) {
+  return readYear < 1957 ? static_cast<std::uint16_t>(readYear + 100) : readYear;
+}
+
+Candidate OfStored(const satdb::StoredRecord& bytes) {
+  satdb::SatRecord record = satdb::DecodeSatRecord(bytes);
+  return {bytes, record.catalogNumber, FullYear(record.epochYear), record.epochDay,
+          StoredName(bytes)};
+}
+
+Candidate OfSet(const KepsSet& set) {
+  satdb::StoredRecord bytes = StoreSet(set);
+  return {bytes, set.record.catalogNumber, set.record.epochYear, set.record.epochDay,
+          StoredName(bytes)};
+}
+
+bool NotOlder(const Candidate& later, const Candidate& earlier) {
+  if (later.year != earlier.year) return later.year > earlier.year;
+  return later.day >= earlier.day;
+}
+
+void Offer(std::vector<Candidate>& kept, std::unordered_map<std::int32_t, std::size_t>& byNumber,
+           Candidate candidate) {
+  auto found = byNumber.find(candidate.catalogNumber);
+  if (found == byNumber.end()) {
+    byNumber.emplace(candidate.catalogNumber, kept.size());
+    kept.push_back(std::move(candidate));
+  } else if (NotOlder(candidate, kept[found->second])) {
+    kept[found->second] = std::move(candidate);
+  }
+}
+
+bool SortsBefore(const Candidate& a, const Candidate& b) {
+  if (a.name != b.name) return a.name < b.name;
+  return a.catalogNumber < b.catalogNumber;
+}
+
+}  // namespace
+
+satdb::StoredRecord StoreSet(const KepsSet& set) {
+  satdb::SatRecord record = set.record;
+  record.epochYear = static_cast<std::uint16_t>(record.epochYear % 100);
+  return satdb::EncodeSatRecord(record);
+}
+
+std::string StoredName(const satdb::StoredRecord& bytes) {
+  std::size_t length = satdb::kNameBytes;
+  while (length > 0 && bytes[length - 1] <= 32) --length;
+  return std::string(reinterpret_cast<const char*>(bytes.data()), length);
+}
+
+std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
+                                              const std::vector<KepsSet>& sets) {
+  std::vector<Candidate> kept;
+  std::unordered_map<std::int32_t, std::size_t> byNumber;
+  for (const satdb::StoredRecord& bytes : old) Offer(kept, byNumber, OfStored(bytes));
+  for (const KepsSet& set : sets) Offer(kept, byNumber, OfSet(set));
+  std::stable_sort(kept.begin(), kept.end(), SortsBefore);
+  std::vector<satdb::StoredRecord> records;
+  records.reserve(kept.size());
+  for (const Candidate& candidate : kept) records.push_back(candidate.bytes);
+  return records;
+}
+
+}  // namespace satdat

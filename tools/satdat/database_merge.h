@@ -1,0 +1,28 @@
+// The records of a new database: element sets merged with an old database, newest epoch first.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "satdb/sat_record.h"
+#include "tools/satdat/keps_set.h"
+
+namespace satdat {
+
+// The record as imported sets are stored: the name's first 17 bytes in their case and NULs
+// after them, the epoch year as two digits (18 for 2018), reserved bytes zero.
+satdb::StoredRecord StoreSet(const KepsSet& set);
+
+// The stored name up to its last byte above 32, in its stored case: the sort key.
+std::string StoredName(const satdb::StoredRecord& bytes);
+
+// The records of the new database. One record per catalog number: of those with the same
+// number, the one with the newest epoch (two-digit years 57 to 99 in the 1900s, 00 to 56 in
+// the 2000s), the later one in order on a tie, where old come before sets and both keep their
+// order. Old records go in byte for byte. Sorted by StoredName in byte order, then by catalog
+// number. Old records without a name must be left out by the caller.
+std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
+                                              const std::vector<KepsSet>& sets);
+
+}  // namespace satdat

@@ -1,0 +1,86 @@
+// satdat dump: every record of a database as a table, NASA sets or AMSAT reports.
+#include "tools/satdat/dump_command.h"
+
+#include <array>
+#include <cstdint>
+
+#include "tools/satdat/command_line.h"
+#include "tools/satdat/database_dump.h"
+#include "tools/satdat/satdat_files.h"
+
+namespace satdat {
+namespace {
+
+constexpr char kHelp[] =
+    "usage: satdat dump [--format table|tle|amsat] [--plain] DB\n"
+    "\n"
+    "Shows every record of the satellite database DB, numbered from 1, as KEPSRV reads it.\n"
+    "\n"
+    "  --format table  one line a record with all its fields (the default)\n"
+    "  --format tle    NASA two-line sets, as KEPSRV answers '-N'\n"
+    "  --format amsat  AMSAT reports, as KEPSRV answers '-A' (with --plain: '-P')\n"
+    "\n"
+    "A record without a name (KEPSRV's searches end there) or a partial record at the end\n"
+    "is reported on standard error, and the exit code is then 1.\n";
+
+const std::vector<OptionSpec> kOptions = {
+    {nullptr, "--format", true},
+    {nullptr, "--plain", false},
+};
+
+struct FormatName {
+  const char* name;
+  DumpFormat format;
+};
+
+constexpr std::array<FormatName, 3> kFormats = {{
+    {"table", DumpFormat::table},
+    {"tle", DumpFormat::tle},
+    {"amsat", DumpFormat::amsat},
+}};
+
+bool FindFormat(const std::string& name, DumpFormat& format) {
+  for (const FormatName& entry : kFormats) {
+    if (name != entry.name) continue;
+    format = entry.format;
+    return true;
+  }
+  return false;
+}
+
+int Dump(const std::string& path, DumpFormat format, bool commented) {
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, bytes, reason)) {
+    PrintError("satdat dump: cannot read " + path + ": " + reason);
+    return kExitBadInput;
+  }
+  DumpText text = DumpDatabase(bytes, format, commented);
+  PrintLines(text.lines);
+  for (const std::string& defect : text.defects) PrintError(path + ": " + defect);
+  return text.defects.empty() ? kExitOk : kExitBadInput;
+}
+
+}  // namespace
+
+int RunDump(const std::vector<std::string>& args) {
+  CommandLine line = ReadCommandLine(args, kOptions);
+  if (!line.error.empty()) return UsageError("dump", line.error);
+  if (line.help) {
+    PrintText(kHelp);
+    return kExitOk;
+  }
+  std::string name = "table", flag;
+  DumpFormat format = DumpFormat::table;
+  if (OptionValue(line, "--format", name) && !FindFormat(name, format)) {
+    return UsageError("dump", "unknown format '" + name + "'");
+  }
+  bool plain = OptionValue(line, "--plain", flag);
+  if (plain && format != DumpFormat::amsat) {
+    return UsageError("dump", "--plain goes with --format amsat only");
+  }
+  if (line.operands.size() != 1) return UsageError("dump", "give exactly one DB");
+  return Dump(line.operands[0], format, !plain);
+}
+
+}  // namespace satdat

@@ -1,0 +1,145 @@
+// satdat import: a database built from keps text, optionally merged with an older one.
+#include "tools/satdat/import_command.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "satdb/sat_record.h"
+#include "tools/satdat/command_line.h"
+#include "tools/satdat/database_merge.h"
+#include "tools/satdat/keps_scanner.h"
+#include "tools/satdat/satdat_files.h"
+
+namespace satdat {
+namespace {
+
+constexpr char kHelp[] =
+    "usage: satdat import -o OUT [--merge DB] FILE...\n"
+    "\n"
+    "Builds the satellite database OUT (138-byte records, as the BBS and KEPSRV read them)\n"
+    "from the element sets in each FILE: NASA two-line sets, with or without a name line,\n"
+    "and AMSAT blocks as bulletins print them and as KEPSRV answers with them. Mail headers\n"
+    "and other text between the sets are passed over; CR LF, CR and LF line ends are read.\n"
+    "\n"
+    "  -o, --output OUT  the database to write (a new file, renamed into place)\n"
+    "  --merge DB        keep DB's records too; of two sets of one satellite the newer wins\n"
+    "\n"
+    "Per catalog number the set with the newest epoch is kept (the later one on a tie).\n"
+    "Records are sorted by name, then catalog number. A set that cannot be read is skipped\n"
+    "with a message naming its file, line and satellite; the exit code is then 1.\n"
+    "Exit codes: 0 all read, 1 bad input, 2 wrong arguments.\n";
+
+const std::vector<OptionSpec> kOptions = {
+    {"-o", "--output", true},
+    {nullptr, "--merge", true},
+};
+
+struct ImportRun {
+  std::vector<KepsSet> sets;
+  std::vector<satdb::StoredRecord> old;
+  bool badInput = false;
+};
+
+void ReportProblem(ImportRun& run, const std::string& file, const KepsProblem& problem) {
+  std::string satellite = problem.satellite.empty() ? "" : problem.satellite + ": ";
+  PrintError(file + ":" + std::to_string(problem.line) + ": " + satellite + problem.text +
+             "; set skipped");
+  run.badInput = true;
+}
+
+void ReadKepsFile(ImportRun& run, const std::string& file) {
+  std::vector<std::string> lines;
+  std::string reason;
+  if (!ReadTextLines(file, lines, reason)) {
+    PrintError("satdat import: cannot read " + file + ": " + reason);
+    run.badInput = true;
+    return;
+  }
+  KepsScan scan = ScanKeps(lines);
+  for (const KepsProblem& problem : scan.problems) ReportProblem(run, file, problem);
+  if (scan.sets.empty() && scan.problems.empty()) {
+    PrintError(file + ": no element sets in it");
+    run.badInput = true;
+  }
+  run.sets.insert(run.sets.end(), scan.sets.begin(), scan.sets.end());
+}
+
+// The records of the database to merge with; false when it cannot be read whole.
+bool ReadOldDatabase(ImportRun& run, const std::string& path) {
+  std::vector<std::uint8_t> bytes;
+  std::string reason;
+  if (!ReadWholeFile(path, bytes, reason)) {
+    PrintError("satdat import: cannot read " + path + ": " + reason);
+    return false;
+  }
+  if (bytes.size() % satdb::kRecordSize != 0) {
+    PrintError(path + ": " + std::to_string(bytes.size()) +
+               " bytes are no whole number of 138-byte records");
+    return false;
+  }
+  for (std::size_t at = 0; at < bytes.size(); at += satdb::kRecordSize) {
+    satdb::StoredRecord record;
+    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), record.size(), record.begin());
+    if (!StoredName(record).empty()) {
+      run.old.push_back(record);
+      continue;
+    }
+    PrintError(path + ": record " + std::to_string(at / satdb::kRecordSize + 1) +
+               " has no name; left out");
+    run.badInput = true;
+  }
+  return true;
+}
+
+bool WriteDatabase(const std::string& path, const std::vector<satdb::StoredRecord>& records) {
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(records.size() * satdb::kRecordSize);
+  for (const satdb::StoredRecord& record : records) {
+    bytes.insert(bytes.end(), record.begin(), record.end());
+  }
+  std::string reason;
+  if (ReplaceFile(path, bytes, reason)) return true;
+  PrintError("satdat import: cannot write " + path + ": " + reason);
+  return false;
+}
+
+int Import(const std::string& output, const std::string& merge,
+           const std::vector<std::string>& files) {
+  ImportRun run;
+  for (const std::string& file : files) ReadKepsFile(run, file);
+  if (!merge.empty() && !ReadOldDatabase(run, merge)) {
+    PrintError("satdat import: " + output + " not written");
+    return kExitBadInput;
+  }
+  if (run.sets.empty()) {
+    PrintError("satdat import: no element set could be read; " + output + " not written");
+    return kExitBadInput;
+  }
+  std::vector<satdb::StoredRecord> records = MergeRecords(run.old, run.sets);
+  if (!WriteDatabase(output, records)) return kExitBadInput;
+  PrintLines({output + ": " + std::to_string(records.size()) + " records from " +
+              std::to_string(run.sets.size()) + " sets read"});
+  return run.badInput ? kExitBadInput : kExitOk;
+}
+
+}  // namespace
+
+int RunImport(const std::vector<std::string>& args) {
+  CommandLine line = ReadCommandLine(args, kOptions);
+  if (!line.error.empty()) return UsageError("import", line.error);
+  if (line.help) {
+    PrintText(kHelp);
+    return kExitOk;
+  }
+  std::string output, merge;
+  if (!OptionValue(line, "--output", output) || output.empty()) {
+    return UsageError("import", "-o OUT is missing");
+  }
+  if (OptionValue(line, "--merge", merge) && merge.empty()) {
+    return UsageError("import", "--merge needs a database");
+  }
+  if (line.operands.empty()) return UsageError("import", "no FILE of keps given");
+  return Import(output, merge, line.operands);
+}
+
+}  // namespace satdat

@@ -1,0 +1,4 @@
+// satdat: builds, inspects and converts the satellite databases of the BBS and KEPSRV.
+#include "tools/satdat/run_satdat.h"
+
+int main(int argc, char** argv) { return satdat::RunSatdat(argc, argv); }

@@ -1,0 +1,141 @@
+// The files of satdat: keps text and databases read whole, a database replaced whole.
+#include "tools/satdat/satdat_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/terminal.h"
+#include "platform/text_reader.h"
+
+namespace satdat {
+namespace {
+
+std::string Reason(int error) { return std::strerror(error); }
+
+// Why path cannot be read as a regular file.
+std::string WhyUnreadable(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) != 0) return Reason(errno);
+  if (S_ISDIR(info.st_mode)) return "it is a folder";
+  if (!S_ISREG(info.st_mode)) return "it is not a regular file";
+  return Reason(EACCES);
+}
+
+bool WriteBytes(int fd, const void* data, std::size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t put = ::write(fd, at, size);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    at += put;
+    size -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+mode_t ModeFor(const std::string& path) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) return info.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// The new file's content, mode and disk blocks; errno tells why when false.
+bool FillTemporary(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  return WriteBytes(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(path)) == 0 && ::fsync(fd) == 0;
+}
+
+}  // namespace
+
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                   std::string& reason) {
+  bytes.clear();
+  reason.clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat info;
+  if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (fd >= 0) ::close(fd);
+    reason = WhyUnreadable(path);
+    return false;
+  }
+  std::uint8_t chunk[65536];
+  for (;;) {
+    ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) reason = Reason(errno);
+    if (got <= 0) break;
+    bytes.insert(bytes.end(), chunk, chunk + got);
+  }
+  ::close(fd);
+  return reason.empty();
+}
+
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
+                   std::string& reason) {
+  lines.clear();
+  platform::TextReader file;
+  if (!platform::OpenTextReader(file, path)) {
+    reason = WhyUnreadable(path);
+    return false;
+  }
+  std::string line;
+  platform::LineRead read;
+  while ((read = platform::ReadTextLine(file, line)) == platform::LineRead::line) {
+    lines.push_back(line);
+  }
+  if (read == platform::LineRead::failed) reason = Reason(file.error);
+  platform::CloseTextReader(file);
+  return read != platform::LineRead::failed;
+}
+
+bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                 std::string& reason) {
+  struct stat info;
+  if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    reason = "it is a folder";
+    return false;
+  }
+  std::string temporary = FolderOf(path) + "/.satdat-XXXXXX";
+  int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    reason = "cannot create a file in " + FolderOf(path) + ": " + Reason(errno);
+    return false;
+  }
+  bool written = FillTemporary(fd, path, bytes);
+  int error = errno;
+  if (::close(fd) != 0 && written) {
+    written = false;
+    error = errno;
+  }
+  if (written && ::rename(temporary.c_str(), path.c_str()) == 0) return true;
+  if (written) error = errno;
+  ::unlink(temporary.c_str());
+  reason = Reason(error);
+  return false;
+}
+
+void PrintText(std::string_view text) { platform::WriteStdout(text); }
+
+void PrintLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  platform::WriteStdout(text);
+}
+
+void PrintError(std::string_view text) {
+  std::string line = std::string(text) + "\n";
+  if (!WriteBytes(STDERR_FILENO, line.data(), line.size())) return;
+}
+
+}  // namespace satdat

@@ -1,0 +1,37 @@
+// The files of satdat: keps text and databases read whole, a database replaced whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace satdat {
+
+// Reads the regular file at path, opened for reading only. False with reason (why, in a few
+// words) when it cannot be read.
+[[nodiscard]] bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
+                                 std::string& reason);
+
+// The lines of the text file at path, by the project's line rules: CR, CR LF or LF end a line,
+// Ctrl-Z ends the text, a line keeps its first 255 characters. False with reason.
+[[nodiscard]] bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
+                                 std::string& reason);
+
+// Writes bytes to a new file in path's folder and renames it to path, so that path holds
+// either its old content or all of bytes. The file takes the mode of the file it replaces,
+// else 0666 less the umask. False with reason when the file cannot be written; path is then
+// as it was and no other file is left behind.
+[[nodiscard]] bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                               std::string& reason);
+
+// text to standard output as it stands.
+void PrintText(std::string_view text);
+
+// Each line and an LF to standard output, in one write.
+void PrintLines(const std::vector<std::string>& lines);
+
+// One line and an LF to standard error.
+void PrintError(std::string_view text);
+
+}  // namespace satdat
