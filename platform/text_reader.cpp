@@ -54,7 +54,9 @@ bool OpenTextReader(TextReader& file, const std::string& dosPath) {
   file = TextReader{};
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
+  // file reads as it would without it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {

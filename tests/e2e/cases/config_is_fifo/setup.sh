@@ -1,0 +1,4 @@
+rm KEPSRV.CFG
+mkfifo KEPSRV.CFG
+mkdir -p SYSTEM/SAT
+mv SATEL.DAT SYSTEM/SAT/

@@ -1,0 +1,2 @@
+rm KEPSRV.HLP
+mkfifo KEPSRV.HLP

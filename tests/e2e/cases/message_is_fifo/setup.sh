@@ -1,0 +1,1 @@
+mkfifo MESSAGE.TXT
