@@ -43,6 +43,13 @@ bool WriteAll(int fd, const char* bytes, std::size_t size) {
   return true;
 }
 
+// A FIFO takes what fits in its buffer and then holds every write until someone reads it,
+// which nobody may ever do: the run would never end.
+bool IsFifo(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
 int LockFile(int fd) {
   int rc;
   do {
@@ -59,7 +66,7 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
   if (path.empty()) return AppendOpen::failed;
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
   if (fd >= 0) {
-    bool cut = LockFile(fd) == 0 && CutAtCtrlZ(fd);
+    bool cut = !IsFifo(fd) && LockFile(fd) == 0 && CutAtCtrlZ(fd);
     ::flock(fd, LOCK_UN);
     if (!cut) {
       ::close(fd);

@@ -13,7 +13,7 @@ struct TextAppender {
 enum class AppendOpen {
   opened,   // an existing file, cut at a Ctrl-Z in its last 128 bytes
   created,  // there was no file of that name; an empty one was created
-  failed,   // the file exists but cannot be appended to, or cannot be created
+  failed,   // the file exists but cannot be appended to (a FIFO included), or cannot be created
 };
 
 // Opens the file at dosPath (see ResolveDosPath) for appending. A file is created only where
