@@ -152,9 +152,8 @@ TEST(AmsatBlock, ReadsEpochsOfEveryForm) {
     std::uint16_t year;
     double day;
   } cases[] = {
-      {"118020.5", 2018, 20.5},          {"18020.5", 2018, 20.5},
-      {"94123.45678901", 1994, 123.45678901}, {"57001.0", 1957, 1.0},
-      {"56366.25", 2056, 366.25},        {"05001", 2005, 1.0},
+      {"118020.5", 2018, 20.5}, {"18020.5", 2018, 20.5},    {"94123.45678901", 1994, 123.45678901},
+      {"57001.0", 1957, 1.0},   {"56366.25", 2056, 366.25}, {"05001", 2005, 1.0},
       {"100001.0", 2000, 1.0},
   };
   for (const auto& c : cases) {
@@ -191,12 +190,9 @@ TEST(AmsatBlock, ReportsWhereABlockBreaks) {
   Lines noName = whole;
   noName[0] = "Satellite:   ";
   const BrokenBlock cases[] = {
-      {"a line missing", noEccentricity, 6, 6,
-       "the block breaks off: 'Eccentricity:' expected"},
-      {"a value that is no number", badInclination, 5, 4,
-       "no valid value after 'Inclination:'"},
-      {"a wrong checksum", badChecksum, 13, 12,
-       "the checksum is 426, the block sums to 425"},
+      {"a line missing", noEccentricity, 6, 6, "the block breaks off: 'Eccentricity:' expected"},
+      {"a value that is no number", badInclination, 5, 4, "no valid value after 'Inclination:'"},
+      {"a wrong checksum", badChecksum, 13, 12, "the checksum is 426, the block sums to 425"},
       {"no checksum line at the end", Lines(whole.begin(), whole.end() - 1), 12, 12,
        "the block breaks off: 'Checksum:' expected"},
       {"no name", noName, 1, 0, "no valid value after 'Satellite:'"},

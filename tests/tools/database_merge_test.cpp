@@ -11,8 +11,7 @@ namespace {
 
 using satdb::StoredRecord;
 
-KepsSet Set(const std::string& name, std::int32_t catalogNumber, std::uint16_t year,
-            double day) {
+KepsSet Set(const std::string& name, std::int32_t catalogNumber, std::uint16_t year, double day) {
   KepsSet set;
   set.record.name = name;
   set.record.catalogNumber = catalogNumber;
@@ -21,15 +20,17 @@ KepsSet Set(const std::string& name, std::int32_t catalogNumber, std::uint16_t y
   return set;
 }
 
-std::int32_t Catalog(const StoredRecord& bytes) { return satdb::DecodeSatRecord(bytes).catalogNumber; }
+std::int32_t Catalog(const StoredRecord& bytes) {
+  return satdb::DecodeSatRecord(bytes).catalogNumber;
+}
 double Day(const StoredRecord& bytes) { return satdb::DecodeSatRecord(bytes).epochDay; }
 
 TEST(DatabaseMerge, StoresASetAsTheUpdaterDoes) {
   StoredRecord bytes = StoreSet(Set("GPS BIIR-5  (PRN 28)", 26407, 2018, 20.5));
   // name 0-16: the first 17 bytes, the blank before the cut kept
   EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 17), "GPS BIIR-5  (PRN ");
-  EXPECT_EQ(bytes[17], 0);                                 // reserved
-  EXPECT_EQ(bytes[18], 18);                                // year, two digits
+  EXPECT_EQ(bytes[17], 0);   // reserved
+  EXPECT_EQ(bytes[18], 18);  // year, two digits
   EXPECT_EQ(bytes[19], 0);
   for (std::size_t at : {28u, 76u, 104u, 110u, 125u, 134u, 137u}) EXPECT_EQ(bytes[at], 0) << at;
   bytes = StoreSet(Set("Falconsat-3", 30776, 1999, 1.0));
@@ -57,14 +58,14 @@ TEST(DatabaseMerge, KeepsTheNewestEpochOfEachCatalogNumber) {
 
 TEST(DatabaseMerge, SortsByStoredNameInByteOrderThenCatalogNumber) {
   std::vector<KepsSet> sets = {
-      Set("SL-8 R/B", 20775, 2018, 1), Set("Falconsat-3", 30776, 2018, 1),
+      Set("SL-8 R/B", 20775, 2018, 1),    Set("Falconsat-3", 30776, 2018, 1),
       Set("FLOCK 2E'-6", 41568, 2018, 1), Set("SL-8 R/B", 5730, 2018, 1),
-      Set("AO-7", 7530, 2018, 1), Set("AO-71", 37854, 2018, 1),
+      Set("AO-7", 7530, 2018, 1),         Set("AO-71", 37854, 2018, 1),
       Set("SL-14 R/B", 11267, 2018, 1),
   };
   std::vector<StoredRecord> records = MergeRecords({}, sets);
-  const char* names[] = {"AO-7", "AO-71", "FLOCK 2E'-6", "Falconsat-3", "SL-14 R/B",
-                         "SL-8 R/B", "SL-8 R/B"};
+  const char* names[] = {"AO-7",      "AO-71",    "FLOCK 2E'-6", "Falconsat-3",
+                         "SL-14 R/B", "SL-8 R/B", "SL-8 R/B"};
   ASSERT_EQ(records.size(), std::size(names));
   for (std::size_t i = 0; i < records.size(); ++i) EXPECT_EQ(StoredName(records[i]), names[i]);
   EXPECT_EQ(Catalog(records[5]), 5730);

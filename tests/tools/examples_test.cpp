@@ -39,11 +39,13 @@ TEST(Examples, ConfigurationIsTheUsageScreensButForTheDatabase) {
   auto database = std::find(expected.begin(), expected.end(), "      SYSTEM\\SAT\\SATEL.DAT");
   ASSERT_NE(database, expected.end());
   *database = "      SATEL.DAT";
-  database = expected.insert(database, {
-      "    ; (The default is SYSTEM\\SAT\\SATEL.DAT; this example reads SATEL.DAT from",
-      "    ; the current directory, where the demo builds it.)",
-      "    ;",
-  });
+  database = expected.insert(
+      database,
+      {
+          "    ; (The default is SYSTEM\\SAT\\SATEL.DAT; this example reads SATEL.DAT from",
+          "    ; the current directory, where the demo builds it.)",
+          "    ;",
+      });
   EXPECT_EQ(CrLfLines(ReadFile(kExamples + "KEPSRV.CFG")), expected);
 }
 

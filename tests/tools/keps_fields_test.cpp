@@ -68,13 +68,13 @@ TEST(KepsFields, ReadsCatalogNumbersInFiveDigitsAndAlpha5) {
     bool ok;
     std::int32_t value;
   } cases[] = {
-      {"00694", true, 694},      {"  694", true, 694},      {"43013", true, 43013},
+      {"00694", true, 694},     {"  694", true, 694},    {"43013", true, 43013},
       {"100005", true, 100005},  // KEPSRV's AMSAT report writes large numbers whole
-      {"A0000", true, 100000},   {"H9999", true, 179999},   {"J0000", true, 180000},
-      {"N2345", true, 222345},   {"P0000", true, 230000},   {"Z9999", true, 339999},
-      {"I0000", false, 0},       {"O0000", false, 0},       {"a0000", false, 0},
-      {"A000", false, 0},        {"AA000", false, 0},       {"12 45", false, 0},
-      {"694  ", false, 0},       {"-1234", false, 0},       {"", false, 0},
+      {"A0000", true, 100000},  {"H9999", true, 179999}, {"J0000", true, 180000},
+      {"N2345", true, 222345},  {"P0000", true, 230000}, {"Z9999", true, 339999},
+      {"I0000", false, 0},      {"O0000", false, 0},     {"a0000", false, 0},
+      {"A000", false, 0},       {"AA000", false, 0},     {"12 45", false, 0},
+      {"694  ", false, 0},      {"-1234", false, 0},     {"", false, 0},
       {"1234567890", false, 0},
   };
   for (const auto& c : cases) {

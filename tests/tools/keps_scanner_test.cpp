@@ -72,8 +72,8 @@ TEST(KepsScanner, FindsEverySetAmongMailText) {
     std::int32_t catalogNumber;
     std::size_t line;
   } expected[] = {
-      {"JPSS-1", 43013, 6},   {"98067JS", 41568, 9}, {"NOAA 16 [-]", 26536, 12},
-      {"00055A", 26536, 16},  {"17073A", 43013, 19}, {"AO-10", 14129, 29},
+      {"JPSS-1", 43013, 6},  {"98067JS", 41568, 9}, {"NOAA 16 [-]", 26536, 12},
+      {"00055A", 26536, 16}, {"17073A", 43013, 19}, {"AO-10", 14129, 29},
   };
   ASSERT_EQ(scan.sets.size(), std::size(expected));
   for (std::size_t i = 0; i < scan.sets.size(); ++i) {
@@ -122,8 +122,18 @@ TEST(KepsScanner, ResumesAfterABrokenAmsatBlock) {
   EXPECT_EQ(scan.sets[0].record.name, "JPSS-1");
 }
 
-TEST(KepsScanner, FindsNothingInText) {
-  KepsScan scan = ScanKeps({"Nothing here", "1 of 3", "", "2 apples"});
+TEST(KepsScanner, FindsNothingInTextThatOnlyLooksLikeKeps) {
+  // The key that AMSAT bulletins print before their two-line sets, and other text.
+  KepsScan scan = ScanKeps({
+      "DECODE 2-LINE ELSETS WITH THE FOLLOWING KEY:",
+      "1 AAAAAU 00  0  0 BBBBB.BBBBBBBB  .CCCCCCCC  00000-0  00000-0 0  DDDZ",
+      "2 AAAAA EEE.EEEE FFF.FFFF GGGGGGG HHH.HHHH III.IIII JJ.JJJJJJJJKKKKKZ",
+      "KEY: A-CATALOGNUM B-EPOCHTIME C-DECAY D-ELSETNUM E-INCLINATION F-RAAN",
+      "1 of 3",
+      "",
+      "2 apples",
+      "Satellites: 150",
+  });
   EXPECT_TRUE(scan.sets.empty());
   EXPECT_TRUE(scan.problems.empty());
 }

@@ -94,12 +94,10 @@ struct TleField {
 };
 
 constexpr TleField kKeptFields[] = {
-    {"catalog number", 1, 3, 7},        {"epoch", 1, 19, 32},
-    {"decay rate", 1, 33, 43},          {"element set", 1, 65, 68},
-    {"catalog number", 2, 3, 7},        {"inclination", 2, 9, 16},
-    {"raan", 2, 18, 25},                {"eccentricity", 2, 27, 33},
-    {"argument of perigee", 2, 35, 42}, {"mean anomaly", 2, 44, 51},
-    {"mean motion", 2, 53, 63},         {"revolution", 2, 64, 68},
+    {"catalog number", 1, 3, 7}, {"epoch", 1, 19, 32},        {"decay rate", 1, 33, 43},
+    {"element set", 1, 65, 68},  {"catalog number", 2, 3, 7}, {"inclination", 2, 9, 16},
+    {"raan", 2, 18, 25},         {"eccentricity", 2, 27, 33}, {"argument of perigee", 2, 35, 42},
+    {"mean anomaly", 2, 44, 51}, {"mean motion", 2, 53, 63},  {"revolution", 2, 64, 68},
 };
 
 std::string Cols(const std::string& line, std::size_t first, std::size_t last) {

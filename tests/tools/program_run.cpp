@@ -20,8 +20,7 @@ std::string TemporaryFile() {
 }
 
 [[noreturn]] void Exec(const std::string& binary, const std::vector<std::string>& args,
-                       const std::string& folder, const std::string& out,
-                       const std::string& err) {
+                       const std::string& folder, const std::string& out, const std::string& err) {
   int in = ::open("/dev/null", O_RDONLY);
   int o = ::open(out.c_str(), O_WRONLY | O_TRUNC);
   int e = ::open(err.c_str(), O_WRONLY | O_TRUNC);

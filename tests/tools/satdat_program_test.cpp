@@ -23,8 +23,7 @@ using testing_support::WriteFile;
 
 const std::string kKeps = std::string(KEPSRV_SOURCE_DIR) + "/examples/KEPS.TXT";
 // The database that the BBS's own updater made from exactly those keps.
-const std::string kUpdaterDatabase =
-    std::string(KEPSRV_SOURCE_DIR) + "/tests/tools/data/SATUPDAT-2018.DAT";
+const std::string kUpdaterDatabase = std::string(KEPSRV_SOURCE_DIR) + "/tests/satdb/data/SATEL.DAT";
 
 class SatdatProgram : public ::testing::Test {
  protected:
@@ -158,16 +157,16 @@ TEST_F(SatdatProgram, DumpShowsEveryFieldOfTheSourceToItsPrintedPrecision) {
     ASSERT_EQ(rows.count(catalog), 1u) << name;
     const std::vector<std::string>& f = rows[catalog];
     // Compared as numbers: the source writes some angles with leading zeros ('006.9204').
-    EXPECT_EQ(f[0], l1.substr(18, 14)) << name;                  // epoch
-    EXPECT_EQ(Real(f[1]), Real(l2.substr(8, 8))) << name;        // inclination
-    EXPECT_EQ(Real(f[2]), Real(l2.substr(17, 8))) << name;       // raan
-    EXPECT_EQ(f[3], "0." + l2.substr(26, 7)) << name;            // eccentricity
-    EXPECT_EQ(Real(f[4]), Real(l2.substr(34, 8))) << name;       // argument of perigee
-    EXPECT_EQ(Real(f[5]), Real(l2.substr(43, 8))) << name;       // mean anomaly
-    EXPECT_EQ(Real(f[6]), Real(l2.substr(52, 11))) << name;      // mean motion
-    EXPECT_EQ(Real(f[7]), Real(l1.substr(33, 10))) << name;      // decay rate
-    EXPECT_EQ(Int(f[8]), Int(l2.substr(63, 5))) << name;         // revolution
-    EXPECT_EQ(Int(f[10]), Int(l1.substr(64, 4))) << name;        // element set
+    EXPECT_EQ(f[0], l1.substr(18, 14)) << name;              // epoch
+    EXPECT_EQ(Real(f[1]), Real(l2.substr(8, 8))) << name;    // inclination
+    EXPECT_EQ(Real(f[2]), Real(l2.substr(17, 8))) << name;   // raan
+    EXPECT_EQ(f[3], "0." + l2.substr(26, 7)) << name;        // eccentricity
+    EXPECT_EQ(Real(f[4]), Real(l2.substr(34, 8))) << name;   // argument of perigee
+    EXPECT_EQ(Real(f[5]), Real(l2.substr(43, 8))) << name;   // mean anomaly
+    EXPECT_EQ(Real(f[6]), Real(l2.substr(52, 11))) << name;  // mean motion
+    EXPECT_EQ(Real(f[7]), Real(l1.substr(33, 10))) << name;  // decay rate
+    EXPECT_EQ(Int(f[8]), Int(l2.substr(63, 5))) << name;     // revolution
+    EXPECT_EQ(Int(f[10]), Int(l1.substr(64, 4))) << name;    // element set
     EXPECT_EQ(f[11], Trimmed(common::UpCaseStr(name.substr(0, 17)))) << name;
   }
 }
@@ -240,7 +239,9 @@ TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndExitCode1) {
   std::string jpss = Jpss1("020.90595486");
   std::string cut = jpss.substr(0, jpss.size() - 20) + "\r\n";
   std::string wrongSum = Replaced(kNoaa16, "190152", "190153");
-  const char kGarbage[] = "\x7f" "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\xff\xfe\r\n1 \x80\x81";
+  const char kGarbage[] =
+      "\x7f"
+      "ELF\x02\x01\x01\0\0\0\0\0\0\0\0\0\xff\xfe\r\n1 \x80\x81";
   std::string garbage(kGarbage, sizeof kGarbage - 1);
   const BadKeps cases[] = {
       {"a truncated set among good ones", std::string(kNoaa16) + cut,
@@ -361,12 +362,12 @@ TEST_F(SatdatProgram, ConvertsTheUpdatersWideFileAndRefusesOtherFiles) {
   auto put = [&](std::size_t to, std::size_t from, std::size_t size) {
     wide.replace(to, size, narrow.substr(from, size));
   };
-  put(0, 0, 100);    // name to decay rate
-  put(100, 100, 4);  // revolution, high half zero
+  put(0, 0, 100);     // name to decay rate
+  put(100, 100, 4);   // revolution, high half zero
   put(108, 104, 18);  // frequency, v, step
-  put(126, 122, 4);  // last update
-  put(134, 126, 4);  // catalog number
-  put(142, 130, 8);  // element set and the words after it
+  put(126, 122, 4);   // last update
+  put(134, 126, 4);   // catalog number
+  put(142, 130, 8);   // element set and the words after it
   WriteFile("satel150.dat", wide + wide);
   ProgramRun run = Satdat({"convert-linfbb64", "satel150.dat", "SATEL.DAT"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -381,8 +382,7 @@ TEST_F(SatdatProgram, ConvertsTheUpdatersWideFileAndRefusesOtherFiles) {
             "short); OUT.DAT not written\n");
   run = Satdat({"convert-linfbb64", kUpdaterDatabase, "OUT.DAT"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find(": record 1: its last update does not fit 32 bits"),
-            std::string::npos)
+  EXPECT_NE(run.err.find(": record 1: its last update does not fit 32 bits"), std::string::npos)
       << run.err;
   EXPECT_FALSE(FileExists("OUT.DAT"));
 }

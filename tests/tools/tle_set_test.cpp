@@ -52,10 +52,10 @@ TEST(TleSet, ReadsARealSet) {
 
 TEST(TleSet, ReadsAnOldSetWithBlanksAndTrailingBlanks) {
   // 1998, catalog number with leading blanks, positive decay rate, blank element set.
-  std::string line1 = WithChecksum(
-      "1   694U 63047A   98123.50000000  .00000123  00000-0  10000-3 0     ");
-  std::string line2 = WithChecksum(
-      "2   694  30.3567  49.3864 0587298 116.6761 249.5182 14.02251561    1");
+  std::string line1 =
+      WithChecksum("1   694U 63047A   98123.50000000  .00000123  00000-0  10000-3 0     ");
+  std::string line2 =
+      WithChecksum("2   694  30.3567  49.3864 0587298 116.6761 249.5182 14.02251561    1");
   SatRecord r;
   SetFault fault;
   ASSERT_TRUE(ReadTleLines(line1 + "   ", line2 + " ", r, fault)) << fault.text;

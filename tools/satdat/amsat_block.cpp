@@ -41,8 +41,7 @@ bool ReadEpoch(std::string_view value, SatRecord& r) {
   if (!ParseInteger(whole, false, number)) return false;
   std::int32_t years = number / 1000;
   if (years > 65535 - 1900) return false;
-  r.epochYear = number < 100000 ? YearOfTwoDigits(years)
-                                : static_cast<std::uint16_t>(1900 + years);
+  r.epochYear = number < 100000 ? YearOfTwoDigits(years) : static_cast<std::uint16_t>(1900 + years);
   std::string day = std::to_string(number % 1000);
   if (point != std::string_view::npos) day += value.substr(point);
   return ParseReal(day, r.epochDay);
@@ -58,15 +57,11 @@ bool ReadRaan(std::string_view value, SatRecord& r) { return ParseReal(value, r.
 bool ReadEccentricity(std::string_view value, SatRecord& r) {
   return ParseReal(value, r.eccentricity) && r.eccentricity >= 0 && r.eccentricity < 1;
 }
-bool ReadArgPerigee(std::string_view value, SatRecord& r) {
-  return ParseReal(value, r.argPerigee);
-}
+bool ReadArgPerigee(std::string_view value, SatRecord& r) { return ParseReal(value, r.argPerigee); }
 bool ReadMeanAnomaly(std::string_view value, SatRecord& r) {
   return ParseReal(value, r.meanAnomaly);
 }
-bool ReadMeanMotion(std::string_view value, SatRecord& r) {
-  return ParseReal(value, r.meanMotion);
-}
+bool ReadMeanMotion(std::string_view value, SatRecord& r) { return ParseReal(value, r.meanMotion); }
 bool ReadDecayRate(std::string_view value, SatRecord& r) { return ParseReal(value, r.decayRate); }
 bool ReadEpochRev(std::string_view value, SatRecord& r) {
   return ParseInteger(value, false, r.epochRev) && r.epochRev >= 0;

@@ -36,7 +36,6 @@ bool LooksLikeAmsatStart(std::string_view line);
 // False with fault filled when the block cannot be read; used then counts the lines up to the
 // one at fault, or those before a line without the expected label, where scanning resumes.
 [[nodiscard]] bool ReadAmsatBlock(const std::vector<std::string>& lines, std::size_t first,
-                                  satdb::SatRecord& record, std::size_t& used,
-                                  SetFault& fault);
+                                  satdb::SatRecord& record, std::size_t& used, SetFault& fault);
 
 }  // namespace satdat

@@ -22,8 +22,8 @@ struct OptionSpec {
 struct CommandLine {
   std::map<std::string, std::string> options;  // by long name; a flag holds ""
   std::vector<std::string> operands;
-  bool help = false;   // -h or --help was given
-  std::string error;   // what is wrong with the arguments, empty when nothing
+  bool help = false;  // -h or --help was given
+  std::string error;  // what is wrong with the arguments, empty when nothing
 };
 
 // Reads args (the words after the command's name): options of specs as "-o VALUE",

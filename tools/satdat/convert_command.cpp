@@ -37,8 +37,8 @@ int Convert(const std::string& in, const std::string& out) {
     PrintError(std::string("satdat ") + kCommand + ": cannot write " + out + ": " + reason);
     return kExitBadInput;
   }
-  PrintLines({out + ": " + std::to_string(narrow.size() / satdb::kRecordSize) +
-              " records converted"});
+  PrintLines(
+      {out + ": " + std::to_string(narrow.size() / satdb::kRecordSize) + " records converted"});
   return kExitOk;
 }
 

@@ -49,12 +49,12 @@ std::string Heading() {
 std::string TableRow(std::size_t number, const SatRecord& r) {
   std::string name = r.name.empty() ? "(no name)" : r.name;
   return RecordNumber(number) + "  " + LeftAligned(name, kNameColumn) +
-         common::FixedReal(satdb::EpochValue(r), 15, 8) +
-         common::FixedReal(r.inclination, 9, 4) + common::FixedReal(r.raan, 9, 4) +
-         common::FixedReal(r.eccentricity, 10, 7) + common::FixedReal(r.argPerigee, 9, 4) +
-         common::FixedReal(r.meanAnomaly, 9, 4) + common::FixedReal(r.meanMotion, 12, 8) +
-         common::FixedReal(r.decayRate, 12, 8) + common::PaddedInt(r.epochRev, 7) +
-         common::PaddedInt(r.catalogNumber, 8) + common::PaddedInt(r.elementSet, 5);
+         common::FixedReal(satdb::EpochValue(r), 15, 8) + common::FixedReal(r.inclination, 9, 4) +
+         common::FixedReal(r.raan, 9, 4) + common::FixedReal(r.eccentricity, 10, 7) +
+         common::FixedReal(r.argPerigee, 9, 4) + common::FixedReal(r.meanAnomaly, 9, 4) +
+         common::FixedReal(r.meanMotion, 12, 8) + common::FixedReal(r.decayRate, 12, 8) +
+         common::PaddedInt(r.epochRev, 7) + common::PaddedInt(r.catalogNumber, 8) +
+         common::PaddedInt(r.elementSet, 5);
 }
 
 void AddRecord(DumpText& text, std::size_t number, const SatRecord& r, DumpFormat format,
@@ -83,8 +83,7 @@ void AddPartial(DumpText& text, std::size_t number, std::size_t size, DumpFormat
 
 }  // namespace
 
-DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, DumpFormat format,
-                      bool commented) {
+DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, DumpFormat format, bool commented) {
   DumpText text;
   if (format == DumpFormat::table) text.lines.push_back(Heading());
   std::size_t whole = bytes.size() / satdb::kRecordSize;

@@ -23,7 +23,6 @@ struct DumpText {
 
 // The records of bytes, a file of 138-byte records, read as KEPSRV reads them (names
 // upper-cased, a year below 1900 counted from 1900).
-DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, DumpFormat format,
-                      bool commented);
+DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, DumpFormat format, bool commented);
 
 }  // namespace satdat

@@ -60,8 +60,7 @@ bool ConvertLinFbb64(const std::vector<std::uint8_t>& in, std::vector<std::uint8
   }
   if (in.size() % kLinFbb64RecordSize != 0) {
     problem = std::to_string(in.size()) + " bytes are no whole number of 150-byte records" +
-              " (record " + std::to_string(in.size() / kLinFbb64RecordSize + 1) +
-              " is cut short)";
+              " (record " + std::to_string(in.size() / kLinFbb64RecordSize + 1) + " is cut short)";
     return false;
   }
   satdb::StoredRecord record;

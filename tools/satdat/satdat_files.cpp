@@ -53,13 +53,13 @@ mode_t ModeFor(const std::string& path) {
 
 // The new file's content, mode and disk blocks; errno tells why when false.
 bool FillTemporary(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return WriteBytes(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(path)) == 0 && ::fsync(fd) == 0;
+  return WriteBytes(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(path)) == 0 &&
+         ::fsync(fd) == 0;
 }
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
-                   std::string& reason) {
+bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
   bytes.clear();
   reason.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -81,8 +81,7 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes,
   return reason.empty();
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
-                   std::string& reason) {
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& reason) {
   lines.clear();
   platform::TextReader file;
   if (!platform::OpenTextReader(file, path)) {

@@ -15,7 +15,7 @@ constexpr std::size_t kLineLength = 69;
 constexpr std::size_t kToChecksum = 0;  // a field that runs up to the checksum digit
 
 struct TleField {
-  const char* what;  // named in the fault
+  const char* what;   // named in the fault
   std::size_t first;  // columns, counted from 1
   std::size_t last;
   bool (*read)(std::string_view text, SatRecord& record);
@@ -57,19 +57,11 @@ bool ReadEccentricity(std::string_view text, SatRecord& r) {
 }
 
 bool ReadDecayRate(std::string_view text, SatRecord& r) { return ParseReal(text, r.decayRate); }
-bool ReadInclination(std::string_view text, SatRecord& r) {
-  return ParseReal(text, r.inclination);
-}
+bool ReadInclination(std::string_view text, SatRecord& r) { return ParseReal(text, r.inclination); }
 bool ReadRaan(std::string_view text, SatRecord& r) { return ParseReal(text, r.raan); }
-bool ReadArgPerigee(std::string_view text, SatRecord& r) {
-  return ParseReal(text, r.argPerigee);
-}
-bool ReadMeanAnomaly(std::string_view text, SatRecord& r) {
-  return ParseReal(text, r.meanAnomaly);
-}
-bool ReadMeanMotion(std::string_view text, SatRecord& r) {
-  return ParseReal(text, r.meanMotion);
-}
+bool ReadArgPerigee(std::string_view text, SatRecord& r) { return ParseReal(text, r.argPerigee); }
+bool ReadMeanAnomaly(std::string_view text, SatRecord& r) { return ParseReal(text, r.meanAnomaly); }
+bool ReadMeanMotion(std::string_view text, SatRecord& r) { return ParseReal(text, r.meanMotion); }
 bool ReadElementSet(std::string_view text, SatRecord& r) {
   return ParseInteger(text, true, r.elementSet) && r.elementSet >= 0;
 }
@@ -112,8 +104,8 @@ bool CheckLine(std::string_view line, std::size_t offset, SetFault& fault) {
   int sum = formats::TleChecksum(std::string(line.substr(0, line.size() - 1)));
   if (line.back() == '0' + sum) return true;
   fault = {offset, "line " + number + " fails its checksum (the digit is '" +
-                       std::string(1, line.back()) + "', the line sums to " +
-                       std::to_string(sum) + ")"};
+                       std::string(1, line.back()) + "', the line sums to " + std::to_string(sum) +
+                       ")"};
   return false;
 }
 
@@ -124,8 +116,7 @@ bool ReadFields(const std::array<TleField, kCount>& fields, std::string_view lin
     std::size_t last = field.last == kToChecksum ? line.size() - 1 : field.last;
     if (field.read(Columns(line, field.first, last), record)) continue;
     fault = {offset, "line " + std::to_string(offset + 1) + " has no valid " + field.what +
-                         " in columns " + std::to_string(field.first) + "-" +
-                         std::to_string(last)};
+                         " in columns " + std::to_string(field.first) + "-" + std::to_string(last)};
     return false;
   }
   return true;
