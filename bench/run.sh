@@ -2,10 +2,10 @@
 # Times whole runs of kepsrv beside what a sysop would use instead, and prints one line per
 # scenario: kepsrv's median, the reference's median, their ratio, kepsrv's peak memory.
 #
-#   bench/run.sh BUILD_DIR
+#   bench/run.sh BUILD_DIR [KEPSRV]
 #
-# BUILD_DIR holds kepsrv and, configured with -DKEPSRV_BENCH=ON, bench/kepsrv_make_catalogue
-# and bench/kepsrv_benchmarks. Environment:
+# BUILD_DIR, configured with -DKEPSRV_BENCH=ON, holds bench/kepsrv_make_catalogue and
+# bench/kepsrv_benchmarks; the program timed is KEPSRV (default BUILD_DIR/kepsrv). Environment:
 #   BENCH_RUNS     timed runs per side and scenario, the median is shown (default 5)
 #   BENCH_MICRO    0 leaves out the micro-benchmarks (default 1)
 #   BENCH_REAL_DATA  folder of the real SATEL.DAT (default ../shared/data/real-2018)
@@ -26,9 +26,10 @@ set -u
 export LC_ALL=C
 
 BENCH_DIR=$(cd "$(dirname "$0")" && pwd)
-BUILD=${1:?usage: bench/run.sh BUILD_DIR}
-BUILD=$(cd "$BUILD" && pwd)
-KEPSRV=$BUILD/kepsrv
+BUILD=${1:?usage: bench/run.sh BUILD_DIR [KEPSRV]}
+BUILD=$(cd "$BUILD" && pwd) || exit 1
+KEPSRV=${2:-$BUILD/kepsrv}
+KEPSRV=$(cd "$(dirname "$KEPSRV")" && pwd)/$(basename "$KEPSRV")
 MAKE_CATALOGUE=$BUILD/bench/kepsrv_make_catalogue
 MICRO=$BUILD/bench/kepsrv_benchmarks
 REAL_DATA=${BENCH_REAL_DATA:-$BENCH_DIR/../../shared/data/real-2018}
@@ -170,7 +171,7 @@ fi
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 
 MISSED=0
-echo "$(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"
+echo "$KEPSRV on $(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"
 printf '%-44s %11s %11s %-10s %7s %-7s %9s\n' scenario kepsrv reference "" ratio target \
   "peak mem"
 while IFS='|' read -r scenario batch title reference target; do
