@@ -43,18 +43,18 @@ std::string Printed(const char* format, long a, long b = 0, long c = 0) {
 // ---- Names ----------------------------------------------------------------------------
 
 constexpr std::array<const char*, 20> kSeries = {
-    "YAOGAN",     "SHIYAN",  "JILIN-1",    "TIANQI",   "GONETS-M", "GLOBALSTAR M", "BEIDOU",
-    "ORBCOMM FM", "GALILEO", "TDRS",       "INTELSAT", "SES",      "EUTELSAT",     "ASTRA",
-    "METEOR-M",   "KINEIS",  "SPACEBEE",   "TECHSAT",  "UNISAT",   "CUBESAT"};
+    "YAOGAN",     "SHIYAN",  "JILIN-1",  "TIANQI",   "GONETS-M", "GLOBALSTAR M", "BEIDOU",
+    "ORBCOMM FM", "GALILEO", "TDRS",     "INTELSAT", "SES",      "EUTELSAT",     "ASTRA",
+    "METEOR-M",   "KINEIS",  "SPACEBEE", "TECHSAT",  "UNISAT",   "CUBESAT"};
 
 constexpr std::array<const char*, 12> kSyllables = {"KA", "RO", "MI", "LE", "NA", "TO",
                                                     "SU", "VI", "DE", "BA", "XU", "JO"};
 
 // Rocket bodies: the one kind whose names repeat, as in the public catalogue.
 constexpr std::array<const char*, 14> kRocketBodies = {
-    "SL-3 R/B",    "SL-4 R/B",     "SL-6 R/B",    "SL-8 R/B",    "SL-12 R/B",
-    "SL-14 R/B",   "SL-16 R/B",    "CZ-2C R/B",   "CZ-4B R/B",   "DELTA 2 R/B",
-    "H-2A R/B",    "ARIANE 5 R/B", "FALCON 9 R/B", "PSLV R/B"};
+    "SL-3 R/B",  "SL-4 R/B",     "SL-6 R/B",     "SL-8 R/B",  "SL-12 R/B",
+    "SL-14 R/B", "SL-16 R/B",    "CZ-2C R/B",    "CZ-4B R/B", "DELTA 2 R/B",
+    "H-2A R/B",  "ARIANE 5 R/B", "FALCON 9 R/B", "PSLV R/B"};
 
 std::string PieceLetters(Random& random) {
   std::string letters(1, static_cast<char>('A' + Between(random, 0, 25)));

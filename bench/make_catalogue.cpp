@@ -70,15 +70,13 @@ int main(int argc, char** argv) {
   std::string folder = std::string(argv[1]) + "/";
   bench::Catalogue catalogue = bench::MakeCatalogue(count, kCatalogueSeed);
   std::vector<std::uint8_t> database = bench::DatabaseBytes(catalogue.records);
-  std::string_view databaseBytes(reinterpret_cast<const char*>(database.data()),
-                                 database.size());
-  bool written =
-      WriteFile(folder + "SATEL.DAT", databaseBytes) &&
-      WriteFile(folder + "tle.txt", ElementSets(catalogue.records)) &&
-      WriteFile(folder + "names.txt",
-                Lines(bench::NameQueries(catalogue, kQueryCount, kNameSeed))) &&
-      WriteFile(folder + "catalogs.txt",
-                Lines(bench::CatalogQueries(catalogue, kQueryCount, kCatalogSeed)));
+  std::string_view databaseBytes(reinterpret_cast<const char*>(database.data()), database.size());
+  bool written = WriteFile(folder + "SATEL.DAT", databaseBytes) &&
+                 WriteFile(folder + "tle.txt", ElementSets(catalogue.records)) &&
+                 WriteFile(folder + "names.txt",
+                           Lines(bench::NameQueries(catalogue, kQueryCount, kNameSeed))) &&
+                 WriteFile(folder + "catalogs.txt",
+                           Lines(bench::CatalogQueries(catalogue, kQueryCount, kCatalogSeed)));
   if (!written) {
     std::fprintf(stderr, "%s: cannot write into %s\n", argv[0], argv[1]);
     return 1;

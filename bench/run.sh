@@ -156,7 +156,8 @@ check_answer() {
     c) [ "$(grep -c ' NASA catalog number not found\.' "$dir/MAIL.IN")" = 500 ] ||
          echo "not 500 numbers not found" ;;
     d) (cd "$dir" && reference_d)
-       tail -c "$(stat -c %s "$dir/REFERENCE.OUT")" "$dir/MAIL.IN" | cmp -s - "$dir/REFERENCE.OUT" ||
+       local table=$dir/REFERENCE.OUT
+       tail -c "$(stat -c %s "$table")" "$dir/MAIL.IN" | cmp -s - "$table" ||
          echo "the list differs from awk's table" ;;
   esac
 }

@@ -12,6 +12,10 @@ namespace {
 
 constexpr std::uint64_t kSeed = 20180120;
 
+std::size_t Count(const benchmark::State& state) {
+  return static_cast<std::size_t>(state.range(0));
+}
+
 const bench::Catalogue& CatalogueOf(std::size_t count) {
   static std::map<std::size_t, bench::Catalogue> made;
   auto found = made.find(count);
@@ -53,7 +57,7 @@ std::string AbsentCatalogText(const bench::Catalogue& catalogue) {
 
 // The first search of a run, on a database just read: what it costs over N records.
 void FirstSearch(benchmark::State& state, Find find, const std::string& text) {
-  const bench::Catalogue& catalogue = CatalogueOf(static_cast<std::size_t>(state.range(0)));
+  const bench::Catalogue& catalogue = CatalogueOf(Count(state));
   for (auto _ : state) {
     state.PauseTiming();
     satdb::SatDatabase database = DatabaseOf(catalogue);
@@ -68,7 +72,7 @@ void FirstSearch(benchmark::State& state, Find find, const std::string& text) {
 
 // Every later search of the same run.
 void LaterSearch(benchmark::State& state, Find find, const std::string& text) {
-  const bench::Catalogue& catalogue = CatalogueOf(static_cast<std::size_t>(state.range(0)));
+  const bench::Catalogue& catalogue = CatalogueOf(Count(state));
   satdb::SatDatabase database = DatabaseOf(catalogue);
   WholeSearch(database, find, text);
   for (auto _ : state) {
@@ -76,8 +80,6 @@ void LaterSearch(benchmark::State& state, Find find, const std::string& text) {
   }
   state.SetComplexityN(state.range(0));
 }
-
-std::size_t Count(const benchmark::State& state) { return static_cast<std::size_t>(state.range(0)); }
 
 void BM_ReadAllRecords(benchmark::State& state) {
   satdb::SatDatabase database = DatabaseOf(CatalogueOf(Count(state)));
