@@ -11,7 +11,7 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-const std::vector<OptionSpec> kSpecs = {
+const std::vector<OptionDef> kKnown = {
     {"-o", "--output", true},
     {nullptr, "--merge", true},
     {nullptr, "--plain", false},
@@ -42,7 +42,7 @@ TEST(CommandLine, ReadsOptionsOperandsAndUsageErrors) {
       {{"-o=OUT"}, "", "", false, {}, false, "unknown option -o=OUT"},
   };
   for (const Case& c : cases) {
-    CommandLine line = ReadCommandLine(c.args, kSpecs);
+    CommandLine line = ReadCommandLine(c.args, kKnown);
     std::string where = c.args.empty() ? "" : c.args[0];
     std::string value;
     EXPECT_EQ(OptionValue(line, "--output", value) ? value : "", c.output) << where;

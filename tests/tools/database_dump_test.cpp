@@ -54,11 +54,11 @@ const Lines kDefects = {
 TEST(DatabaseDump, ShowsEveryRecordAsATableRow) {
   DumpText text = DumpDatabase(Database(), DumpFormat::table, true);
   const Lines expected = {
-      "   No  Name                       Epoch     Incl     RAAN       Ecc     ArgP   MeanAn"
+      "   No  Name                        Epoch     Incl     RAAN       Ecc     ArgP   MeanAn"
       "  MeanMotion       Decay    Rev Catalog  Set",
-      "    1  SAT-7             94123.45678901  98.7654 210.1234 0.0012345  45.6789 314.1593"
+      "    1  SAT-7              94123.45678901  98.7654 210.1234 0.0012345  45.6789 314.1593"
       " 14.29876543 -0.00000123  23456   14129  512",
-      "    2  (no name)         94123.45678901  98.7654 210.1234 0.0012345  45.6789 314.1593"
+      "    2  (no name)          94123.45678901  98.7654 210.1234 0.0012345  45.6789 314.1593"
       " 14.29876543 -0.00000123  23456   14129  512",
       "    3  (a partial record of 40 bytes)",
   };

@@ -6,10 +6,10 @@
 namespace satdat {
 namespace {
 
-const OptionSpec* FindOption(const std::vector<OptionSpec>& specs, const std::string& name) {
-  for (const OptionSpec& spec : specs) {
-    if (name == spec.longName || (spec.shortName != nullptr && name == spec.shortName)) {
-      return &spec;
+const OptionDef* FindOption(const std::vector<OptionDef>& known, const std::string& name) {
+  for (const OptionDef& def : known) {
+    if (name == def.longName || (def.shortName != nullptr && name == def.shortName)) {
+      return &def;
     }
   }
   return nullptr;
@@ -17,33 +17,33 @@ const OptionSpec* FindOption(const std::vector<OptionSpec>& specs, const std::st
 
 // One option at args[at]; at moves past its value when the value is the next word.
 void ReadOption(const std::vector<std::string>& args, std::size_t& at,
-                const std::vector<OptionSpec>& specs, CommandLine& line) {
+                const std::vector<OptionDef>& known, CommandLine& line) {
   std::string word = args[at];
   std::size_t equals = word.find('=');
   bool inlineValue = word.compare(0, 2, "--") == 0 && equals != std::string::npos;
   std::string name = inlineValue ? word.substr(0, equals) : word;
-  const OptionSpec* spec = FindOption(specs, name);
-  if (spec == nullptr) {
+  const OptionDef* def = FindOption(known, name);
+  if (def == nullptr) {
     line.error = "unknown option " + name;
-  } else if (line.options.count(spec->longName) != 0) {
-    line.error = std::string(spec->longName) + " is given twice";
-  } else if (!spec->takesValue && inlineValue) {
-    line.error = std::string(spec->longName) + " takes no value";
-  } else if (!spec->takesValue) {
-    line.options[spec->longName] = "";
+  } else if (line.options.count(def->longName) != 0) {
+    line.error = std::string(def->longName) + " is given twice";
+  } else if (!def->takesValue && inlineValue) {
+    line.error = std::string(def->longName) + " takes no value";
+  } else if (!def->takesValue) {
+    line.options[def->longName] = "";
   } else if (inlineValue) {
-    line.options[spec->longName] = word.substr(equals + 1);
+    line.options[def->longName] = word.substr(equals + 1);
   } else if (at + 1 < args.size()) {
-    line.options[spec->longName] = args[++at];
+    line.options[def->longName] = args[++at];
   } else {
-    line.error = std::string(spec->longName) + " needs a value";
+    line.error = std::string(def->longName) + " needs a value";
   }
 }
 
 }  // namespace
 
 CommandLine ReadCommandLine(const std::vector<std::string>& args,
-                            const std::vector<OptionSpec>& specs) {
+                            const std::vector<OptionDef>& known) {
   CommandLine line;
   bool optionsEnded = false;
   for (std::size_t at = 0; at < args.size() && line.error.empty(); ++at) {
@@ -55,7 +55,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args,
     } else if (word == "-h" || word == "--help") {
       line.help = true;
     } else {
-      ReadOption(args, at, specs, line);
+      ReadOption(args, at, known, line);
     }
   }
   return line;

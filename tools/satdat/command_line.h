@@ -13,7 +13,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitBadInput = 1;
 constexpr int kExitUsage = 2;
 
-struct OptionSpec {
+struct OptionDef {
   const char* shortName;  // "-o", or nullptr
   const char* longName;   // "--output"
   bool takesValue;
@@ -26,12 +26,12 @@ struct CommandLine {
   std::string error;  // what is wrong with the arguments, empty when nothing
 };
 
-// Reads args (the words after the command's name): options of specs as "-o VALUE",
+// Reads args (the words after the command's name): options of known as "-o VALUE",
 // "--output VALUE" or "--output=VALUE", flags, "-h" and "--help", "--" before operands that
 // begin with "-". An unknown option, a missing value, an option given twice or a value given
 // to a flag sets error.
 CommandLine ReadCommandLine(const std::vector<std::string>& args,
-                            const std::vector<OptionSpec>& specs);
+                            const std::vector<OptionDef>& known);
 
 // True when the option was given; value then holds its value.
 bool OptionValue(const CommandLine& line, const std::string& longName, std::string& value);

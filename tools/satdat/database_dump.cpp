@@ -4,7 +4,7 @@
 //   record number      5  integer              mean anomaly        9  4 decimals
 //   name              19  two blanks, then     mean motion        12  8 decimals
 //                         the name             decay rate         12  8 decimals
-//   epoch             15  as the formats       epoch rev           7  integer
+//   epoch             16  as the formats       epoch rev           7  integer
 //                         write it, 8 dec.     catalog number      8  integer
 //   inclination, raan  9  4 decimals           element set         5  integer
 //   eccentricity      10  7 decimals
@@ -40,7 +40,7 @@ std::string RecordNumber(std::size_t number) {
 
 std::string Heading() {
   return RightAligned("No", 5) + "  " + LeftAligned("Name", kNameColumn) +
-         RightAligned("Epoch", 15) + RightAligned("Incl", 9) + RightAligned("RAAN", 9) +
+         RightAligned("Epoch", 16) + RightAligned("Incl", 9) + RightAligned("RAAN", 9) +
          RightAligned("Ecc", 10) + RightAligned("ArgP", 9) + RightAligned("MeanAn", 9) +
          RightAligned("MeanMotion", 12) + RightAligned("Decay", 12) + RightAligned("Rev", 7) +
          RightAligned("Catalog", 8) + RightAligned("Set", 5);
@@ -49,7 +49,7 @@ std::string Heading() {
 std::string TableRow(std::size_t number, const SatRecord& r) {
   std::string name = r.name.empty() ? "(no name)" : r.name;
   return RecordNumber(number) + "  " + LeftAligned(name, kNameColumn) +
-         common::FixedReal(satdb::EpochValue(r), 15, 8) + common::FixedReal(r.inclination, 9, 4) +
+         common::FixedReal(satdb::EpochValue(r), 16, 8) + common::FixedReal(r.inclination, 9, 4) +
          common::FixedReal(r.raan, 9, 4) + common::FixedReal(r.eccentricity, 10, 7) +
          common::FixedReal(r.argPerigee, 9, 4) + common::FixedReal(r.meanAnomaly, 9, 4) +
          common::FixedReal(r.meanMotion, 12, 8) + common::FixedReal(r.decayRate, 12, 8) +

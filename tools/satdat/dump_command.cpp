@@ -23,7 +23,7 @@ constexpr char kHelp[] =
     "A record without a name (KEPSRV's searches end there) or a partial record at the end\n"
     "is reported on standard error, and the exit code is then 1.\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionDef> kOptions = {
     {nullptr, "--format", true},
     {nullptr, "--plain", false},
 };

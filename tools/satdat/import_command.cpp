@@ -29,7 +29,7 @@ constexpr char kHelp[] =
     "with a message naming its file, line and satellite; the exit code is then 1.\n"
     "Exit codes: 0 all read, 1 bad input, 2 wrong arguments.\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionDef> kOptions = {
     {"-o", "--output", true},
     {nullptr, "--merge", true},
 };
