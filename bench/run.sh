@@ -29,6 +29,7 @@ BENCH_DIR=$(cd "$(dirname "$0")" && pwd)
 BUILD=${1:?usage: bench/run.sh BUILD_DIR [KEPSRV]}
 BUILD=$(cd "$BUILD" && pwd) || exit 1
 KEPSRV=${2:-$BUILD/kepsrv}
+[ -x "$KEPSRV" ] || { echo "bench: no program $KEPSRV" >&2; exit 1; }
 KEPSRV=$(cd "$(dirname "$KEPSRV")" && pwd)/$(basename "$KEPSRV")
 MAKE_CATALOGUE=$BUILD/bench/kepsrv_make_catalogue
 MICRO=$BUILD/bench/kepsrv_benchmarks
