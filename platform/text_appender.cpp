@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
@@ -61,6 +62,9 @@ int LockFile(int fd) {
 }  // namespace
 
 AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
+  // Past the file-size limit a write must fail as on a full disk, so that the message is cut
+  // back; SIGXFSZ would end the program with the message cut in the file.
+  std::signal(SIGXFSZ, SIG_IGN);
   file = TextAppender{};
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return AppendOpen::failed;
