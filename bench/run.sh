@@ -6,11 +6,11 @@
 #
 # BUILD_DIR, configured with -DKEPSRV_BENCH=ON, holds bench/kepsrv_make_catalogue and
 # bench/kepsrv_benchmarks; the program timed is KEPSRV (default BUILD_DIR/kepsrv). Environment:
-#   BENCH_RUNS     timed runs per side and scenario, the median is shown (default 5)
-#   BENCH_MICRO    0 leaves out the micro-benchmarks (default 1)
+#   BENCH_RUNS       timed runs per side and scenario, the median is shown (default 5)
+#   BENCH_MICRO      0 leaves out the micro-benchmarks (default 1)
 #   BENCH_REAL_DATA  folder of the real SATEL.DAT (default ../shared/data/real-2018)
-#   BENCH_SCRATCH  folder for the catalogue and the runs (default: a fresh temporary folder,
-#                  removed at the end; a given folder is kept)
+#   BENCH_SCRATCH    folder for the catalogue and the runs, kept afterwards (default: a fresh
+#                    temporary folder, removed at the end)
 #
 # (a) a message of five commands against the real 150-satellite SATEL.DAT, beside `cat` of
 #     the same input files; each timed run is the mean of 50 runs, a run being that short.
@@ -50,8 +50,8 @@ done
 
 if [ -n "${BENCH_SCRATCH:-}" ]; then
   SCRATCH=$BENCH_SCRATCH
-  rm -rf "$SCRATCH"
   mkdir -p "$SCRATCH" || fail "cannot make $SCRATCH"
+  (cd "$SCRATCH" && rm -rf data a b c d time.txt)
 else
   SCRATCH=$(mktemp -d) || fail "cannot make a temporary folder"
   trap 'rm -rf "$SCRATCH"' EXIT
