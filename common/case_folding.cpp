@@ -23,15 +23,20 @@ constexpr std::array<CasePair, 7> kAccented = {{
     {164, 165},  // n tilde
 }};
 
+// Every byte's capital, worked out once at compile time from the rule above.
+constexpr std::array<unsigned char, 256> CapitalTable() {
+  std::array<unsigned char, 256> capital{};
+  for (int c = 0; c < 256; ++c) capital[c] = static_cast<unsigned char>(c);
+  for (int c = 'a'; c <= 'z'; ++c) capital[c] = static_cast<unsigned char>(c - ('a' - 'A'));
+  for (const CasePair& pair : kAccented) capital[pair.small] = pair.capital;
+  return capital;
+}
+
+constexpr std::array<unsigned char, 256> kCapital = CapitalTable();
+
 }  // namespace
 
-unsigned char UpCaseChar(unsigned char c) {
-  if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - ('a' - 'A'));
-  for (const CasePair& pair : kAccented) {
-    if (pair.small == c) return pair.capital;
-  }
-  return c;
-}
+unsigned char UpCaseChar(unsigned char c) { return kCapital[c]; }
 
 std::string UpCaseStr(std::string text) {
   for (char& c : text) c = static_cast<char>(UpCaseChar(static_cast<unsigned char>(c)));

@@ -10,28 +10,104 @@
 namespace satdb {
 namespace {
 
+constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
+
 std::size_t RecordCount(const SatDatabase& database) {
   return database.bytes.size() / kRecordSize;
 }
 
+const std::uint8_t* StoredAt(const SatDatabase& database, std::size_t index) {
+  return database.bytes.data() + index * kRecordSize;
+}
+
 SatRecord DecodeAt(const SatDatabase& database, std::size_t index) {
   StoredRecord stored;
-  std::memcpy(stored.data(), database.bytes.data() + index * kRecordSize, kRecordSize);
+  std::memcpy(stored.data(), StoredAt(database, index), kRecordSize);
   return DecodeSatRecord(stored);
 }
 
-void BuildIndex(SatDatabase& database) {
-  std::size_t count = RecordCount(database);
-  std::size_t index = 0;
-  for (; index < count; ++index) {
-    SatRecord record = DecodeAt(database, index);
-    if (record.name.empty()) break;
-    auto at = static_cast<std::uint32_t>(index);
-    database.byName[record.name].push_back(at);
-    database.byCatalog[record.catalogNumber].push_back(at);
+// The records before the first one whose stored name is all padding: a scan ends there.
+std::size_t Searchable(SatDatabase& database) {
+  if (!database.bounded) {
+    std::size_t count = RecordCount(database);
+    std::size_t index = 0;
+    while (index < count && StoredNameLength(StoredAt(database, index)) > 0) ++index;
+    database.searchable = index;
+    database.bounded = true;
   }
-  database.searchable = index;
-  database.indexed = true;
+  return database.searchable;
+}
+
+// Spreads the bits of a hash over its low bits, which pick the group.
+std::uint32_t Mix(std::uint32_t h) {
+  h ^= h >> 16;
+  h *= 0x85EBCA6Bu;
+  h ^= h >> 13;
+  h *= 0xC2B2AE35u;
+  return h ^ (h >> 16);
+}
+
+// FNV-1a over the bytes, each through toKey first.
+template <typename ToKey>
+std::uint32_t HashBytes(const unsigned char* bytes, std::size_t length, ToKey toKey) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < length; ++i) h = (h ^ toKey(bytes[i])) * 16777619u;
+  return Mix(h);
+}
+
+unsigned char AsIs(unsigned char c) { return c; }
+
+// The hash of a stored name as DecodeSatRecord reads it: trimmed and upper-cased.
+std::uint32_t StoredNameHash(const std::uint8_t* record) {
+  return HashBytes(record, StoredNameLength(record), common::UpCaseChar);
+}
+
+std::uint32_t TargetHash(const std::string& target) {
+  return HashBytes(reinterpret_cast<const unsigned char*>(target.data()), target.size(), AsIs);
+}
+
+std::uint32_t NumberHash(std::int32_t number) { return Mix(static_cast<std::uint32_t>(number)); }
+
+bool StoredNameEquals(const std::uint8_t* record, const std::string& target) {
+  if (StoredNameLength(record) != target.size()) return false;
+  for (std::size_t i = 0; i < target.size(); ++i) {
+    if (common::UpCaseChar(record[i]) != static_cast<unsigned char>(target[i])) return false;
+  }
+  return true;
+}
+
+// Groups the searchable records by hashOf(record number), a counting sort in two passes: the
+// groups' sizes, then each record put in place from the last one back, which keeps every
+// group in file order.
+template <typename HashOf>
+void BuildIndex(SearchIndex& index, std::size_t count, HashOf hashOf) {
+  std::uint32_t groups = 1;
+  while (groups < count) groups <<= 1;
+  index.mask = groups - 1;
+  index.start.assign(std::size_t{groups} + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) ++index.start[hashOf(i) & index.mask];
+  std::uint32_t end = 0;
+  for (std::uint32_t g = 0; g < groups; ++g) index.start[g] = (end += index.start[g]);
+  index.start[groups] = end;
+  index.records.resize(count);
+  for (std::size_t i = count; i-- > 0;) {
+    index.records[--index.start[hashOf(i) & index.mask]] = static_cast<std::uint32_t>(i);
+  }
+  index.built = true;
+}
+
+// The first record at or after `from` in the group of hash that isMatch accepts.
+template <typename IsMatch>
+std::size_t NextInGroup(const SearchIndex& index, std::uint32_t hash, std::size_t from,
+                        IsMatch isMatch) {
+  auto first = index.records.begin() + index.start[hash & index.mask];
+  auto last = index.records.begin() + index.start[(hash & index.mask) + 1];
+  for (auto at = std::lower_bound(first, last, from,
+                                  [](std::uint32_t a, std::size_t b) { return a < b; });
+       at != last; ++at) {
+    if (isMatch(*at)) return *at;
+  }
+  return kNoRecord;
 }
 
 // Where a search that found nothing more leaves the position: after the stored record with
@@ -43,11 +119,11 @@ std::size_t PositionAfterSearchEnd(const SatDatabase& database) {
   return database.bytes.size();
 }
 
-// The next record at or after the current position among the matches listed; past the
-// records that the index covers, a plain scan for the next record that `matches` accepts.
-template <typename Predicate>
-void TakeNextMatch(SatDatabase& database, const std::vector<std::uint32_t>* matches,
-                   Predicate accepts, SatRecord& record) {
+// The next match at or after the current position, found in the index; past the records that
+// the index covers, a plain scan for the next record that `accepts` takes.
+template <typename IsMatch, typename Accepts>
+void TakeNextMatch(SatDatabase& database, const SearchIndex& index, std::uint32_t hash,
+                   IsMatch isMatch, Accepts accepts, SatRecord& record) {
   std::size_t from = database.position / kRecordSize;
   if (from >= database.searchable) {
     do {
@@ -55,23 +131,14 @@ void TakeNextMatch(SatDatabase& database, const std::vector<std::uint32_t>* matc
     } while (!record.name.empty() && !accepts(record));
     return;
   }
-  if (matches != nullptr) {
-    auto next = std::lower_bound(matches->begin(), matches->end(), from);
-    if (next != matches->end()) {
-      record = DecodeAt(database, *next);
-      database.position = (*next + 1) * kRecordSize;
-      return;
-    }
+  std::size_t next = NextInGroup(index, hash, from, isMatch);
+  if (next != kNoRecord) {
+    record = DecodeAt(database, next);
+    database.position = (next + 1) * kRecordSize;
+    return;
   }
   record.name.clear();
   database.position = PositionAfterSearchEnd(database);
-}
-
-template <typename Key>
-const std::vector<std::uint32_t>* Lookup(
-    const std::unordered_map<Key, std::vector<std::uint32_t>>& index, const Key& key) {
-  auto found = index.find(key);
-  return found == index.end() ? nullptr : &found->second;
 }
 
 int HexDigit(char c) {
@@ -124,10 +191,15 @@ void ReadSatRecord(SatDatabase& database, SatRecord& record) {
 }
 
 void FindByName(SatDatabase& database, std::string text, SatRecord& record) {
-  if (!database.indexed) BuildIndex(database);
+  std::size_t count = Searchable(database);
+  if (!database.byName.built) {
+    BuildIndex(database.byName, count,
+               [&database](std::size_t i) { return StoredNameHash(StoredAt(database, i)); });
+  }
   std::string target = common::UpCaseStr(std::move(text));
-  auto sameName = [&target](const SatRecord& r) { return r.name == target; };
-  TakeNextMatch(database, Lookup(database.byName, target), sameName, record);
+  auto isMatch = [&](std::size_t i) { return StoredNameEquals(StoredAt(database, i), target); };
+  auto accepts = [&target](const SatRecord& r) { return r.name == target; };
+  TakeNextMatch(database, database.byName, TargetHash(target), isMatch, accepts, record);
 }
 
 void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record) {
@@ -136,9 +208,17 @@ void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record) {
     record.name.clear();
     return;
   }
-  if (!database.indexed) BuildIndex(database);
-  auto sameNumber = [number](const SatRecord& r) { return r.catalogNumber == number; };
-  TakeNextMatch(database, Lookup(database.byCatalog, number), sameNumber, record);
+  std::size_t count = Searchable(database);
+  if (!database.byCatalog.built) {
+    BuildIndex(database.byCatalog, count, [&database](std::size_t i) {
+      return NumberHash(StoredCatalogNumber(StoredAt(database, i)));
+    });
+  }
+  auto isMatch = [&](std::size_t i) {
+    return StoredCatalogNumber(StoredAt(database, i)) == number;
+  };
+  auto accepts = [number](const SatRecord& r) { return r.catalogNumber == number; };
+  TakeNextMatch(database, database.byCatalog, NumberHash(number), isMatch, accepts, record);
 }
 
 bool ParseCatalogNumber(std::string_view text, std::int32_t& number) {

@@ -1,28 +1,38 @@
 // FBB's satellite database: its records read in order, and the searches by name and number.
 //
 // The file is read once when it is opened and kept for the run; the searches answer from an
-// index of the records before the first one with an empty name, built at the first search,
-// and give exactly what a scan from the current position to that record would give.
+// index of the records before the first one with an empty name, one index per kind of search
+// built at its first search, and give exactly what a scan from the current position to that
+// record would give. Building an index costs one pass over those records; each later call
+// costs the matches it passes over, whatever the size of the file.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "satdb/sat_record.h"
 
 namespace satdb {
 
+// The searchable records by one key: their numbers in groups by a hash of the key, each
+// group in file order, so that the matches of a key come in the order a scan meets them.
+struct SearchIndex {
+  bool built = false;
+  std::uint32_t mask = 0;              // the number of groups less one (a power of two less one)
+  std::vector<std::uint32_t> start;    // where each group begins in records, then its end
+  std::vector<std::uint32_t> records;  // record numbers, group after group
+};
+
 struct SatDatabase {
   std::vector<std::uint8_t> bytes;  // the whole file
   std::size_t position = 0;         // byte offset of the next record to read
-  bool indexed = false;
-  std::size_t searchable = 0;  // records before the first one whose name is empty
-  std::unordered_map<std::string, std::vector<std::uint32_t>> byName;
-  std::unordered_map<std::int32_t, std::vector<std::uint32_t>> byCatalog;
+  bool bounded = false;             // searchable has been counted
+  std::size_t searchable = 0;       // records before the first one whose name is empty
+  SearchIndex byName;
+  SearchIndex byCatalog;
 };
 
 // Opens the database at dosPath (read and write access, as a DOS file of records) and reads

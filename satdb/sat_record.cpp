@@ -26,14 +26,22 @@ constexpr std::size_t kElementSet = 130;
 constexpr std::uint16_t kCenturyBase = 1900;
 
 // The stored name up to its last byte above 32, upper-cased.
-std::string DecodeName(const std::uint8_t* at) {
-  std::size_t length = kNameBytes;
-  while (length > 0 && at[length - 1] <= 32) --length;
-  std::string name(reinterpret_cast<const char*>(at), length);
+std::string DecodeName(const std::uint8_t* record) {
+  std::string name(reinterpret_cast<const char*>(record + kName), StoredNameLength(record));
   return common::UpCaseStr(name);
 }
 
 }  // namespace
+
+std::size_t StoredNameLength(const std::uint8_t* record) {
+  std::size_t length = kNameBytes;
+  while (length > 0 && record[kName + length - 1] <= 32) --length;
+  return length;
+}
+
+std::int32_t StoredCatalogNumber(const std::uint8_t* record) {
+  return static_cast<std::int32_t>(LoadU32(record + kCatalogNumber));
+}
 
 std::uint16_t LoadU16(const std::uint8_t* at) {
   return static_cast<std::uint16_t>(at[0] | (at[1] << 8));
@@ -79,7 +87,7 @@ void StoreReal(std::uint8_t* at, double value) {
 SatRecord DecodeSatRecord(const StoredRecord& bytes) {
   const std::uint8_t* b = bytes.data();
   SatRecord record;
-  record.name = DecodeName(b + kName);
+  record.name = DecodeName(b);
   record.epochYear = LoadU16(b + kEpochYear);
   if (record.epochYear < kCenturyBase) record.epochYear += kCenturyBase;
   record.epochDay = LoadReal(b + kEpochDay);

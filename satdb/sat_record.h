@@ -52,6 +52,12 @@ SatRecord DecodeSatRecord(const StoredRecord& bytes);
 // back (with the name cleaned up and the year rule applied).
 StoredRecord EncodeSatRecord(const SatRecord& record);
 
+// Two fields straight from the stored bytes of one record, as DecodeSatRecord reads them: the
+// length of the name (up to its last byte above 32; 0 when every byte is 32 or less) and the
+// catalog number.
+std::size_t StoredNameLength(const std::uint8_t* record);
+std::int32_t StoredCatalogNumber(const std::uint8_t* record);
+
 // Little-endian field access, shared by every reader of a record layout.
 std::uint16_t LoadU16(const std::uint8_t* at);
 std::uint32_t LoadU32(const std::uint8_t* at);

@@ -180,9 +180,15 @@ void ScanByName(satdb::SatDatabase& db, const std::string& target, satdb::SatRec
   } while (!record.name.empty() && record.name != target);
 }
 
+void ScanByCatalog(satdb::SatDatabase& db, std::int32_t number, satdb::SatRecord& record) {
+  do {
+    satdb::ReadSatRecord(db, record);
+  } while (!record.name.empty() && record.catalogNumber != number);
+}
+
 TEST_F(SatDatabaseTest, SearchesAgreeWithAPlainScanFromAnyPosition) {
   std::mt19937 random(7);
-  const char* names[] = {"A", "B", "C", " "};
+  const char* names[] = {"A", "b", "C", " "};
   std::string bytes;
   for (int i = 0; i < 60; ++i) bytes += Stored(names[random() % 4], static_cast<int>(random() % 5));
   bytes += "partial";
@@ -200,6 +206,16 @@ TEST_F(SatDatabaseTest, SearchesAgreeWithAPlainScanFromAnyPosition) {
           ASSERT_EQ(a.catalogNumber, b.catalogNumber);
         }
         ASSERT_EQ(indexed.position, scanned.position) << start << target << call;
+      }
+    }
+    for (std::int32_t number = 0; number <= 5; ++number) {
+      indexed.position = scanned.position = std::min(start * satdb::kRecordSize, bytes.size());
+      for (int call = 0; call < 4; ++call) {
+        satdb::SatRecord a, b;
+        satdb::FindByCatalog(indexed, std::to_string(number), a);
+        ScanByCatalog(scanned, number, b);
+        ASSERT_EQ(a.name, b.name) << start << " #" << number << " " << call;
+        ASSERT_EQ(indexed.position, scanned.position) << start << " #" << number << " " << call;
       }
     }
   }
