@@ -1,10 +1,13 @@
 # make demo: build, then answer a sample message and show what was written.
 # make test: build (normal and sanitizer builds), then run every test with ctest.
-BUILD     ?= build
-SAN_BUILD ?= build-san
+BUILD       ?= build
+SAN_BUILD   ?= build-san
+BENCH_BUILD ?= build-bench
+PREFIX      ?= /usr/local
+MAKEFLAGS += --no-print-directory
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all prereqs build build-san test demo test-fbb clean
+.PHONY: all prereqs build build-san test demo test-fbb bench install deb clean
 
 all: build
 
@@ -30,5 +33,20 @@ demo: build
 test-fbb: build
 	@tests/fbb/run.sh $(BUILD)/kepsrv
 
+# make bench: micro-benchmarks, then whole runs of kepsrv beside cat, grep and awk.
+bench: build
+	@tools/ensure-prereqs.sh libbenchmark-dev time
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue
+	@bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
+
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+
+# make deb: $(BUILD)/kepsrv_1.01_amd64.deb, installing under /usr
+deb: build
+	cd $(BUILD) && cpack -G DEB
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
