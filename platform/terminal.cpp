@@ -64,6 +64,9 @@ int OpenKeyboard() {
 bool StdoutIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 void WriteStdout(std::string_view bytes) {
+  // A reader that has gone makes the write fail (and the text is lost) instead of SIGPIPE
+  // ending the program with an exit code other than 0.
+  std::signal(SIGPIPE, SIG_IGN);
   const char* at = bytes.data();
   std::size_t left = bytes.size();
   while (left > 0) {
