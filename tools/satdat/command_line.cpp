@@ -1,7 +1,7 @@
 // The options and operands of one satdat command.
 #include "tools/satdat/command_line.h"
 
-#include "tools/satdat/satdat_files.h"
+#include "platform/whole_file.h"
 
 namespace satdat {
 namespace {
@@ -69,7 +69,8 @@ bool OptionValue(const CommandLine& line, const std::string& longName, std::stri
 }
 
 int UsageError(const std::string& command, const std::string& error) {
-  PrintError("satdat " + command + ": " + error + " (satdat " + command + " --help tells more)");
+  platform::PrintError("satdat " + command + ": " + error + " (satdat " + command +
+                       " --help tells more)");
   return kExitUsage;
 }
 

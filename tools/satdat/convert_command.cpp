@@ -3,10 +3,10 @@
 
 #include <cstdint>
 
+#include "platform/whole_file.h"
 #include "satdb/sat_record.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/linfbb64.h"
-#include "tools/satdat/satdat_files.h"
 
 namespace satdat {
 namespace {
@@ -25,19 +25,20 @@ constexpr char kCommand[] = "convert-linfbb64";
 int Convert(const std::string& in, const std::string& out) {
   std::vector<std::uint8_t> wide, narrow;
   std::string reason;
-  if (!ReadWholeFile(in, wide, reason)) {
-    PrintError(std::string("satdat ") + kCommand + ": cannot read " + in + ": " + reason);
+  if (!platform::ReadWholeFile(in, wide, reason)) {
+    platform::PrintError(std::string("satdat ") + kCommand + ": cannot read " + in + ": " + reason);
     return kExitBadInput;
   }
   if (!ConvertLinFbb64(wide, narrow, reason)) {
-    PrintError(in + ": " + reason + "; " + out + " not written");
+    platform::PrintError(in + ": " + reason + "; " + out + " not written");
     return kExitBadInput;
   }
-  if (!ReplaceFile(out, narrow, reason)) {
-    PrintError(std::string("satdat ") + kCommand + ": cannot write " + out + ": " + reason);
+  if (!platform::ReplaceFile(out, narrow, reason)) {
+    platform::PrintError(std::string("satdat ") + kCommand + ": cannot write " + out + ": " +
+                         reason);
     return kExitBadInput;
   }
-  PrintLines(
+  platform::PrintLines(
       {out + ": " + std::to_string(narrow.size() / satdb::kRecordSize) + " records converted"});
   return kExitOk;
 }
@@ -48,7 +49,7 @@ int RunConvertLinFbb64(const std::vector<std::string>& args) {
   CommandLine line = ReadCommandLine(args, {});
   if (!line.error.empty()) return UsageError(kCommand, line.error);
   if (line.help) {
-    PrintText(kHelp);
+    platform::PrintText(kHelp);
     return kExitOk;
   }
   if (line.operands.size() != 2) return UsageError(kCommand, "give IN and OUT");

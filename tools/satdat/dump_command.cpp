@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/whole_file.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/database_dump.h"
-#include "tools/satdat/satdat_files.h"
 
 namespace satdat {
 namespace {
@@ -51,13 +51,13 @@ bool FindFormat(const std::string& name, DumpFormat& format) {
 int Dump(const std::string& path, DumpFormat format, bool commented) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (!ReadWholeFile(path, bytes, reason)) {
-    PrintError("satdat dump: cannot read " + path + ": " + reason);
+  if (!platform::ReadWholeFile(path, bytes, reason)) {
+    platform::PrintError("satdat dump: cannot read " + path + ": " + reason);
     return kExitBadInput;
   }
   DumpText text = DumpDatabase(bytes, format, commented);
-  PrintLines(text.lines);
-  for (const std::string& defect : text.defects) PrintError(path + ": " + defect);
+  platform::PrintLines(text.lines);
+  for (const std::string& defect : text.defects) platform::PrintError(path + ": " + defect);
   return text.defects.empty() ? kExitOk : kExitBadInput;
 }
 
@@ -67,7 +67,7 @@ int RunDump(const std::vector<std::string>& args) {
   CommandLine line = ReadCommandLine(args, kOptions);
   if (!line.error.empty()) return UsageError("dump", line.error);
   if (line.help) {
-    PrintText(kHelp);
+    platform::PrintText(kHelp);
     return kExitOk;
   }
   std::string name = "table", flag;

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/whole_file.h"
 #include "satdb/sat_record.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/database_merge.h"
 #include "tools/satdat/keps_scanner.h"
-#include "tools/satdat/satdat_files.h"
 
 namespace satdat {
 namespace {
@@ -42,23 +42,23 @@ struct ImportRun {
 
 void ReportProblem(ImportRun& run, const std::string& file, const KepsProblem& problem) {
   std::string satellite = problem.satellite.empty() ? "" : problem.satellite + ": ";
-  PrintError(file + ":" + std::to_string(problem.line) + ": " + satellite + problem.text +
-             "; set skipped");
+  platform::PrintError(file + ":" + std::to_string(problem.line) + ": " + satellite + problem.text +
+                       "; set skipped");
   run.badInput = true;
 }
 
 void ReadKepsFile(ImportRun& run, const std::string& file) {
   std::vector<std::string> lines;
   std::string reason;
-  if (!ReadTextLines(file, lines, reason)) {
-    PrintError("satdat import: cannot read " + file + ": " + reason);
+  if (!platform::ReadTextLines(file, lines, reason)) {
+    platform::PrintError("satdat import: cannot read " + file + ": " + reason);
     run.badInput = true;
     return;
   }
   KepsScan scan = ScanKeps(lines);
   for (const KepsProblem& problem : scan.problems) ReportProblem(run, file, problem);
   if (scan.sets.empty() && scan.problems.empty()) {
-    PrintError(file + ": no element sets in it");
+    platform::PrintError(file + ": no element sets in it");
     run.badInput = true;
   }
   run.sets.insert(run.sets.end(), scan.sets.begin(), scan.sets.end());
@@ -68,13 +68,13 @@ void ReadKepsFile(ImportRun& run, const std::string& file) {
 bool ReadOldDatabase(ImportRun& run, const std::string& path) {
   std::vector<std::uint8_t> bytes;
   std::string reason;
-  if (!ReadWholeFile(path, bytes, reason)) {
-    PrintError("satdat import: cannot read " + path + ": " + reason);
+  if (!platform::ReadWholeFile(path, bytes, reason)) {
+    platform::PrintError("satdat import: cannot read " + path + ": " + reason);
     return false;
   }
   if (bytes.size() % satdb::kRecordSize != 0) {
-    PrintError(path + ": " + std::to_string(bytes.size()) +
-               " bytes are no whole number of 138-byte records");
+    platform::PrintError(path + ": " + std::to_string(bytes.size()) +
+                         " bytes are no whole number of 138-byte records");
     return false;
   }
   for (std::size_t at = 0; at < bytes.size(); at += satdb::kRecordSize) {
@@ -84,8 +84,8 @@ bool ReadOldDatabase(ImportRun& run, const std::string& path) {
       run.old.push_back(record);
       continue;
     }
-    PrintError(path + ": record " + std::to_string(at / satdb::kRecordSize + 1) +
-               " has no name; left out");
+    platform::PrintError(path + ": record " + std::to_string(at / satdb::kRecordSize + 1) +
+                         " has no name; left out");
     run.badInput = true;
   }
   return true;
@@ -98,8 +98,8 @@ bool WriteDatabase(const std::string& path, const std::vector<satdb::StoredRecor
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
   std::string reason;
-  if (ReplaceFile(path, bytes, reason)) return true;
-  PrintError("satdat import: cannot write " + path + ": " + reason);
+  if (platform::ReplaceFile(path, bytes, reason)) return true;
+  platform::PrintError("satdat import: cannot write " + path + ": " + reason);
   return false;
 }
 
@@ -108,17 +108,17 @@ int Import(const std::string& output, const std::string& merge,
   ImportRun run;
   for (const std::string& file : files) ReadKepsFile(run, file);
   if (!merge.empty() && !ReadOldDatabase(run, merge)) {
-    PrintError("satdat import: " + output + " not written");
+    platform::PrintError("satdat import: " + output + " not written");
     return kExitBadInput;
   }
   if (run.sets.empty()) {
-    PrintError("satdat import: no element set could be read; " + output + " not written");
+    platform::PrintError("satdat import: no element set could be read; " + output + " not written");
     return kExitBadInput;
   }
   std::vector<satdb::StoredRecord> records = MergeRecords(run.old, run.sets);
   if (!WriteDatabase(output, records)) return kExitBadInput;
-  PrintLines({output + ": " + std::to_string(records.size()) + " records from " +
-              std::to_string(run.sets.size()) + " sets read"});
+  platform::PrintLines({output + ": " + std::to_string(records.size()) + " records from " +
+                        std::to_string(run.sets.size()) + " sets read"});
   return run.badInput ? kExitBadInput : kExitOk;
 }
 
@@ -128,7 +128,7 @@ int RunImport(const std::vector<std::string>& args) {
   CommandLine line = ReadCommandLine(args, kOptions);
   if (!line.error.empty()) return UsageError("import", line.error);
   if (line.help) {
-    PrintText(kHelp);
+    platform::PrintText(kHelp);
     return kExitOk;
   }
   std::string output, merge;

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/whole_file.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/convert_command.h"
 #include "tools/satdat/dump_command.h"
 #include "tools/satdat/import_command.h"
-#include "tools/satdat/satdat_files.h"
 
 #ifndef SATDAT_VERSION
 #define SATDAT_VERSION "unknown"
@@ -44,12 +44,12 @@ constexpr std::array<Command, 3> kCommands = {{
 }};
 
 int ShowHelp(const std::vector<std::string>&) {
-  PrintText(kHelp);
+  platform::PrintText(kHelp);
   return kExitOk;
 }
 
 int ShowVersion(const std::vector<std::string>&) {
-  PrintLines({std::string("satdat ") + SATDAT_VERSION});
+  platform::PrintLines({std::string("satdat ") + SATDAT_VERSION});
   return kExitOk;
 }
 
@@ -72,7 +72,7 @@ const Command* Find(const std::array<Command, kCount>& table, const std::string&
 
 int RunSatdat(int argc, const char* const* argv) {
   if (argc < 2) {
-    PrintError("satdat: no command given (satdat --help tells more)");
+    platform::PrintError("satdat: no command given (satdat --help tells more)");
     return kExitUsage;
   }
   std::string name = argv[1];
@@ -80,7 +80,7 @@ int RunSatdat(int argc, const char* const* argv) {
   const Command* command = Find(kCommands, name);
   if (command == nullptr) command = Find(kTopOptions, name);
   if (command != nullptr) return command->run(args);
-  PrintError("satdat: unknown command '" + name + "' (satdat --help tells more)");
+  platform::PrintError("satdat: unknown command '" + name + "' (satdat --help tells more)");
   return kExitUsage;
 }
 

@@ -1,4 +1,4 @@
-// The files of satdat: keps text and databases read whole, a database replaced whole.
+// Whole files: read at once, replaced at once through a new file renamed into place.
 #pragma once
 
 #include <cstdint>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace satdat {
+namespace platform {
 
 // Reads the regular file at path, opened for reading only. False with reason (why, in a few
 // words) when it cannot be read.
@@ -34,4 +34,4 @@ void PrintLines(const std::vector<std::string>& lines);
 // One line and an LF to standard error.
 void PrintError(std::string_view text);
 
-}  // namespace satdat
+}  // namespace platform

@@ -1,5 +1,5 @@
-// The files of satdat: keps text and databases read whole, a database replaced whole.
-#include "tools/satdat/satdat_files.h"
+// Whole files: read at once, replaced at once through a new file renamed into place.
+#include "platform/whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include "platform/terminal.h"
 #include "platform/text_reader.h"
 
-namespace satdat {
+namespace platform {
 namespace {
 
 std::string Reason(int error) { return std::strerror(error); }
@@ -83,19 +83,19 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines, std::string& reason) {
   lines.clear();
-  platform::TextReader file;
-  if (!platform::OpenTextReader(file, path)) {
+  TextReader file;
+  if (!OpenTextReader(file, path)) {
     reason = WhyUnreadable(path);
     return false;
   }
   std::string line;
-  platform::LineRead read;
-  while ((read = platform::ReadTextLine(file, line)) == platform::LineRead::line) {
+  LineRead read;
+  while ((read = ReadTextLine(file, line)) == LineRead::line) {
     lines.push_back(line);
   }
-  if (read == platform::LineRead::failed) reason = Reason(file.error);
-  platform::CloseTextReader(file);
-  return read != platform::LineRead::failed;
+  if (read == LineRead::failed) reason = Reason(file.error);
+  CloseTextReader(file);
+  return read != LineRead::failed;
 }
 
 bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
@@ -124,12 +124,12 @@ bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
   return false;
 }
 
-void PrintText(std::string_view text) { platform::WriteStdout(text); }
+void PrintText(std::string_view text) { WriteStdout(text); }
 
 void PrintLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
-  platform::WriteStdout(text);
+  WriteStdout(text);
 }
 
 void PrintError(std::string_view text) {
@@ -137,4 +137,4 @@ void PrintError(std::string_view text) {
   if (!WriteBytes(STDERR_FILENO, line.data(), line.size())) return;
 }
 
-}  // namespace satdat
+}  // namespace platform
