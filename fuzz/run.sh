@@ -27,6 +27,7 @@ TARGETS=(
   "config_reader -max_len=4096"
   "text_reader -max_len=20000"
   "sat_record -max_len=300"
+  "sat_database -max_len=2048"
 )
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
