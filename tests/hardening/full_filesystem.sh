@@ -7,7 +7,10 @@ source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] || { echo "skipped: not root"; exit 77; }
 enter_scratch
 mkdir full
-mount -t tmpfs -o size=64k kepsrv-full full 2>/dev/null || { echo "skipped: cannot mount"; exit 77; }
+if ! mount -t tmpfs -o size=64k kepsrv-full full 2>/dev/null; then
+  echo "skipped: cannot mount"
+  exit 77
+fi
 MOUNTED=$SCRATCH/full
 cp EARLIER.MAIL full/MAIL.IN
 big_database 400

@@ -19,7 +19,10 @@ enter_scratch
 lines() {
   local count=$1
   shift
-  LC_ALL=C awk -v n="$count" 'BEGIN { m = ARGC - 1; for (i = 0; i < n; i++) printf "%s\r\n", ARGV[1 + i % m]; exit }' "$@"
+  LC_ALL=C awk -v n="$count" 'BEGIN {
+    for (i = 0; i < n; i++) printf "%s\r\n", ARGV[1 + i % (ARGC - 1)]
+    exit
+  }' "$@"
 }
 
 # Runs the message file $1 from fresh MAIL.IN and KEPSRV.LOG; leaves RUN.MAIL and RUN.LOG.

@@ -44,7 +44,9 @@ big_database() {
 doubled_database() {
   local i
   cp "$COMMON/SATEL.DAT" SATEL.DAT
-  for ((i = 0; i < $1; i++)); do cat SATEL.DAT SATEL.DAT > SATEL.TWO && mv SATEL.TWO SATEL.DAT; done
+  for ((i = 0; i < $1; i++)); do
+    cat SATEL.DAT SATEL.DAT > SATEL.TWO && mv SATEL.TWO SATEL.DAT
+  done
 }
 
 # The import file and the run log as they were before the runs.
@@ -81,7 +83,8 @@ check_log() {
 
 # The run log $1 with its date stamps masked, as the end-to-end cases compare it.
 masked_log() {
-  LC_ALL=C sed -E 's/^[ 0-9][0-9] [A-Z][a-z][a-z] [0-9]{4} @ [ 0-9][0-9]:[0-9][0-9]: /DD Mmm YYYY @ HH:MM: /' "$1"
+  LC_ALL=C sed -E \
+    's/^[ 0-9][0-9] [A-Z][a-z][a-z] [0-9]{4} @ [ 0-9][0-9]:[0-9][0-9]: /DD Mmm YYYY @ HH:MM: /' "$1"
 }
 
 # The run log has a line whose text (after the stamp) is exactly $1.
