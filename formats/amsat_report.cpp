@@ -86,8 +86,15 @@ constexpr std::array<ReportLine, 12> kReportLines = {{
     {"Epoch rev:   ", EpochRev, nullptr},
 }};
 
-// Digits weigh their value, "-" 1 and "+" 2; every other character weighs nothing.
-std::int32_t LineWeight(const std::string& line) {
+std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool commented) {
+  std::string line = entry.label + entry.value(record);
+  if (commented && entry.comment != nullptr) line += entry.comment(record);
+  return common::CutShort(line);
+}
+
+}  // namespace
+
+std::int32_t LineWeight(std::string_view line) {
   std::int32_t weight = 0;
   for (char c : line) {
     if (c >= '0' && c <= '9') weight += c - '0';
@@ -96,14 +103,6 @@ std::int32_t LineWeight(const std::string& line) {
   }
   return weight;
 }
-
-std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool commented) {
-  std::string line = entry.label + entry.value(record);
-  if (commented && entry.comment != nullptr) line += entry.comment(record);
-  return common::CutShort(line);
-}
-
-}  // namespace
 
 std::vector<std::string> AmsatReportLines(const SatRecord& record, bool commented) {
   std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "bbs/reply_writer.h"
@@ -13,6 +14,10 @@ namespace formats {
 // The thirteen lines (without line ends), commented or plain, the last one the checksum of
 // the other twelve.
 std::vector<std::string> AmsatReportLines(const satdb::SatRecord& record, bool commented);
+
+// What a line adds to the report's checksum: digits their value, "-" 1 and "+" 2, every other
+// character nothing.
+std::int32_t LineWeight(std::string_view line);
 
 // Writes the report into the reply and adds each line's length plus 2 to replySize
 // (which stops at INT32_MAX rather than wrap).

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "formats/amsat_report.h"
 #include "tools/satdat/keps_fields.h"
 
 namespace satdat {
@@ -114,16 +115,6 @@ std::string_view FirstWord(std::string_view rest) {
   return end == std::string_view::npos ? rest : rest.substr(0, end);
 }
 
-std::int32_t Weight(std::string_view text) {
-  std::int32_t weight = 0;
-  for (char c : text) {
-    if (IsDigit(c)) weight += c - '0';
-    if (c == '-') weight += 1;
-    if (c == '+') weight += 2;
-  }
-  return weight;
-}
-
 // The three weights that a block's checksum may give.
 struct BlockWeights {
   std::int32_t wholeLines = 0;
@@ -154,9 +145,9 @@ bool ReadLines(const std::vector<std::string>& lines, std::size_t first, SatReco
       fault = {i, "no valid value after '" + ExpectedLabel(entry) + "'"};
       return false;
     }
-    weights.wholeLines += Weight(lines[first + i]);
-    weights.values += Weight(value);
-    if (i == 0) weights.name = Weight(value);
+    weights.wholeLines += formats::LineWeight(lines[first + i]);
+    weights.values += formats::LineWeight(value);
+    if (i == 0) weights.name = formats::LineWeight(value);
   }
   return true;
 }
