@@ -1,13 +1,15 @@
 # make demo: build, then answer a sample message and show what was written.
-# make test: build (normal and sanitizer builds), then run every test with ctest.
+# make test: build (normal and sanitizer builds), run every test with ctest, then a short
+#            pass of each fuzz target.
 BUILD       ?= build
 SAN_BUILD   ?= build-san
 BENCH_BUILD ?= build-bench
 PREFIX      ?= /usr/local
+FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all prereqs build build-san test demo test-fbb bench install deb clean
+.PHONY: all prereqs build build-san test demo test-fbb fuzz bench install deb clean
 
 all: build
 
@@ -26,12 +28,17 @@ test: build build-san
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -E '^fbb'
+	fuzz/run.sh 10
 
 demo: build
 	@tools/demo.sh $(BUILD)/kepsrv
 
 test-fbb: build
 	@tests/fbb/run.sh $(BUILD)/kepsrv
+
+# make fuzz [FUZZ_SECONDS=60]: every libFuzzer target for a bounded time each.
+fuzz: prereqs
+	fuzz/run.sh $(FUZZ_SECONDS)
 
 # make bench: micro-benchmarks, then whole runs of kepsrv beside cat, grep and awk.
 bench: build
@@ -49,4 +56,4 @@ deb: build
 	cd $(BUILD) && cpack -G DEB
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) build-fuzz
