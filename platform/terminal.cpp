@@ -9,6 +9,8 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "platform/descriptor_io.h"
+
 namespace platform {
 namespace {
 
@@ -67,15 +69,7 @@ void WriteStdout(std::string_view bytes) {
   // A reader that has gone makes the write fail (and the text is lost) instead of SIGPIPE
   // ending the program with an exit code other than 0.
   std::signal(SIGPIPE, SIG_IGN);
-  const char* at = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t put = ::write(STDOUT_FILENO, at, left);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;
-    at += put;
-    left -= static_cast<std::size_t>(put);
-  }
+  (void)WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 unsigned char ReadTerminalKey() {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/descriptor_io.h"
 #include "platform/dos_path.h"
 #include "platform/fault_injection.h"
 
@@ -29,17 +30,6 @@ bool CutAtCtrlZ(int fd) {
   if (got < 0) return false;
   for (ssize_t i = 0; i < got; ++i) {
     if (tail[i] == kCtrlZ) return ::ftruncate(fd, from + i) == 0;
-  }
-  return true;
-}
-
-bool WriteAll(int fd, const char* bytes, std::size_t size) {
-  while (size > 0) {
-    ssize_t put = ::write(fd, bytes, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    bytes += put;
-    size -= static_cast<std::size_t>(put);
   }
   return true;
 }

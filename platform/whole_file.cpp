@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/descriptor_io.h"
 #include "platform/terminal.h"
 #include "platform/text_reader.h"
 
@@ -23,18 +24,6 @@ std::string WhyUnreadable(const std::string& path) {
   if (S_ISDIR(info.st_mode)) return "it is a folder";
   if (!S_ISREG(info.st_mode)) return "it is not a regular file";
   return Reason(EACCES);
-}
-
-bool WriteBytes(int fd, const void* data, std::size_t size) {
-  const char* at = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t put = ::write(fd, at, size);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    at += put;
-    size -= static_cast<std::size_t>(put);
-  }
-  return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -53,7 +42,7 @@ mode_t ModeFor(const std::string& path) {
 
 // The new file's content, mode and disk blocks; errno tells why when false.
 bool FillTemporary(int fd, const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  return WriteBytes(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(path)) == 0 &&
+  return WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(path)) == 0 &&
          ::fsync(fd) == 0;
 }
 
@@ -134,7 +123,7 @@ void PrintLines(const std::vector<std::string>& lines) {
 
 void PrintError(std::string_view text) {
   std::string line = std::string(text) + "\n";
-  if (!WriteBytes(STDERR_FILENO, line.data(), line.size())) return;
+  if (!WriteAll(STDERR_FILENO, line.data(), line.size())) return;
 }
 
 }  // namespace platform
