@@ -21,6 +21,7 @@ from fbb_bbs import BBS_CALL, Bbs, DaemonError, put_files  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 DATA = HERE / "data"
+REAL = HERE.parent / "data" / "real-2018"
 KEPSRV = Path(os.environ.get("KEPSRV", HERE.parents[1] / "build/kepsrv")).resolve()
 SATDAT = next((Path(p).resolve() for p in (os.environ.get("SATDAT"), KEPSRV.parent / "satdat",
                                             KEPSRV.parent / "tools/satdat")
@@ -128,7 +129,7 @@ class RoundTrip:
         self.bbs = Bbs(SCRATCH / name, FBB_PKG)
         self.bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
                          server_files(self.bbs.import_path, callsign, max_reply,
-                                      DATA / "SATEL.DAT"))
+                                      REAL / "SATEL.DAT"))
         if prepare:
             prepare(self.bbs)
         self.bbs.drop_mail(b"".join(r.import_text() for r in requests))
@@ -231,7 +232,7 @@ class BehindFbb(unittest.TestCase):
                 if m:
                     rows.append((int(m.group(1)), m.group(3).decode("latin-1"),
                                  int(m.group(2))))
-        records = database_records(DATA / "SATEL.DAT")
+        records = database_records(REAL / "SATEL.DAT")
         self.assertEqual([(i, n, c) for i, (n, c) in enumerate(records, 1)], rows)
 
     def test_reply_that_overflows_drops_the_rest_of_the_request(self):
@@ -278,13 +279,13 @@ class BehindFbb(unittest.TestCase):
     def test_database_made_by_the_bbs_updater(self):
         if SATDAT is None:
             self.skipTest(f"no satdat beside {KEPSRV} to convert the updater's 150-byte records")
-        keps = tle_sets(DATA / "tle.txt")
+        keps = tle_sets(REAL / "tle.txt")
 
         def update(bbs):
             # The BBS's own satellite folder; the updater reads amsat.txt there and writes
             # satel.dat beside it: NASA format, /d999999 so that sets from 2018 are kept.
             sat = bbs.data / "sat"
-            shutil.copy(DATA / "tle.txt", sat / "amsat.txt")
+            shutil.copy(REAL / "tle.txt", sat / "amsat.txt")
             subprocess.run([str(FBB_PKG / "usr/sbin/satupdat"), "amsat", "/n", "/d999999"],
                            cwd=sat, check=True, timeout=60, stdout=subprocess.DEVNULL)
             self.assertEqual(150 * len(keps), (sat / "satel.dat").stat().st_size)

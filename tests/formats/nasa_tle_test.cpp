@@ -193,7 +193,7 @@ struct ElementSet {
 };
 
 std::vector<ElementSet> ReadElementSets() {
-  std::ifstream file(KEPSRV_SOURCE_DIR "/tests/formats/data/tle_2018.txt", std::ios::binary);
+  std::ifstream file(KEPSRV_SOURCE_DIR "/tests/data/real-2018/tle.txt", std::ios::binary);
   std::vector<std::string> lines;
   for (std::string line; std::getline(file, line);) {
     if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -228,7 +228,7 @@ namespace {
 // The database that FBB's own updater made from 150 public two-line sets of January 2018.
 TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
   satdb::SatDatabase db;
-  ASSERT_TRUE(satdb::OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/satdb/data/SATEL.DAT"));
+  ASSERT_TRUE(satdb::OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
   ASSERT_EQ(db.bytes.size(), 150 * satdb::kRecordSize);
   std::vector<satdb::SatRecord> records;
   for (satdb::SatRecord r; satdb::ReadSatRecord(db, r), !r.name.empty();) records.push_back(r);

@@ -23,7 +23,7 @@ using testing_support::WriteFile;
 
 const std::string kKeps = std::string(KEPSRV_SOURCE_DIR) + "/examples/KEPS.TXT";
 // The database that the BBS's own updater made from exactly those keps.
-const std::string kUpdaterDatabase = std::string(KEPSRV_SOURCE_DIR) + "/tests/satdb/data/SATEL.DAT";
+const std::string kUpdaterDatabase = std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT";
 
 class SatdatProgram : public ::testing::Test {
  protected:

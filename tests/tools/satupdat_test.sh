@@ -25,7 +25,7 @@ timeout 60 "$satupdat" keps.txt /n /d999999 </dev/null >satupdat.out 2>&1 ||
 [ "$(wc -c <satel.dat)" -eq 22500 ] || { echo "FAIL: satupdat wrote no 150 records"; exit 1; }
 "$satdat" convert-linfbb64 satel.dat SATEL.DAT || exit 1
 # Bytes 122 to 125 of each record hold the date of the update.
-others=$(cmp -l SATEL.DAT "$source/tests/satdb/data/SATEL.DAT" |
+others=$(cmp -l SATEL.DAT "$source/tests/data/real-2018/SATEL.DAT" |
          awk '{ o = ($1 - 1) % 138; if (o < 122 || o > 125) print $1 }' | head -n 5)
 [ "$(wc -c <SATEL.DAT)" -eq 20700 ] && [ -z "$others" ] ||
   { echo "FAIL: the converted database differs at bytes: $others"; exit 1; }
