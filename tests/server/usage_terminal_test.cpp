@@ -52,7 +52,19 @@ int ExitCode(Terminal& t) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Waits (at most 10 s) until the program has put the terminal in raw mode to read its key, so
+// that a key sent is neither echoed nor taken by the line discipline.
+bool WaitForRawMode(Terminal& t) {
+  for (int waited = 0; waited < 1000; ++waited) {
+    termios mode{};
+    if (::tcgetattr(t.master, &mode) == 0 && !(mode.c_lflag & ICANON)) return true;
+    ::usleep(10000);
+  }
+  return false;
+}
+
 void Send(Terminal& t, const std::string& keys) {
+  ASSERT_TRUE(WaitForRawMode(t));
   ASSERT_EQ(::write(t.master, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 }
 
