@@ -9,28 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "support/sat7_record.h"
+
 namespace formats {
 namespace {
 
 using Lines = std::vector<std::string>;
 
-satdb::SatRecord Sat7() {
-  satdb::SatRecord record;
-  record.name = "SAT-7";
-  record.catalogNumber = 14129;
-  record.epochYear = 1994;
-  record.epochDay = 123.45678901;
-  record.elementSet = 512;
-  record.inclination = 98.7654;
-  record.raan = 210.1234;
-  record.eccentricity = 0.0012345;
-  record.argPerigee = 45.6789;
-  record.meanAnomaly = 314.1593;
-  record.meanMotion = 14.29876543;
-  record.decayRate = 0.00000123;
-  record.epochRev = 23456;
-  return record;
-}
+satdb::SatRecord Sat7() { return testing_support::Sat7Record(); }
 
 const Lines kCommentedSat7 = {
     "Satellite: SAT-7",

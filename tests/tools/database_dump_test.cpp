@@ -9,27 +9,20 @@
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
 #include "satdb/sat_record.h"
+#include "support/sat7_record.h"
 
 namespace satdat {
 namespace {
 
 using Lines = std::vector<std::string>;
 
+// SAT-7 as the BBS's updater stores it: the name in its own case, a two-digit year; here with
+// a negative decay rate.
 satdb::SatRecord Sat7() {
-  satdb::SatRecord r;
+  satdb::SatRecord r = testing_support::Sat7Record();
   r.name = "Sat-7";
-  r.catalogNumber = 14129;
   r.epochYear = 94;
-  r.epochDay = 123.45678901;
-  r.elementSet = 512;
-  r.inclination = 98.7654;
-  r.raan = 210.1234;
-  r.eccentricity = 0.0012345;
-  r.argPerigee = 45.6789;
-  r.meanAnomaly = 314.1593;
-  r.meanMotion = 14.29876543;
   r.decayRate = -0.00000123;
-  r.epochRev = 23456;
   return r;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "formats/nasa_tle.h"
+#include "support/sat7_record.h"
 
 namespace satdat {
 namespace {
@@ -67,23 +68,7 @@ TEST(TleSet, ReadsAnOldSetWithBlanksAndTrailingBlanks) {
   EXPECT_EQ(r.epochRev, 1);
 }
 
-SatRecord Sat7() {
-  SatRecord r;
-  r.name = "SAT-7";
-  r.catalogNumber = 14129;
-  r.epochYear = 1994;
-  r.epochDay = 123.45678901;
-  r.elementSet = 512;
-  r.inclination = 98.7654;
-  r.raan = 210.1234;
-  r.eccentricity = 0.0012345;
-  r.argPerigee = 45.6789;
-  r.meanAnomaly = 314.1593;
-  r.meanMotion = 14.29876543;
-  r.decayRate = 0.00000123;
-  r.epochRev = 23456;
-  return r;
-}
+SatRecord Sat7() { return testing_support::Sat7Record(); }
 
 struct RoundTrip {
   const char* what;
