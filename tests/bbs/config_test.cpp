@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "common/date_stamp.h"
-#include "support/scratch_dir.h"
+#include "support/logged_test.h"
 
 namespace {
 
@@ -12,17 +11,8 @@ using testing_support::FileExists;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-class ConfigTest : public ::testing::Test {
+class ConfigTest : public testing_support::LoggedTest {
  protected:
-  void SetUp() override {
-    dir = testing_support::EnterScratchDir();
-    common::UseFixedClockForTests(&date, &time);
-  }
-  void TearDown() override {
-    common::UseFixedClockForTests(nullptr, nullptr);
-    testing_support::LeaveScratchDir(dir);
-  }
-
   platform::TextReader Open(const std::string& bytes) {
     WriteFile("cfg", bytes);
     platform::TextReader file;
@@ -32,23 +22,15 @@ class ConfigTest : public ::testing::Test {
 
   // Runs ReadConfig; returns what it wrote to the log.
   std::string RunReadConfig(bbs::ServerConfig& config, bool& ok) {
-    common::RunLog log;
-    EXPECT_NE(platform::OpenForAppend(log.file, "LOG"), platform::AppendOpen::failed);
+    common::RunLog log = OpenLog();
     bbs::RunFiles files;
     ok = bbs::ReadConfig(log, config, files);
     if (ok) {
       platform::CloseTextReader(files.help);
       platform::CloseAppender(files.reply.file);
     }
-    platform::CloseAppender(log.file);
-    std::string text = ReadFile("LOG");
-    ::unlink("LOG");
-    return text;
+    return TakeLog(log);
   }
-
-  testing_support::ScratchDir dir;
-  platform::LocalDate date{1995, 3, 15};
-  platform::LocalTime time{14, 30};
 };
 
 const char kDefaultFile[] =

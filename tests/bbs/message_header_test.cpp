@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "common/date_stamp.h"
-#include "support/scratch_dir.h"
+#include "support/logged_test.h"
 
 namespace {
 
-using testing_support::ReadFile;
 using testing_support::WriteFile;
 
 struct HeadResult {
@@ -18,42 +16,27 @@ struct HeadResult {
   bbs::FirstBodyLine body;
 };
 
-class MessageHeaderTest : public ::testing::Test {
+class MessageHeaderTest : public testing_support::LoggedTest {
  protected:
-  void SetUp() override {
-    dir = testing_support::EnterScratchDir();
-    common::UseFixedClockForTests(&date, &time);
-  }
-  void TearDown() override {
-    common::UseFixedClockForTests(nullptr, nullptr);
-    testing_support::LeaveScratchDir(dir);
-  }
-
   HeadResult Start(const std::string& message, const std::string& callsign = "KEPSRV") {
     WriteFile("MESSAGE", message);
     platform::TextReader file;
     EXPECT_TRUE(platform::OpenTextReader(file, "MESSAGE"));
-    common::RunLog log;
-    EXPECT_NE(platform::OpenForAppend(log.file, "LOG"), platform::AppendOpen::failed);
+    common::RunLog log = OpenLog();
     bbs::ReplyWriter reply;
     HeadResult result;
     result.callsign = callsign;
     result.body = bbs::StartReply(file, reply, result.callsign, result.replyHeader, log);
     result.reply = reply.message;
     platform::CloseTextReader(file);
-    platform::CloseAppender(log.file);
-    std::string logged = ReadFile("LOG");
-    ::unlink("LOG");
-    const std::string stamp = "15 Mar 1995 @ 14:30: ";
+    std::string logged = TakeLog(log);
+    const std::string stamp = kStamp;
     EXPECT_EQ(logged.substr(0, stamp.size()), stamp);
     EXPECT_EQ(logged.substr(logged.size() - 2), "\r\n");
     result.logText = logged.substr(stamp.size(), logged.size() - stamp.size() - 2);
     return result;
   }
 
-  testing_support::ScratchDir dir;
-  platform::LocalDate date{1995, 3, 15};
-  platform::LocalTime time{14, 30};
 };
 
 const char kBanner[] =
