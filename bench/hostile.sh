@@ -15,15 +15,7 @@ trap 'rm -rf "$SCRATCH"' EXIT
 cd "$SCRATCH" || exit 1
 cp "$ROOT"/tests/e2e/common/* .
 HEAD=$'SP KEPSRV < N0ABC\r\nHostile\r\n'
-
-lines() {
-  local count=$1
-  shift
-  LC_ALL=C awk -v n="$count" 'BEGIN {
-    for (i = 0; i < n; i++) printf "%s\r\n", ARGV[1 + i % (ARGC - 1)]
-    exit
-  }' "$@"
-}
+source "$ROOT/tests/hardening/message_lines.sh"
 
 configure() {
   printf '; bench\r\nSATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n%s\r\n' "$1" > KEPSRV.CFG

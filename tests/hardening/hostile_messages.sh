@@ -11,19 +11,11 @@
 # make equivalent: the same MAIL.IN and the same log (date stamps masked), or the counts of
 # answers stated. MAIL.IN holds only whole messages after the earlier text in every case.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/message_lines.sh"
 CASE=$3
 HEAD=$'SP KEPSRV < N0ABC\r\nHostile\r\n'
 enter_scratch
 
-# Lines $1 times, each from the cycle of the remaining arguments, ended by CR LF.
-lines() {
-  local count=$1
-  shift
-  LC_ALL=C awk -v n="$count" 'BEGIN {
-    for (i = 0; i < n; i++) printf "%s\r\n", ARGV[1 + i % (ARGC - 1)]
-    exit
-  }' "$@"
-}
 
 # Runs the message file $1 from fresh MAIL.IN and KEPSRV.LOG; leaves RUN.MAIL and RUN.LOG.
 run() {
