@@ -8,6 +8,7 @@ namespace bbs {
 namespace {
 
 constexpr char kDefaultCallsign[] = "KEPSRV";
+constexpr std::size_t kAddressMax = 40;  // the BBS's longest route
 
 bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -44,14 +45,21 @@ std::string SenderCall(const std::string& firstLine) {
   return LeadingCallsign(DropLeadingBlanks(After(firstLine, '<', found)));
 }
 
-// The address of a routing line holding "@": " @ " and what follows it, or empty.
+// The characters of a hierarchical BBS address such as N0BBS.#TEST.USA.NOAM.
+bool IsAddressChar(char c) {
+  return IsLetterOrDigit(c) || c == '.' || c == '#' || c == '-' || c == '_';
+}
+
+// The address of a routing line holding "@": " @ " and one address, or empty. The address
+// ends at the first character that cannot be part of one, so that nothing the user typed
+// after it reaches the reply's header, where the BBS would take a "$WORD" as the bulletin
+// id and drop a header with an extra word; it keeps at most kAddressMax characters.
 std::string RoutingAddress(const std::string& line) {
   bool found = false;
-  std::string rest = DropOneColon(After(line, '@', found));
-  std::size_t last = rest.find_last_not_of(' ');
-  rest = last == std::string::npos ? std::string() : rest.substr(0, last + 1);
-  rest = DropLeadingBlanks(rest);
-  return rest.empty() ? std::string() : " @ " + rest;
+  std::string rest = DropLeadingBlanks(DropOneColon(After(line, '@', found)));
+  std::size_t length = 0;
+  while (length < rest.size() && length < kAddressMax && IsAddressChar(rest[length])) ++length;
+  return length == 0 ? std::string() : " @ " + rest.substr(0, length);
 }
 
 bool IsRoutingLine(const std::string& line) { return line.compare(0, 2, "R:") == 0; }
@@ -69,7 +77,7 @@ FirstBodyLine ReadRouting(platform::TextReader& message, std::string& senderAddr
 void WriteReplyHead(ReplyWriter& reply, const std::string& replyHeader,
                     const std::string& subject) {
   WriteLine(reply, replyHeader);
-  WritePieces(reply, "Re: ", subject);
+  WriteSubject(reply, "Re: " + subject);
   WriteLine(reply, "KEPSRV Satellite Enquiry Server v1.01");
   WriteLine(reply, std::string(37, '~'));
   WriteLine(reply, "For help, put a line beginning with a ? in your message text.");

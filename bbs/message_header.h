@@ -2,7 +2,9 @@
 //
 //   first line    'SP KEPSRV @ MYBBS < SENDER'  (the first significant line)
 //   subject       the very next line, as it stands
-//   routing       lines beginning "R:"; the last one holding "@" gives the sender's address
+//   routing       lines beginning "R:"; the last one holding "@" gives the sender's address:
+//                 after the "@" (one colon and the leading blanks dropped) the longest run of
+//                 letters, digits, ".", "#", "-" and "_", at most 40 characters
 //   body          from the first line after the subject not beginning "R:"
 #pragma once
 

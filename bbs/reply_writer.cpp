@@ -1,30 +1,40 @@
 // The import file as the server writes it: messages built in memory and appended whole.
 #include "bbs/reply_writer.h"
 
+#include <string>
+
+#include "bbs/message_record.h"
+#include "common/control_bytes.h"
+
 namespace bbs {
 namespace {
 
-constexpr char kCtrlZ = 26;
-
-void AddText(ReplyWriter& writer, std::string_view text) {
-  std::size_t from = writer.message.size();
-  writer.message += text;
-  for (std::size_t i = from; i < writer.message.size(); ++i) {
-    if (writer.message[i] == kCtrlZ) writer.message[i] = ' ';
-  }
+void AddLine(ReplyWriter& writer, std::string_view text, LineRole role) {
+  writer.message += SafeImportLine(text, role);
+  writer.message += "\r\n";
 }
 
 }  // namespace
 
-void WriteLine(ReplyWriter& writer, std::string_view text) {
-  AddText(writer, text);
-  writer.message += "\r\n";
+std::string SafeImportLine(std::string_view text, LineRole role) {
+  std::string line = common::BlankControlBytes(text);
+  if (!line.empty() && line[0] == '/') line.insert(0, 1, ' ');
+  if (role == LineRole::subject && line.size() > kSubjectMax) line.resize(kSubjectMax);
+  return line;
 }
 
+void WriteLine(ReplyWriter& writer, std::string_view text) { AddLine(writer, text, LineRole::body); }
+
+void WriteSubject(ReplyWriter& writer, std::string_view text) {
+  AddLine(writer, text, LineRole::subject);
+}
+
+void WriteEndLine(ReplyWriter& writer) { writer.message += "/EX\r\n"; }
+
 void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view second) {
-  AddText(writer, first);
-  AddText(writer, second);
-  writer.message += "\r\n";
+  std::string line(first);
+  line += second;
+  WriteLine(writer, line);
 }
 
 void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
@@ -37,8 +47,14 @@ void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& line
   }
 }
 
-bool SendMessage(ReplyWriter& writer) {
-  bool sent = platform::AppendWhole(writer.file, writer.message);
+Sent SendMessage(ReplyWriter& writer) {
+  Sent sent;
+  platform::LockAppender(writer.file);
+  sent.unfinishedCut = CutUnfinishedMessages(writer.file);
+  bool recorded = WriteOwnRecord(writer.file, writer.message.size());
+  sent.written = platform::AppendLocked(writer.file, writer.message);
+  if (recorded) RemoveOwnRecord();
+  platform::UnlockAppender(writer.file);
   writer.message.clear();
   return sent;
 }

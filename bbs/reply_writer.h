@@ -1,6 +1,7 @@
 // The import file as the server writes it: messages built in memory and appended whole.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,20 +18,47 @@ struct ReplyWriter {
   std::string message;  // the lines of the message being built, each ending in CR LF
 };
 
-// Adds one line and its CR LF to the message being built. A byte 26 (Ctrl-Z), which would
-// end the text of the import file for the BBS, is written as a blank.
+// What a line is to the BBS that imports it.
+enum class LineRole { body, subject };
+
+// The longest subject the BBS keeps; it reads what follows the 60th character as the first
+// body line, where "/EX" would end the message and "R:" set its bulletin id.
+constexpr std::size_t kSubjectMax = 60;
+
+// The line as the import file may hold it, the one rule for every line written there but
+// the trailer's own "/EX": each control byte written as a blank (common::BlankControlBytes);
+// a line whose first character is "/" gets one blank before it, since the BBS ends a message
+// at a line beginning "/EX" and drops it at one beginning "/AB", in any case; a subject is
+// then cut at kSubjectMax characters.
+std::string SafeImportLine(std::string_view text, LineRole role);
+
+// Adds one line, made safe as a body line, and its CR LF to the message being built.
 void WriteLine(ReplyWriter& writer, std::string_view text);
+
+// Adds the subject line of a message, made safe and cut as a subject.
+void WriteSubject(ReplyWriter& writer, std::string_view text);
+
+// Adds the line "/EX" that ends the message for the BBS; no other line can read as one.
+void WriteEndLine(ReplyWriter& writer);
 
 // Adds the pieces one after the other as one line, with no cut at 255 characters.
 void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view second);
 
-// Adds each line with WriteLine and its length plus 2 to replySize, which stops at its largest
-// value rather than wrap.
+// Adds each line with WriteLine and its length as given plus 2 to replySize (a blank put
+// before a "/" is not counted), which stops at its largest value rather than wrap.
 void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
                        std::int32_t& replySize);
 
+// What SendMessage did.
+struct Sent {
+  bool written = false;               // the message is in the file, whole
+  unsigned long long unfinishedCut = 0;  // bytes of an earlier run's unfinished message removed
+};
+
 // Appends the message built so far to the import file in one write and starts a new one.
-// On a failed or short write the file is cut back to its size before, and false is returned.
-[[nodiscard]] bool SendMessage(ReplyWriter& writer);
+// Under the append lock it first cuts off an unfinished message that an earlier run left at
+// the end of the file, and keeps the record of its own message while writing it (see
+// message_record.h). On a failed or short write the file is cut back to its size before.
+[[nodiscard]] Sent SendMessage(ReplyWriter& writer);
 
 }  // namespace bbs

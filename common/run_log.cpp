@@ -3,14 +3,15 @@
 
 #include <string>
 
+#include "common/control_bytes.h"
 #include "common/date_stamp.h"
 
 namespace common {
 
 void LogLine(RunLog& log, std::initializer_list<std::string_view> pieces) {
-  std::string line = StampNow(true) + ": ";
-  for (std::string_view piece : pieces) line += piece;
-  line += "\r\n";
+  std::string text;
+  for (std::string_view piece : pieces) text += piece;
+  std::string line = StampNow(true) + ": " + BlankControlBytes(text) + "\r\n";
   (void)platform::AppendWhole(log.file, line);
 }
 

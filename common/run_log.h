@@ -12,7 +12,8 @@ struct RunLog {
   platform::TextAppender file;
 };
 
-// Appends the stamp, ": ", the pieces one after the other (never cut) and CR LF.
+// Appends the stamp, ": ", the pieces one after the other (never cut, each control byte
+// written as a blank, see BlankControlBytes) and CR LF.
 void LogLine(RunLog& log, std::initializer_list<std::string_view> pieces);
 
 // Appends an empty line, which opens each run's lines.

@@ -80,7 +80,23 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
 bool AppendWhole(TextAppender& file, std::string_view bytes) {
   if (file.fd < 0) return false;
   if (bytes.empty()) return true;
-  LockFile(file.fd);
+  LockAppender(file);
+  bool written = AppendLocked(file, bytes);
+  UnlockAppender(file);
+  return written;
+}
+
+void LockAppender(TextAppender& file) {
+  if (file.fd >= 0) (void)LockFile(file.fd);
+}
+
+void UnlockAppender(TextAppender& file) {
+  if (file.fd >= 0) ::flock(file.fd, LOCK_UN);
+}
+
+bool AppendLocked(TextAppender& file, std::string_view bytes) {
+  if (file.fd < 0) return false;
+  if (bytes.empty()) return true;
   struct stat info;
   bool sized = ::fstat(file.fd, &info) == 0;
   bool written;
@@ -93,8 +109,20 @@ bool AppendWhole(TextAppender& file, std::string_view bytes) {
   if (!written && sized && S_ISREG(info.st_mode)) {
     (void)::ftruncate(file.fd, info.st_size);
   }
-  ::flock(file.fd, LOCK_UN);
   return written;
+}
+
+bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {
+  struct stat info;
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  identity.device = static_cast<unsigned long long>(info.st_dev);
+  identity.inode = static_cast<unsigned long long>(info.st_ino);
+  identity.size = static_cast<unsigned long long>(info.st_size);
+  return true;
+}
+
+bool CutAppender(TextAppender& file, unsigned long long size) {
+  return file.fd >= 0 && ::ftruncate(file.fd, static_cast<off_t>(size)) == 0;
 }
 
 void CloseAppender(TextAppender& file) {

@@ -25,6 +25,27 @@ enum class AppendOpen {
 // before, and false is returned.
 [[nodiscard]] bool AppendWhole(TextAppender& file, std::string_view bytes);
 
+// The exclusive lock that AppendWhole holds, for a caller that does more under it; every
+// run appending to the file takes it. Unlock releases it (a killed process's lock goes too).
+void LockAppender(TextAppender& file);
+void UnlockAppender(TextAppender& file);
+
+// AppendWhole for a caller that holds the lock.
+[[nodiscard]] bool AppendLocked(TextAppender& file, std::string_view bytes);
+
+// Which file is open, and its size: the same device and inode is the same file.
+struct FileIdentity {
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  unsigned long long size = 0;
+};
+
+// False when the file is not a regular file or cannot be asked.
+[[nodiscard]] bool IdentifyAppender(const TextAppender& file, FileIdentity& identity);
+
+// Cuts the file to size bytes; false when that fails.
+[[nodiscard]] bool CutAppender(TextAppender& file, unsigned long long size);
+
 void CloseAppender(TextAppender& file);
 
 }  // namespace platform

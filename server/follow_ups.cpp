@@ -23,7 +23,7 @@ bool ListEnded(const satdb::SatDatabase& database) {
 
 void WritePartHead(bbs::ReplyWriter& reply, const Addressing& to, std::uint32_t part) {
   bbs::WriteLine(reply, to.replyHeader);
-  bbs::WriteLine(reply, to.callsign + " BBS Satellite List: Part " + std::to_string(part));
+  bbs::WriteSubject(reply, to.callsign + " BBS Satellite List: Part " + std::to_string(part));
   bbs::WriteLine(reply, "");
   bbs::WriteLine(reply, "Tally: Catalog Date        Time      Name");
   bbs::WriteLine(reply, "~~~~~: ~~~~~~~ ~~~~~~~~~~~ ~~~~~~~~~ ~~~~");
@@ -50,12 +50,17 @@ void WritePart(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addr
 void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign) {
   bbs::WriteLine(reply, "");
   bbs::WritePieces(reply, "Best wishes from the KEPSRV server at ", callsign);
-  bbs::WriteLine(reply, "/EX");
+  bbs::WriteEndLine(reply);
   bbs::WriteLine(reply, "#");
 }
 
 void SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
-  if (!bbs::SendMessage(reply)) {
+  bbs::Sent sent = bbs::SendMessage(reply);
+  if (sent.unfinishedCut > 0) {
+    common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath,
+                          ": ", std::to_string(sent.unfinishedCut), " bytes."});
+  }
+  if (!sent.written) {
     common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
   }
 }
@@ -65,7 +70,7 @@ void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addres
   platform::TextReader help;
   if (!platform::OpenTextReader(help, helpPath)) return;
   bbs::WriteLine(reply, to.replyHeader);
-  bbs::WriteLine(reply, "KEPSRV HELP");
+  bbs::WriteSubject(reply, "KEPSRV HELP");
   std::string line;
   while (platform::ReadTextLine(help, line) == platform::LineRead::line) {
     bbs::WriteLine(reply, line);

@@ -20,7 +20,8 @@ struct Addressing {
 // The trailer of every message: an empty line, the greeting, "/EX" and "#".
 void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign);
 
-// Appends the message built so far whole; logs a failed write.
+// Appends the message built so far whole; logs a failed write, and the bytes of an earlier
+// run's unfinished message that were cut off before it.
 void SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log);
 
 // The help file, opened again from its start, as the message "KEPSRV HELP". Nothing is sent

@@ -133,7 +133,9 @@ bool EndLine(LineContext& context) {
 }
 
 bool UnknownCommand(LineContext& context) {
-  common::LogLine(context.log, {"Unknown command: \"", context.line, "\""});
+  if (++context.state.unknownCommands <= kUnknownCommandsLogged) {
+    common::LogLine(context.log, {"Unknown command: \"", context.line, "\""});
+  }
   return false;
 }
 

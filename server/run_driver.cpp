@@ -51,7 +51,12 @@ LoopEnd AnswerBody(platform::TextReader& message, bbs::FirstBodyLine body, LineC
   }
 }
 
-void CloseReply(LoopEnd end, bbs::ReplyWriter& reply, common::RunLog& log) {
+void CloseReply(LoopEnd end, const RunState& state, bbs::ReplyWriter& reply,
+                common::RunLog& log) {
+  if (state.unknownCommands > kUnknownCommandsLogged) {
+    common::LogLine(log, {"Unknown commands not logged: ",
+                          std::to_string(state.unknownCommands - kUnknownCommandsLogged), "."});
+  }
   if (end == LoopEnd::endOfMessage) {
     common::LogLine(log, {"End of message."});
     return;
@@ -73,7 +78,7 @@ void AnswerMessage(common::RunLog& log, platform::TextReader& message) {
   std::string line;
   satdb::SatRecord record;
   LineContext context{line, state, files.database, files.reply, log, record};
-  CloseReply(AnswerBody(message, std::move(body), context), files.reply, log);
+  CloseReply(AnswerBody(message, std::move(body), context), state, files.reply, log);
   Addressing to{replyHeader, config.callsign, config.importPath};
   WriteTrailer(files.reply, config.callsign);
   SendWhole(files.reply, to, log);

@@ -17,6 +17,11 @@ struct RunState {
   std::uint32_t foundCount = 0;
   std::uint32_t partNumber = 0;
   std::uint32_t tally = 0;
+  std::uint64_t unknownCommands = 0;  // every one of the run, logged or not
 };
+
+// The "Unknown command" lines that one run logs at most; the rest are only counted, so that
+// a message of a million empty lines gives a log of a few kilobytes.
+constexpr std::uint64_t kUnknownCommandsLogged = 100;
 
 }  // namespace server

@@ -88,8 +88,6 @@ TEST_F(MessageHeaderTest, SenderAndAddress) {
       {"SP KEPSRV < SENDER $ID\r\nS\r\n", "SP SENDER < KEPSRV"},
       {"SP KEPSRV\r\nS\r\n", "SP  < KEPSRV"},
       {"SP KEPSRV < SENDER\r\nS\r\n", "SP SENDER < KEPSRV"},
-      {"SP KEPSRV < SENDER\r\nS\r\nR:abc @HOMEBBS.REGION [Town] \r\n",
-       "SP SENDER @ HOMEBBS.REGION [Town] < KEPSRV"},
       {"SP KEPSRV < SENDER\r\nS\r\nR:a @FIRST.LONGER\r\nR:b @SECOND\r\n",
        "SP SENDER @ SECOND < KEPSRV"},
       {"SP KEPSRV < SENDER\r\nS\r\nR:a @FIRST\r\nR:b @   \r\n", "SP SENDER < KEPSRV"},
@@ -103,6 +101,46 @@ TEST_F(MessageHeaderTest, SenderAndAddress) {
         << c.head;
     EXPECT_EQ(r.body.text, "/EX") << c.head;
   }
+}
+
+// The address of a routing line is one BBS address: nothing the user typed after it reaches
+// the header, where the BBS takes "$WORD" as the bulletin id and drops a header with an extra
+// word or a second "<".
+TEST_F(MessageHeaderTest, TheAddressOfARoutingLineIsOneAddress) {
+  struct {
+    const char* routing;
+    const char* address;  // what follows "SP SENDER" in the header
+  } cases[] = {
+      {"R:abc @HOMEBBS.REGION [Town] ", " @ HOMEBBS.REGION"},
+      {"R: @ X $ARRL43", " @ X"},
+      {"R:x @:  N0BBS.#TEST.USA.NOAM", " @ N0BBS.#TEST.USA.NOAM"},
+      {"R:x @N0-BBS_1.#A", " @ N0-BBS_1.#A"},
+      {"R:x @X<N0XYZ", " @ X"},
+      {"R:x @X@Y", " @ X"},
+      {"R:x @X$BID", " @ X"},
+      {"R:x @X\tY", " @ X"},
+      {"R:x @X/EX", " @ X"},
+      {"R:x @ $ARRL43", ""},
+      {"R:x @ < N0XYZ", ""},
+      {"R:x @\tX", ""},
+      {"R:x @::X", ""},
+      {"R:x @ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDE", " @ ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD"},
+  };
+  for (const auto& c : cases) {
+    HeadResult r = Start(std::string("SP KEPSRV < SENDER\r\nS\r\n") + c.routing + "\r\n/EX\r\n");
+    EXPECT_EQ(r.replyHeader, std::string("SP SENDER") + c.address + " < KEPSRV") << c.routing;
+    EXPECT_EQ(r.logText, std::string("Message from SENDER") + c.address) << c.routing;
+  }
+}
+
+// A subject reaches the import file as at most 60 characters, its control bytes as blanks;
+// the BBS would read the rest of a longer one as the first body line.
+TEST_F(MessageHeaderTest, TheReplysSubjectIsCutAt60) {
+  std::string subject = std::string(56, 'S') + "/EX" + std::string(30, 'R');
+  HeadResult r = Start("SP KEPSRV < A\r\n" + subject + "\r\n/EX\r\n");
+  EXPECT_EQ(r.reply.substr(0, 83), "SP A < KEPSRV\r\nRe: " + subject.substr(0, 56) + "\r\nKEPSRV");
+  HeadResult nul = Start(std::string("SP KEPSRV < A\r\nKeps\0SP N0XYZ < N0SYS\r\n/EX\r\n", 43));
+  EXPECT_EQ(nul.reply.substr(15, 31), "Re: Keps SP N0XYZ < N0SYS\r\nKEPS");
 }
 
 TEST_F(MessageHeaderTest, WhereTheBodyBegins) {
@@ -126,11 +164,11 @@ TEST_F(MessageHeaderTest, AMessageEndingInItsHeadStillGetsTheReplyHead) {
 }
 
 TEST_F(MessageHeaderTest, TheHeaderIsCutAt255ButTheLogLineIsNot) {
-  std::string address(300, 'X');
-  HeadResult r = Start("SP KEPSRV < SENDER\r\nS\r\nR:a @" + address.substr(0, 250) + "\r\n/EX\r\n");
+  std::string sender(240, 'X');
+  HeadResult r = Start("SP KEPSRV < " + sender + "\r\nS\r\nR:a @HOME\r\n/EX\r\n");
   EXPECT_EQ(r.replyHeader.size(), 255u);
-  EXPECT_EQ(r.replyHeader.substr(0, 15), "SP SENDER @ XXX");
-  EXPECT_EQ(r.logText, "Message from SENDER @ " + address.substr(0, 250));
+  EXPECT_EQ(r.replyHeader.substr(0, 6), "SP XXX");
+  EXPECT_EQ(r.logText, "Message from " + sender + " @ HOME");
 }
 
 }  // namespace

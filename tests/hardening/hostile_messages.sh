@@ -2,7 +2,7 @@
 # Hostile incoming messages, generated here:  hostile_messages.sh KEPSRV WHOLE_MESSAGES CASE
 #
 #   million_lines     1,000,000 body lines passed over, then a search and /EX
-#   million_unknown   1,000,000 unknown commands and no end line
+#   million_unknown   1,000,000 unknown commands and no end line: 100 logged, the rest counted
 #   long_lines        head and body lines of 100,000 characters
 #   million_requests  500,000 '?' and 500,000 '*' lines, at the default limit and the largest
 #   only_overflow     1,000,000 searches with maxReplySize 0
@@ -48,8 +48,12 @@ case $CASE in
   million_unknown)
     { printf '%s' "$HEAD"; lines 1000000 hello; } > BIG.TXT
     run BIG.TXT
-    [ "$(LC_ALL=C grep -ac 'Unknown command: "hello"' BIG.TXT.LOG)" = 1000000 ] ||
-      fail "not every unknown command logged"
+    [ "$(LC_ALL=C grep -ac 'Unknown command: "hello"' BIG.TXT.LOG)" = 100 ] ||
+      fail "not exactly 100 unknown commands logged"
+    [ "$(tail -n 2 BIG.TXT.LOG | head -n 1)" = \
+      $'DD Mmm YYYY @ HH:MM: Unknown commands not logged: 999900.\r' ] ||
+      fail "no count of the unknown commands left out before the end line"
+    [ "$(stat -c %s KEPSRV.LOG)" -lt 8192 ] || fail "the log of the run is not a few kilobytes"
     { printf '%s' "$HEAD"; printf 'hello\r\n'; } > SMALL.TXT
     run SMALL.TXT
     cmp -s BIG.TXT.MAIL SMALL.TXT.MAIL || fail "the reply differs from that of one unknown line"

@@ -1,0 +1,18 @@
+// The control-byte rule of every line written to the run log and to the import file.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace common {
+
+// True for the bytes 0 to 31 other than the tab (9), and for 127. Read by the BBS, a NUL or
+// a Ctrl-Z ends a line where it stands and a CR or LF starts a new one, so that the rest of a
+// stranger's line could pass for a header of its own.
+bool IsControlByte(unsigned char c);
+
+// The text with each control byte written as a blank; its length is unchanged. This is the
+// whole rule for a line of the run log, and the first rule for a line of the import file.
+std::string BlankControlBytes(std::string_view text);
+
+}  // namespace common

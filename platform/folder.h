@@ -1,0 +1,27 @@
+// Small files of the working folder: listed by a name prefix, written whole, removed.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The names of the entries of the current directory that begin with prefix, in no order;
+// empty when the directory cannot be read.
+std::vector<std::string> NamesWithPrefix(std::string_view prefix);
+
+// Creates the file at path (emptying one that exists) and writes bytes to it in one write.
+// False when it cannot be created or written whole; a file begun is then removed.
+[[nodiscard]] bool WriteSmallFile(const std::string& path, std::string_view bytes);
+
+// The file at path read whole, at most limit bytes; false when it cannot be read.
+[[nodiscard]] bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes);
+
+// Removes the file at path; a file that is already gone is no failure.
+void RemoveFile(const std::string& path);
+
+// This process's id.
+long ProcessId();
+
+}  // namespace platform
