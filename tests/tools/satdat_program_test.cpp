@@ -228,6 +228,26 @@ TEST_F(SatdatProgram, MergeKeepsTheNewerSetOfEachSatellite) {
   EXPECT_EQ(DayOf("ONLY.DAT", 43013), 21.25);
 }
 
+// Names that the import file's reader would take for line ends or commands.
+TEST_F(SatdatProgram, ImportBlanksControlBytesInNamesAndReportsThem) {
+  std::string jpss = Jpss1("020.90595486");
+  std::string noaa = kNoaa16;
+  WriteFile("keps.txt", std::string("JP\0SS\x1b" "1", 7) + jpss.substr(jpss.find('\r')) + "/AB\x7f" +
+                            noaa.substr(noaa.find('\r')));
+  ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "keps.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "keps.txt:1: name \"JP SS 1\": control bytes stored as blanks\n"
+            "keps.txt:4: name \"/AB \": control bytes stored as blanks\n"
+            "keps.txt:4: name \"/AB \" begins with \"/\"; KEPSRV writes a blank before it in "
+            "replies\n");
+  std::vector<std::string> names;
+  for (const satdb::StoredRecord& r : Records(ReadFile("OUT.DAT"))) {
+    names.push_back(satdb::DecodeSatRecord(r).name);
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"/AB", "JP SS 1"}));
+}
+
 struct BadKeps {
   const char* what;
   std::string text;

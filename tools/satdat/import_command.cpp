@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "common/control_bytes.h"
 #include "platform/whole_file.h"
 #include "satdb/sat_record.h"
 #include "tools/satdat/command_line.h"
@@ -27,6 +28,8 @@ constexpr char kHelp[] =
     "Per catalog number the set with the newest epoch is kept (the later one on a tie).\n"
     "Records are sorted by name, then catalog number. A set that cannot be read is skipped\n"
     "with a message naming its file, line and satellite; the exit code is then 1.\n"
+    "Control bytes in a name are stored as blanks, and a name beginning with \"/\" is kept;\n"
+    "both are reported on standard error.\n"
     "Exit codes: 0 all read, 1 bad input, 2 wrong arguments.\n";
 
 const std::vector<OptionDef> kOptions = {
@@ -47,6 +50,22 @@ void ReportProblem(ImportRun& run, const std::string& file, const KepsProblem& p
   run.badInput = true;
 }
 
+// A name with control bytes is stored with blanks for them, and one beginning with "/" as it
+// is (the server puts a blank before such a line); both are reported, neither is an error.
+void CheckName(const std::string& file, KepsSet& set) {
+  std::string& name = set.record.name;
+  std::string where = file + ":" + std::to_string(set.line) + ": ";
+  std::string safe = common::BlankControlBytes(name);
+  if (safe != name) {
+    platform::PrintError(where + "name \"" + safe + "\": control bytes stored as blanks");
+    name = safe;
+  }
+  if (!name.empty() && name[0] == '/') {
+    platform::PrintError(where + "name \"" + name +
+                         "\" begins with \"/\"; KEPSRV writes a blank before it in replies");
+  }
+}
+
 void ReadKepsFile(ImportRun& run, const std::string& file) {
   std::vector<std::string> lines;
   std::string reason;
@@ -57,6 +76,7 @@ void ReadKepsFile(ImportRun& run, const std::string& file) {
   }
   KepsScan scan = ScanKeps(lines);
   for (const KepsProblem& problem : scan.problems) ReportProblem(run, file, problem);
+  for (KepsSet& set : scan.sets) CheckName(file, set);
   if (scan.sets.empty() && scan.problems.empty()) {
     platform::PrintError(file + ": no element sets in it");
     run.badInput = true;
