@@ -9,6 +9,7 @@ namespace {
 
 constexpr char kDefaultCallsign[] = "KEPSRV";
 constexpr std::size_t kAddressMax = 40;  // the BBS's longest route
+constexpr std::size_t kBbsCallMax = 6;    // the longest callsign of a BBS
 
 bool IsLetterOrDigit(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -53,13 +54,19 @@ bool IsAddressChar(char c) {
 // The address of a routing line holding "@": " @ " and one address, or empty. The address
 // ends at the first character that cannot be part of one, so that nothing the user typed
 // after it reaches the reply's header, where the BBS would take a "$WORD" as the bulletin
-// id and drop a header with an extra word; it keeps at most kAddressMax characters.
+// id and drop a header with an extra word; it keeps at most kAddressMax characters, less
+// any dots at its end. The BBS also drops, silently, a message whose route begins with a
+// callsign longer than six characters or ends in a dot: such an address is left out, and
+// the reply waits for the sender here rather than being lost.
 std::string RoutingAddress(const std::string& line) {
   bool found = false;
   std::string rest = DropLeadingBlanks(DropOneColon(After(line, '@', found)));
   std::size_t length = 0;
   while (length < rest.size() && length < kAddressMax && IsAddressChar(rest[length])) ++length;
-  return length == 0 ? std::string() : " @ " + rest.substr(0, length);
+  while (length > 0 && rest[length - 1] == '.') --length;
+  std::string address = rest.substr(0, length);
+  if (address.empty() || address.substr(0, address.find('.')).size() > kBbsCallMax) return {};
+  return " @ " + address;
 }
 
 bool IsRoutingLine(const std::string& line) { return line.compare(0, 2, "R:") == 0; }

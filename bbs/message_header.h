@@ -4,7 +4,8 @@
 //   subject       the very next line, as it stands
 //   routing       lines beginning "R:"; the last one holding "@" gives the sender's address:
 //                 after the "@" (one colon and the leading blanks dropped) the longest run of
-//                 letters, digits, ".", "#", "-" and "_", at most 40 characters
+//                 letters, digits, ".", "#", "-" and "_", at most 40 characters, less the
+//                 dots at its end; none when its first part (before a ".") is over 6 long
 //   body          from the first line after the subject not beginning "R:"
 #pragma once
 

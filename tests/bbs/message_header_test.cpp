@@ -48,12 +48,12 @@ const char kBanner[] =
 
 TEST_F(MessageHeaderTest, WorkedExample) {
   HeadResult r = Start(
-      "SP KEPSRV @ MYBBS.REGION < SENDER\r\nKeps please\r\nR:abc @:HOMEBBS.REGION\r\n?\r\n");
+      "SP KEPSRV @ MYBBS.REGION < SENDER\r\nKeps please\r\nR:abc @:HOMEBB.REGION\r\n?\r\n");
   EXPECT_EQ(r.callsign, "MYBBS");
-  EXPECT_EQ(r.logText, "Message from SENDER @ HOMEBBS.REGION");
-  EXPECT_EQ(r.replyHeader, "SP SENDER @ HOMEBBS.REGION < MYBBS");
+  EXPECT_EQ(r.logText, "Message from SENDER @ HOMEBB.REGION");
+  EXPECT_EQ(r.replyHeader, "SP SENDER @ HOMEBB.REGION < MYBBS");
   EXPECT_EQ(r.reply,
-            std::string("SP SENDER @ HOMEBBS.REGION < MYBBS\r\nRe: Keps please\r\n") + kBanner);
+            std::string("SP SENDER @ HOMEBB.REGION < MYBBS\r\nRe: Keps please\r\n") + kBanner);
   EXPECT_EQ(r.body.text, "?");
   EXPECT_TRUE(r.body.read);
 }
@@ -111,10 +111,15 @@ TEST_F(MessageHeaderTest, TheAddressOfARoutingLineIsOneAddress) {
     const char* routing;
     const char* address;  // what follows "SP SENDER" in the header
   } cases[] = {
-      {"R:abc @HOMEBBS.REGION [Town] ", " @ HOMEBBS.REGION"},
+      {"R:abc @HOMEBB.REGION [Town] ", " @ HOMEBB.REGION"},
+      {"R:abc @HOMEBBS.REGION [Town] ", ""},  // the BBS drops a route of a 7-letter BBS
+      {"R:x @ABCDEFG", ""},
+      {"R:x @ABC.", " @ ABC"},  // and one that ends in a dot
+      {"R:x @ABC..$X", " @ ABC"},
+      {"R:x @.ABC", " @ .ABC"},
       {"R: @ X $ARRL43", " @ X"},
       {"R:x @:  N0BBS.#TEST.USA.NOAM", " @ N0BBS.#TEST.USA.NOAM"},
-      {"R:x @N0-BBS_1.#A", " @ N0-BBS_1.#A"},
+      {"R:x @N0-B_1.#A", " @ N0-B_1.#A"},
       {"R:x @X<N0XYZ", " @ X"},
       {"R:x @X@Y", " @ X"},
       {"R:x @X$BID", " @ X"},
@@ -124,7 +129,7 @@ TEST_F(MessageHeaderTest, TheAddressOfARoutingLineIsOneAddress) {
       {"R:x @ < N0XYZ", ""},
       {"R:x @\tX", ""},
       {"R:x @::X", ""},
-      {"R:x @ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCDE", " @ ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD"},
+      {"R:x @ABCDEF.HIJKLMNOPQRSTUVWXYZ0123456789ABCDE", " @ ABCDEF.HIJKLMNOPQRSTUVWXYZ0123456789ABCD"},
   };
   for (const auto& c : cases) {
     HeadResult r = Start(std::string("SP KEPSRV < SENDER\r\nS\r\n") + c.routing + "\r\n/EX\r\n");

@@ -17,7 +17,7 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from fbb_bbs import BBS_CALL, Bbs, DaemonError, put_files  # noqa: E402
+from fbb_bbs import BBS_CALL, SYSOP, Bbs, DaemonError, put_files  # noqa: E402
 
 HERE = Path(__file__).resolve().parent
 DATA = HERE / "data"
@@ -89,10 +89,27 @@ def split_import(text):
 
 
 def addressed(head):
-    """'SP TO < FROM' -> (TO, FROM)."""
-    m = re.fullmatch(rb"SP (\S+) < (\S+)", head)
+    """'SP TO [@ AT] < FROM' -> (TO, AT or "", FROM)."""
+    m = re.fullmatch(rb"SP (\S+)(?: @ (\S+))? < (\S+)", head)
     assert m, head
-    return m.group(1).decode(), m.group(2).decode()
+    return m.group(1).decode(), (m.group(2) or b"").decode(), m.group(3).decode()
+
+
+def expected_messages(written):
+    """What the base must hold for messages as kepsrv wrote them: (to, at, sender, subject,
+    body) of each, a new private message."""
+    want = []
+    for head, subject, body in written:
+        to, at, sender = addressed(head)
+        want.append(("P", "N", sender, to, at, subject,
+                     b"".join(line + b"\r\n" for line in body)))
+    return want
+
+
+def route_notices(base):
+    """The BBS's notices to its sysop of a message held for an unknown route."""
+    return [m for m in base if (m.sender, m.to) == (BBS_CALL, SYSOP) and
+            m.subject.startswith(b"*** UNKNOWN ROUTE ***")]
 
 
 def run_directly(name, message, callsign, max_reply, database):
@@ -160,17 +177,19 @@ class BehindFbb(unittest.TestCase):
     def check_base(self, trip, requests):
         """The base holds the requests, killed once the server ran, then exactly the messages
         that kepsrv writes for them run directly, each a new private message to the sender
-        holding kepsrv's lines between the subject and '/EX'."""
-        got = [(m.kind, m.status, m.sender, m.to, m.subject, m.body) for m in trip.base]
-        want = [("P", "K", r.sender, SERVER, r.subject.encode(),
+        (at the address its header names) holding kepsrv's lines between the subject and
+        '/EX'; besides them only the BBS's notice of each one held for an unknown route."""
+        notices = route_notices(trip.base)
+        got = [(m.kind, m.status, m.sender, m.to, "" if m.to == SERVER else m.at, m.subject,
+                m.body) for m in trip.base if m not in notices]
+        want = [("P", "K", r.sender, SERVER, "", r.subject.encode(),
                  b"".join(line.encode("latin-1") + b"\r\n" for line in r.body))
                 for r in requests]
         for written in trip.direct:
-            for head, subject, body in written:
-                to, sender = addressed(head)
-                want.append(("P", "N", sender, to, subject,
-                             b"".join(line + b"\r\n" for line in body)))
+            want += expected_messages(written)
         self.assertEqual(want, got, trip.bbs.describe())
+        routed = [w for w in want if w[4] not in ("", BBS_CALL)]
+        self.assertEqual(len(routed), len(notices), trip.bbs.describe())
         numbers = [m.number for m in trip.base]
         self.assertEqual(sorted(numbers), numbers)
         for request, handed_over in zip(requests, trip.handed_over):
@@ -299,6 +318,166 @@ class BehindFbb(unittest.TestCase):
         (reply,) = self.replies(trip)
         answers = nasa_answers(reply.body.split(b"\r\n"))
         self.assertEqual(keps, answers)
+
+
+    # -- hostile messages: nothing a user writes may end, forge, redirect or swallow a message
+
+    def test_search_lines_that_read_as_commands_stay_in_the_reply(self):
+        trip = self.round_trip("command-lines", [Request("N0ABC", "Keps", [
+            "=/EX", "=NOAA 15", "=/ABORT", "#/ex", "=/AB", "?"])])
+        reply, help_message = self.replies(trip)
+        lines = reply.body.split(b"\r\n")
+        self.assert_in_order(lines, [
+            b" /EX Satellite not found.", b"Satellite: NOAA 15", b" /ABORT Satellite not found.",
+            b" /ex NASA catalog number not found.", b" /AB Satellite not found.",
+            b"Help text sent separately."])
+        self.assertEqual((b"KEPSRV HELP", "N0ABC"), (help_message.subject, help_message.to))
+
+    def test_database_names_that_read_as_commands_or_line_ends(self):
+        names = [b"/EX", b"/ABORT", b"\nSP N0XYZ < N0SYS", b"X\rSP N0XYZ<N0SYS", b"\x1a/EX"]
+
+        def hostile_database(bbs):
+            real = (REAL / "SATEL.DAT").read_bytes()
+            records = [hostile_record(real[:138], name, 90001 + i) for i, name in enumerate(names)]
+            (bbs.sdir / "SATEL.DAT").write_bytes(real + b"".join(records))
+
+        body = ["-N"] + [f"#{90001 + i}" for i in range(len(names))] + ["-A", "#90003", "*"]
+        trip = self.round_trip("hostile-names", [Request("N0ABC", "Names", body)],
+                               prepare=hostile_database, max_reply=999999)
+        reply, *parts = self.replies(trip)
+        self.assertTrue(all(m.to == "N0ABC" for m in [reply] + parts))
+        lines = reply.body.split(b"\r\n")
+        self.assert_in_order(lines, [b" /EX", b" /ABORT", b" SP N0XYZ < N0SYS",
+                                     b"X SP N0XYZ<N0SYS", b" /EX",
+                                     b"Satellite:  SP N0XYZ < N0SYS"])
+        self.assertEqual(1, len(parts))
+        self.assertIn(b" SP N0XYZ < N0SYS", parts[0].body)
+
+    def test_routing_line_gives_one_address_and_no_bulletin_id(self):
+        # FBB hands the server no routing lines, so these are typed by the user.
+        trip = self.round_trip("routing", [
+            Request("N0ABC", "Keps", ["R: @ X $ARRL43", "=NOAA 15", "?"]),
+            Request("N0XYZ", "Keps", ["R:abc @HOMEBB.REGION [Town]", "=NOAA 19"]),
+            # The BBS drops a message routed to a BBS of seven letters: it waits here.
+            Request("N0DEF", "Keps", ["R:abc @HOMEBBS.REGION [Town]", "=NOAA 19"])])
+        replies = self.replies(trip)
+        self.assertEqual([("N0ABC", "X", b"Re: Keps"), ("N0ABC", "X", b"KEPSRV HELP"),
+                          ("N0XYZ", "HOMEBB.REGION", b"Re: Keps"), ("N0DEF", "", b"Re: Keps")],
+                         [(m.to, m.at, m.subject) for m in replies if m.to != SYSOP])
+        self.assertNotIn("ARRL43", [m.bid for m in trip.base])
+        # A genuine message with that id, later, is stored (the BBS drops it, silently, once
+        # a reply has taken the id; a bulletin would be held for the sysop, so a private
+        # message shows it).
+        trip.bbs.drop_mail(b"SP N0XYZ $ARRL43 < N0ARR\nARRL bulletin 43\nText.\n/EX\n")
+        with trip.bbs.running():
+            trip.bbs.wait_until_handled(SERVER, 3, TIMEOUT)
+        bulletins = [m for m in trip.bbs.messages() if m.bid == "ARRL43"]
+        self.assertEqual([("P", "N0ARR", b"ARRL bulletin 43")],
+                         [(m.kind, m.sender, m.subject) for m in bulletins])
+
+    def test_lines_of_messages_from_elsewhere(self):
+        # Messages handed to kepsrv by a script or another BBS, one run after another, then
+        # imported together: NULs, line ends and Ctrl-Z inside lines, a subject of 100
+        # characters whose end reads as '/EX' and a routing line.
+        subject = b"S" * 56 + b"x" * 19 + b"/EX R: @:X $:ARRL43"
+        messages = [
+            b"SP KEPSRV < N0ABC\r\n" + subject + b"\r\n=NOAA 15\r\n",
+            b"SP KEPSRV < N0ABC\r\nNUL\r\n=x\0SP N0XYZ < N0SYS\r\n=y\nSP N0XYZ < N0SYS\r\n"
+            b"?\r\n=z\x1aSP N0XYZ < N0SYS\r\n",
+            b"SP KEPSRV < N0DEF\r\nLast\r\n#25338\r\n",
+        ]
+        bbs, written = self.runs_then_import("elsewhere", messages)
+        self.assertEqual([("N0ABC", b"Re: " + subject[:56]), ("N0ABC", b"Re: NUL"),
+                          ("N0ABC", b"KEPSRV HELP"), ("N0DEF", b"Re: Last")],
+                         [(m.to, m.subject) for m in bbs.messages()])
+        self.assertIn(b"x SP N0XYZ < N0SYS Satellite not found.", written[1][2])
+        self.assertNotIn("ARRL43", [m.bid for m in bbs.messages()])
+
+    def test_runs_killed_in_the_middle_of_a_list(self):
+        # Runs that write a long list, killed while the list goes into mail.in, each followed
+        # by a whole run, all before the BBS imports the file once.
+        real = (REAL / "SATEL.DAT").read_bytes()
+        filler = hostile_record(real[:138], b"FILLER", 99999) * 40000
+        bbs = self.lay_out_bbs("killed", real + filler, max_reply=999999999)
+        killed = cut = 0
+        for i in range(KILLED_RUNS):
+            killed += self.killed_run(bbs, f"KD{i:03d}")
+            run_in_server_folder(bbs, f"SP KEPSRV < WH{i:03d}\r\nWhole\r\n=NOAA 15\r\n".encode())
+        log = (bbs.sdir / "KEPSRV.LOG").read_bytes()
+        cut = len(re.findall(rb"Unfinished message of an earlier run removed from ", log))
+        print(f"{killed} of {KILLED_RUNS} runs killed while writing, {cut} cut off ...",
+              end=" ", file=sys.stderr, flush=True)
+        self.assertGreater(cut, 0, "no run was killed in the middle of its list")
+        written = self.import_once(bbs)
+        whole = [(m.to, m.subject) for m in bbs.messages() if m.subject == b"Re: Whole"]
+        self.assertEqual([(f"WH{i:03d}", b"Re: Whole") for i in range(KILLED_RUNS)], whole)
+
+    # -- runs outside the daemon, imported by it once
+
+    def lay_out_bbs(self, name, database, max_reply=4567):
+        bbs = Bbs(SCRATCH / name, FBB_PKG)
+        bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
+                    server_files(bbs.import_path, BBS_CALL, max_reply, REAL / "SATEL.DAT"))
+        (bbs.sdir / "SATEL.DAT").write_bytes(database)
+        return bbs
+
+    def import_once(self, bbs):
+        """Starts the BBS on the mail.in that the runs left; checks that the base holds
+        exactly the messages of that file, as kepsrv's own framing splits it, and returns
+        them."""
+        written = split_import(bbs.import_path.read_bytes())
+        with bbs.running():
+            bbs.wait_until_handled(SERVER, 0, TIMEOUT)
+        base = bbs.messages()
+        notices = route_notices(base)
+        got = [(m.kind, m.status, m.sender, m.to, m.at, m.subject, m.body)
+               for m in base if m not in notices]
+        self.assertEqual(expected_messages(written), got, bbs.describe())
+        self.assertEqual([], notices, bbs.describe())
+        return written
+
+    def runs_then_import(self, name, messages):
+        bbs = self.lay_out_bbs(name, (REAL / "SATEL.DAT").read_bytes())
+        for message in messages:
+            run_in_server_folder(bbs, message)
+        return bbs, self.import_once(bbs)
+
+    def killed_run(self, bbs, sender):
+        """Starts a run that lists the whole database and kills it (SIGKILL) as soon as
+        mail.in grows past its reply; True when the kill came before the run's end."""
+        message = bbs.sdir / "KILLED.IN"
+        message.write_bytes(f"SP KEPSRV < {sender}\r\nList\r\n*\r\n".encode())
+        before = bbs.import_path.stat().st_size if bbs.import_path.exists() else 0
+        run = subprocess.Popen([str(bbs.sdir / KEPSRV.name), str(message)], cwd=bbs.sdir,
+                               stdout=subprocess.DEVNULL)
+        try:
+            while run.poll() is None:
+                if bbs.import_path.exists() and bbs.import_path.stat().st_size > before + 4096:
+                    run.send_signal(signal.SIGKILL)
+                    break
+        finally:
+            run.wait()
+        return run.returncode == -signal.SIGKILL
+
+
+KILLED_RUNS = 40
+
+
+def hostile_record(record, name, catalog):
+    """A copy of a 138-byte record with another name (17 bytes, NUL-padded) and catalog
+    number."""
+    record = bytearray(record)
+    record[0:17] = name[:17].ljust(17, b"\0")
+    record[126:130] = catalog.to_bytes(4, "little", signed=True)
+    return bytes(record)
+
+
+def run_in_server_folder(bbs, message):
+    """Runs kepsrv in the BBS's server folder on the message, outside the daemon."""
+    path = bbs.sdir / "DIRECT.IN"
+    path.write_bytes(message)
+    subprocess.run([str(bbs.sdir / KEPSRV.name), str(path)], cwd=bbs.sdir, check=True,
+                   timeout=60, stdout=subprocess.DEVNULL)
 
 
 # -- two-line element sets, compared field by field ----------------------------------------
