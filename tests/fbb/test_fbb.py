@@ -407,10 +407,10 @@ class BehindFbb(unittest.TestCase):
         cut = len(re.findall(rb"Unfinished message of an earlier run removed from ", log))
         print(f"{killed} of {KILLED_RUNS} runs killed while writing, {cut} cut off ...",
               end=" ", file=sys.stderr, flush=True)
-        self.assertGreater(cut, 0, "no run was killed in the middle of its list")
-        written = self.import_once(bbs)
+        self.import_once(bbs)
         whole = [(m.to, m.subject) for m in bbs.messages() if m.subject == b"Re: Whole"]
         self.assertEqual([(f"WH{i:03d}", b"Re: Whole") for i in range(KILLED_RUNS)], whole)
+        self.assertGreater(cut, 0, "no run was killed in the middle of its list")
 
     # -- runs outside the daemon, imported by it once
 
