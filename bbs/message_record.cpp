@@ -40,8 +40,7 @@ std::string RecordText(const MessageRecord& record) {
 bool ParseRecord(std::string_view text, MessageRecord& record) {
   MessageRecord read;
   if (!ParseField(text, ' ', read.device) || !ParseField(text, ' ', read.inode) ||
-      !ParseField(text, ' ', read.start) || !ParseField(text, '\n', read.length) ||
-      !text.empty()) {
+      !ParseField(text, ' ', read.start) || !ParseField(text, '\n', read.length) || !text.empty()) {
     return false;
   }
   record = read;

@@ -37,8 +37,7 @@ std::string RecordText(const MessageRecord& record);
 // The bytes to remove for a record left behind: the file's size less start when the file is
 // the record's file and its size lies strictly between start and start + length, else 0.
 // A message never begun and a message written whole are both left alone.
-unsigned long long UnfinishedBytes(const MessageRecord& record,
-                                   const platform::FileIdentity& file);
+unsigned long long UnfinishedBytes(const MessageRecord& record, const platform::FileIdentity& file);
 
 // For the caller holding the append lock: every record left in the working folder by a run
 // that ended without removing it (none other can exist under the lock) is acted on and

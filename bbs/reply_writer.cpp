@@ -23,7 +23,9 @@ std::string SafeImportLine(std::string_view text, LineRole role) {
   return line;
 }
 
-void WriteLine(ReplyWriter& writer, std::string_view text) { AddLine(writer, text, LineRole::body); }
+void WriteLine(ReplyWriter& writer, std::string_view text) {
+  AddLine(writer, text, LineRole::body);
+}
 
 void WriteSubject(ReplyWriter& writer, std::string_view text) {
   AddLine(writer, text, LineRole::subject);

@@ -129,10 +129,11 @@ TEST_F(MessageHeaderTest, TheAddressOfARoutingLineIsOneAddress) {
       {"R:x @ < N0XYZ", ""},
       {"R:x @\tX", ""},
       {"R:x @::X", ""},
-      {"R:x @ABCDEF.HIJKLMNOPQRSTUVWXYZ0123456789ABCDE", " @ ABCDEF.HIJKLMNOPQRSTUVWXYZ0123456789ABCD"},
+      {"R:x @ABCDEF.HIJKLMNOPQRSTUVWXYZ0123456789ABCDE",
+       " @ ABCDEF.HIJKLMNOPQRSTUVWXYZ0123456789ABCD"},  // 40 characters kept
   };
   for (const auto& c : cases) {
-    HeadResult r = Start(std::string("SP KEPSRV < SENDER\r\nS\r\n") + c.routing + "\r\n/EX\r\n");
+    HeadResult r = Start("SP KEPSRV < SENDER\r\nS\r\n" + std::string(c.routing) + "\r\n/EX\r\n");
     EXPECT_EQ(r.replyHeader, std::string("SP SENDER") + c.address + " < KEPSRV") << c.routing;
     EXPECT_EQ(r.logText, std::string("Message from SENDER") + c.address) << c.routing;
   }

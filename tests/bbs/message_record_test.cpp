@@ -22,8 +22,8 @@ TEST(MessageRecord, ReadsBackOnlyItsOwnForm) {
   EXPECT_EQ(bbs::RecordText(read), "2049 1234567 100 4000\n");
   // What a run killed while writing its record leaves, and what no run writes.
   for (const char* text : {"", "2049 1234567 100 40", "2049 1234567 100", "2049 1234567 100 \n",
-                           "2049  1234567 100 4000\n", "2049 1234567 100 4000\nX",
-                           "-1 1 1 1\n", "a b c d\n", "99999999999999999999 1 1 1\n"}) {
+                           "2049  1234567 100 4000\n", "2049 1234567 100 4000\nX", "-1 1 1 1\n",
+                           "a b c d\n", "99999999999999999999 1 1 1\n"}) {
     EXPECT_FALSE(bbs::ParseRecord(text, read)) << text;
   }
 }
@@ -33,18 +33,18 @@ TEST(MessageRecord, CutsOnlyAMessageBegunAndNotEnded) {
   struct {
     unsigned long long device, inode, size, cut;
   } cases[] = {
-      {7, 42, 1001, 1},    {7, 42, 1250, 250}, {7, 42, 1499, 499},
-      {7, 42, 1000, 0},    // killed before the first byte
-      {7, 42, 1500, 0},    // written whole, killed before the record went
-      {7, 42, 1600, 0},    // more was appended after it
-      {7, 42, 900, 0},     // the file was cut or imported meanwhile
-      {7, 43, 1250, 0},    // another file now
+      {7, 42, 1001, 1},   {7, 42, 1250, 250},
+      {7, 42, 1499, 499}, {7, 42, 1000, 0},  // killed before the first byte
+      {7, 42, 1500, 0},                      // written whole, killed before the record went
+      {7, 42, 1600, 0},                      // more was appended after it
+      {7, 42, 900, 0},                       // the file was cut or imported meanwhile
+      {7, 43, 1250, 0},                      // another file now
       {8, 42, 1250, 0},
   };
   for (const auto& c : cases) {
     platform::FileIdentity file{c.device, c.inode, c.size};
-    EXPECT_EQ(bbs::UnfinishedBytes(record, file), c.cut) << c.device << " " << c.inode << " "
-                                                         << c.size;
+    EXPECT_EQ(bbs::UnfinishedBytes(record, file), c.cut)
+        << c.device << " " << c.inode << " " << c.size;
   }
 }
 
@@ -59,10 +59,10 @@ TEST_F(CutUnfinishedTest, CutsTheImportFileBackAndRemovesEveryRecord) {
   auto record = [&](unsigned long long start, unsigned long long length) {
     return bbs::RecordText(MessageRecord{identity.device, identity.inode, start, length});
   };
-  WriteFile("KEPSRV.MSG.11", record(7, 100));             // killed in the middle
-  WriteFile("KEPSRV.MSG.12", record(0, 7));               // written whole
+  WriteFile("KEPSRV.MSG.11", record(7, 100));              // killed in the middle
+  WriteFile("KEPSRV.MSG.12", record(0, 7));                // written whole
   WriteFile("KEPSRV.MSG.13", record(7, 10).substr(0, 5));  // killed writing its record
-  WriteFile("KEPSRV.MSG.old", record(0, 100));            // not a record: left alone
+  WriteFile("KEPSRV.MSG.old", record(0, 100));             // not a record: left alone
   EXPECT_EQ(bbs::CutUnfinishedMessages(file), 8u);
   platform::CloseAppender(file);
   EXPECT_EQ(ReadFile("MAIL.IN"), "whole\r\n");
@@ -78,8 +78,8 @@ TEST_F(CutUnfinishedTest, ASentMessageFollowsTheWholeTextAndLeavesNoRecord) {
   ASSERT_EQ(platform::OpenForAppend(writer.file, "MAIL.IN"), platform::AppendOpen::opened);
   platform::FileIdentity identity;
   ASSERT_TRUE(platform::IdentifyAppender(writer.file, identity));
-  WriteFile("KEPSRV.MSG.1", bbs::RecordText(MessageRecord{identity.device, identity.inode, 7,
-                                                          1000}));
+  WriteFile("KEPSRV.MSG.1",
+            bbs::RecordText(MessageRecord{identity.device, identity.inode, 7, 1000}));
   writer.message = "SP N0XYZ < KEPSRV\r\n/EX\r\n";
   bbs::Sent sent = bbs::SendMessage(writer);
   platform::CloseAppender(writer.file);

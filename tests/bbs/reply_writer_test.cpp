@@ -19,7 +19,8 @@ TEST(ControlBytes, EveryControlByteButTheTabIsABlank) {
     bool control = (c < 32 && c != 9) || c == 127;
     EXPECT_EQ(common::IsControlByte(static_cast<unsigned char>(c)), control) << c;
   }
-  EXPECT_EQ(common::BlankControlBytes("a\0b\rc\nd\x1a" "e\x1b" "f\x7f" "g\th\xfa"s),
+  const std::string hostile = "a\0b\rc\nd\x1a" "e\x1b" "f\x7f" "g\th\xfa"s;
+  EXPECT_EQ(common::BlankControlBytes(hostile),
             "a b c d e f g\th\xfa");
 }
 
@@ -58,8 +59,8 @@ TEST(ReplyWriter, OnlyTheEndLineIsWrittenAsItStands) {
   bbs::WriteLine(writer, "/EX");
   bbs::WritePieces(writer, "/AB", " Satellite not found.");
   bbs::WriteEndLine(writer);
-  EXPECT_EQ(writer.message, "Re: " + std::string(56, 's') +
-                                "\r\n /EX\r\n /AB Satellite not found.\r\n/EX\r\n");
+  EXPECT_EQ(writer.message,
+            "Re: " + std::string(56, 's') + "\r\n /EX\r\n /AB Satellite not found.\r\n/EX\r\n");
 }
 
 TEST(ReplyWriter, CountsTheLinesAsGivenNotAsGuarded) {

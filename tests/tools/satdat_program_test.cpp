@@ -232,8 +232,9 @@ TEST_F(SatdatProgram, MergeKeepsTheNewerSetOfEachSatellite) {
 TEST_F(SatdatProgram, ImportBlanksControlBytesInNamesAndReportsThem) {
   std::string jpss = Jpss1("020.90595486");
   std::string noaa = kNoaa16;
-  WriteFile("keps.txt", std::string("JP\0SS\x1b" "1", 7) + jpss.substr(jpss.find('\r')) + "/AB\x7f" +
-                            noaa.substr(noaa.find('\r')));
+  std::string name("JP\0SS\x1b" "1", 7);
+  WriteFile("keps.txt",
+            name + jpss.substr(jpss.find('\r')) + "/AB\x7f" + noaa.substr(noaa.find('\r')));
   ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "keps.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.err,
