@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/control_bytes.h"
 #include "fuzz/harness.h"
 #include "satdb/sat_record.h"
 #include "server/run_driver.h"
@@ -77,13 +78,24 @@ bool LinesEndInCrLf(std::string_view text) {
   return true;
 }
 
-// Every message the run appended: "SP " first, the trailer's four lines last.
+// No byte that the BBS reads as a line end or the end of the text but CR LF, and no line
+// beginning with "/" (which the BBS may read as the end of a message, or its abort).
+void CheckFraming(std::string_view message) {
+  for (std::size_t i = 0; i < message.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(message[i]);
+    fuzz::Require(c == '\r' || c == '\n' || !common::IsControlByte(c), "a control byte in MAIL.IN");
+    fuzz::Require(c != '/' || (i > 0 && message[i - 1] != '\n'), "a line beginning with a slash");
+  }
+}
+
+// Every message the run appended: "SP " first, the trailer's four lines last, and no line
+// that the BBS would read as a command before the trailer's "/EX".
 void CheckWholeMessages(std::string_view appended) {
   fuzz::Require(!appended.empty(), "the run appended nothing");
-  fuzz::Require(appended.find('\x1A') == std::string_view::npos, "a Ctrl-Z in MAIL.IN");
   fuzz::Require(LinesEndInCrLf(appended), "a line in MAIL.IN not ended by CR LF");
   while (!appended.empty()) {
     std::size_t end = appended.find(kTrailerEnd);
+    if (end != std::string_view::npos) CheckFraming(appended.substr(0, end));
     fuzz::Require(end != std::string_view::npos, "a message without its trailer");
     std::string_view message = appended.substr(0, end);
     fuzz::Require(message.substr(0, 3) == "SP ", "a message not beginning with SP");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bbs/reply_writer.h"
+#include "common/control_bytes.h"
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
 #include "fuzz/harness.h"
@@ -72,8 +73,9 @@ void CheckNasa(const SatRecord& record) {
   }
 }
 
-// What the element writers add to the reply: the lines with a blank for each Ctrl-Z, and
-// their lengths plus 2 each in replySize, which stops at INT32_MAX.
+// What the element writers add to the reply: the lines made safe for the import file (no
+// control byte but the tab and the line ends, no line beginning "/"), and their lengths as
+// formatted plus 2 each in replySize, which stops at INT32_MAX.
 void CheckWritten(const SatRecord& record, std::int32_t startSize) {
   for (int form = 0; form < 3; ++form) {
     bbs::ReplyWriter writer;
@@ -90,10 +92,17 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
     std::int64_t size = startSize;
     for (std::string line : lines) {
       size += static_cast<std::int64_t>(line.size()) + 2;
-      for (char& c : line) c = c == '\x1A' ? ' ' : c;
-      expected += line + "\r\n";
+      expected += bbs::SafeImportLine(line, bbs::LineRole::body) + "\r\n";
     }
     fuzz::Require(writer.message == expected, "the written lines differ from the formatted");
+    for (std::size_t at = 0; at < writer.message.size(); ++at) {
+      unsigned char c = static_cast<unsigned char>(writer.message[at]);
+      bool lineEnd = (c == '\r' && writer.message[at + 1] == '\n') ||
+                     (c == '\n' && at > 0 && writer.message[at - 1] == '\r');
+      fuzz::Require(lineEnd || !common::IsControlByte(c), "a control byte in the reply");
+      fuzz::Require(c != '/' || (at > 0 && writer.message[at - 1] != '\n'),
+                    "a reply line beginning with a slash");
+    }
     fuzz::Require(replySize == (size > INT32_MAX ? INT32_MAX : size), "a wrong replySize");
   }
 }
