@@ -159,6 +159,18 @@ std::string FormatEpoch(const SatRecord& record) {
          common::ZeroPadded(t.minute, 2) + ":" + common::ZeroPadded(t.second, 2) + "z";
 }
 
+std::uint16_t RealEpochYear(std::uint16_t readYear) {
+  constexpr std::uint16_t kFirstTwoDigitYear = 1900, kFirstLaunchYear = 1957;
+  if (readYear < kFirstTwoDigitYear || readYear >= kFirstLaunchYear) return readYear;
+  return static_cast<std::uint16_t>(readYear + 100);
+}
+
+std::string FormatRealEpoch(const SatRecord& record) {
+  SatRecord dated = record;
+  dated.epochYear = RealEpochYear(record.epochYear);
+  return FormatEpoch(dated);
+}
+
 double EpochValue(const SatRecord& record) {
   std::int32_t years = (static_cast<std::int32_t>(record.epochYear) - 1900) * 1000;
   return static_cast<double>(years) + record.epochDay;

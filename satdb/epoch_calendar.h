@@ -34,8 +34,18 @@ void EpochToDateTime(const SatRecord& record, std::uint16_t& year, std::uint8_t&
                      std::uint8_t& day, std::uint8_t& hour, std::uint8_t& minute,
                      std::uint8_t& second);
 
-// 'DD Mon YYYY @ HH:MM:SSz', 23 characters.
+// 'DD Mon YYYY @ HH:MM:SSz', 23 characters, in the year as read.
 std::string FormatEpoch(const SatRecord& record);
+
+// The year an epoch really lies in. The BBS's updater stores two-digit years, which read as
+// 1900 to 1999, and no satellite's epoch lies before 1957: a year read as 1900 to 1956 is taken
+// 100 years later (stored 18 is 2018, stored 57 stays 1957). Every use of an epoch's real date
+// goes through here; the element formats keep the year as read.
+std::uint16_t RealEpochYear(std::uint16_t readYear);
+
+// FormatEpoch of the epoch in its real year, the date computed in that year (stored 00, day
+// 60 is 29 Feb 2000).
+std::string FormatRealEpoch(const SatRecord& record);
 
 // The epoch as the element formats write it: (epochYear - 1900) * 1000 in 32-bit integers,
 // plus epochDay. Year 1994 day 123.45678901 gives 94123.45678901, 2001 day 5.5 101005.5.

@@ -12,18 +12,27 @@ namespace {
 
 constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
 
+std::size_t RecordSize(const SatDatabase& database) { return database.layout->recordSize; }
+
 std::size_t RecordCount(const SatDatabase& database) {
-  return database.bytes.size() / kRecordSize;
+  return database.bytes.size() / RecordSize(database);
 }
 
 const std::uint8_t* StoredAt(const SatDatabase& database, std::size_t index) {
-  return database.bytes.data() + index * kRecordSize;
+  return database.bytes.data() + index * RecordSize(database);
 }
 
+// An integer of a 150-byte record that does not fit 32 bits keeps its low 32 bits, the record
+// its place: the file was judged by its first records, and one odd record further on must not
+// hide the records after it.
 SatRecord DecodeAt(const SatDatabase& database, std::size_t index) {
-  StoredRecord stored;
-  std::memcpy(stored.data(), StoredAt(database, index), kRecordSize);
-  return DecodeSatRecord(stored);
+  SatRecord record;
+  (void)DecodeRecord(*database.layout, StoredAt(database, index), record);
+  return record;
+}
+
+std::int32_t CatalogAt(const SatDatabase& database, std::size_t index) {
+  return StoredCatalogNumber(*database.layout, StoredAt(database, index));
 }
 
 // The records before the first one whose stored name is all padding: a scan ends there.
@@ -114,7 +123,7 @@ std::size_t NextInGroup(const SearchIndex& index, std::uint32_t hash, std::size_
 // an empty name that ended it, or at the end of the file.
 std::size_t PositionAfterSearchEnd(const SatDatabase& database) {
   if (database.searchable < RecordCount(database)) {
-    return (database.searchable + 1) * kRecordSize;
+    return (database.searchable + 1) * RecordSize(database);
   }
   return database.bytes.size();
 }
@@ -124,7 +133,7 @@ std::size_t PositionAfterSearchEnd(const SatDatabase& database) {
 template <typename IsMatch, typename Accepts>
 void TakeNextMatch(SatDatabase& database, const SearchIndex& index, std::uint32_t hash,
                    IsMatch isMatch, Accepts accepts, SatRecord& record) {
-  std::size_t from = database.position / kRecordSize;
+  std::size_t from = database.position / RecordSize(database);
   if (from >= database.searchable) {
     do {
       ReadSatRecord(database, record);
@@ -134,7 +143,7 @@ void TakeNextMatch(SatDatabase& database, const SearchIndex& index, std::uint32_
   std::size_t next = NextInGroup(index, hash, from, isMatch);
   if (next != kNoRecord) {
     record = DecodeAt(database, next);
-    database.position = (next + 1) * kRecordSize;
+    database.position = (next + 1) * RecordSize(database);
     return;
   }
   record.name.clear();
@@ -177,17 +186,19 @@ bool ParseHex(std::string_view digits, std::uint32_t& value) {
 
 bool OpenDatabase(SatDatabase& database, const std::string& dosPath) {
   database = SatDatabase{};
-  return platform::ReadRecordFile(dosPath, database.bytes);
+  if (!platform::ReadRecordFile(dosPath, database.bytes)) return false;
+  database.layout = &DetectLayout(database.bytes);
+  return true;
 }
 
 void ReadSatRecord(SatDatabase& database, SatRecord& record) {
-  if (database.position + kRecordSize > database.bytes.size()) {
+  if (NoWholeRecordLeft(database)) {
     record.name.clear();
     database.position = std::max(database.position, database.bytes.size());
     return;
   }
-  record = DecodeAt(database, database.position / kRecordSize);
-  database.position += kRecordSize;
+  record = DecodeAt(database, database.position / RecordSize(database));
+  database.position += RecordSize(database);
 }
 
 void FindByName(SatDatabase& database, std::string text, SatRecord& record) {
@@ -211,11 +222,11 @@ void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record) {
   std::size_t count = Searchable(database);
   if (!database.byCatalog.built) {
     BuildIndex(database.byCatalog, count, [&database](std::size_t i) {
-      return NumberHash(StoredCatalogNumber(StoredAt(database, i)));
+      return NumberHash(CatalogAt(database, i));
     });
   }
   auto isMatch = [&](std::size_t i) {
-    return StoredCatalogNumber(StoredAt(database, i)) == number;
+    return CatalogAt(database, i) == number;
   };
   auto accepts = [number](const SatRecord& r) { return r.catalogNumber == number; };
   TakeNextMatch(database, database.byCatalog, NumberHash(number), isMatch, accepts, record);
@@ -242,6 +253,10 @@ void RewindDatabase(SatDatabase& database) { database.position = 0; }
 
 bool DatabaseAtEnd(const SatDatabase& database) {
   return database.position >= database.bytes.size();
+}
+
+bool NoWholeRecordLeft(const SatDatabase& database) {
+  return database.position + RecordSize(database) > database.bytes.size();
 }
 
 void CloseDatabase(SatDatabase& database) { database = SatDatabase{}; }

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "satdb/record_layout.h"
 #include "satdb/sat_record.h"
 
 namespace satdb {
@@ -28,6 +29,7 @@ struct SearchIndex {
 
 struct SatDatabase {
   std::vector<std::uint8_t> bytes;  // the whole file
+  const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayout when the file is opened
   std::size_t position = 0;         // byte offset of the next record to read
   bool bounded = false;             // searchable has been counted
   std::size_t searchable = 0;       // records before the first one whose name is empty
@@ -35,8 +37,8 @@ struct SatDatabase {
   SearchIndex byCatalog;
 };
 
-// Opens the database at dosPath (read and write access, as a DOS file of records) and reads
-// it. False when it cannot be opened or read.
+// Opens the database at dosPath (read and write access, as a DOS file of records), reads it
+// and chooses its layout (DetectLayout). False when it cannot be opened or read.
 [[nodiscard]] bool OpenDatabase(SatDatabase& database, const std::string& dosPath);
 
 // Reads the record at the current position into record and moves on by one record. A failed
@@ -62,6 +64,10 @@ void RewindDatabase(SatDatabase& database);
 
 // True when the current position is at or beyond the end of the file.
 bool DatabaseAtEnd(const SatDatabase& database);
+
+// True when no whole record is left after the current position: the end of the satellite
+// list, which a trailing partial record does not hold off.
+bool NoWholeRecordLeft(const SatDatabase& database);
 
 void CloseDatabase(SatDatabase& database);
 

@@ -1,17 +1,5 @@
-// The 138-byte record of FBB's satellite database (SATEL.DAT) and its decoder and encoder.
-//
-//   offset size  field            offset size  field
-//        0   17  name (CP437)         76    8  reserved
-//       17    1  reserved             84    8  meanMotion (double)
-//       18    2  epochYear (u16)      92    8  decayRate (double)
-//       20    8  epochDay (double)   100    4  epochRev (i32)
-//       28    8  reserved            104   22  reserved
-//       36    8  inclination         126    4  catalogNumber (i32)
-//       44    8  raan                130    4  elementSet (i32)
-//       52    8  eccentricity        134    4  reserved
-//       60    8  argPerigee
-//       68    8  meanAnomaly
-// Integers are little-endian (two's complement), reals IEEE 754 little-endian.
+// One satellite as the server sees it, and the 138-byte record of FBB's satellite database
+// (SATEL.DAT) read and written through its table of fields (satdb/record_layout.h).
 #pragma once
 
 #include <array>
@@ -52,9 +40,9 @@ SatRecord DecodeSatRecord(const StoredRecord& bytes);
 // back (with the name cleaned up and the year rule applied).
 StoredRecord EncodeSatRecord(const SatRecord& record);
 
-// Two fields straight from the stored bytes of one record, as DecodeSatRecord reads them: the
-// length of the name (up to its last byte above 32; 0 when every byte is 32 or less) and the
-// catalog number.
+// Two fields straight from the stored bytes of one 138-byte record, as DecodeSatRecord reads
+// them: the length of the name (up to its last byte above 32; 0 when every byte is 32 or less;
+// the name stands first, 17 bytes, in every layout) and the catalog number.
 std::size_t StoredNameLength(const std::uint8_t* record);
 std::int32_t StoredCatalogNumber(const std::uint8_t* record);
 

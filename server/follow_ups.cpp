@@ -16,11 +16,6 @@ std::int32_t Clamp32(std::uint32_t value) {
   return value > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(value);
 }
 
-// No whole record is left to list; a trailing partial record is not one.
-bool ListEnded(const satdb::SatDatabase& database) {
-  return database.position + satdb::kRecordSize > database.bytes.size();
-}
-
 void WritePartHead(bbs::ReplyWriter& reply, const Addressing& to, std::uint32_t part) {
   bbs::WriteLine(reply, to.replyHeader);
   bbs::WriteSubject(reply, to.callsign + " BBS Satellite List: Part " + std::to_string(part));
@@ -41,7 +36,7 @@ void WritePart(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addr
     ++state.tally;
     bbs::WriteLine(reply, ListRow(state.tally, record));
     state.replySize += static_cast<std::int32_t>(record.name.size()) + kRowExtra;
-  } while (state.replySize < state.maxReplySize && !ListEnded(database));
+  } while (state.replySize < state.maxReplySize && !satdb::NoWholeRecordLeft(database));
   WriteTrailer(reply, to.callsign);
 }
 
@@ -82,7 +77,7 @@ void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addres
 }
 
 std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
-  std::string epoch = satdb::FormatEpoch(record);
+  std::string epoch = satdb::FormatRealEpoch(record);
   return common::PaddedInt(Clamp32(tally), 5) + ": " +
          common::PaddedInt(record.catalogNumber, 7) + " " + epoch.substr(0, 12) +
          epoch.substr(14) + " " + record.name;
@@ -95,7 +90,7 @@ void SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
   state.partNumber = 0;
   state.tally = 0;
   satdb::SatRecord record;
-  while (!ListEnded(database)) {
+  while (!satdb::NoWholeRecordLeft(database)) {
     WritePart(database, reply, to, state, record);
     SendWhole(reply, to, log);
   }

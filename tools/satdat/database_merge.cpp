@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "satdb/epoch_calendar.h"
+
 namespace satdat {
 namespace {
 
@@ -16,15 +18,9 @@ struct Candidate {
   std::string name;
 };
 
-// No satellite's epoch lies before 1957: a stored year that reads as 1900 to 1956 is a
-// two-digit year of the 2000s (the BBS's updater stores 18 for 2018).
-std::uint16_t FullYear(std::uint16_t readYear) {
-  return readYear < 1957 ? static_cast<std::uint16_t>(readYear + 100) : readYear;
-}
-
 Candidate OfStored(const satdb::StoredRecord& bytes) {
   satdb::SatRecord record = satdb::DecodeSatRecord(bytes);
-  return {bytes, record.catalogNumber, FullYear(record.epochYear), record.epochDay,
+  return {bytes, record.catalogNumber, satdb::RealEpochYear(record.epochYear), record.epochDay,
           StoredName(bytes)};
 }
 

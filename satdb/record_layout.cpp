@@ -1,0 +1,221 @@
+// The two record layouts of FBB's satellite database and the decoder that reads through them.
+#include "satdb/record_layout.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "common/case_folding.h"
+
+namespace satdb {
+namespace {
+
+using K = FieldKind;
+using F = Field;
+
+constexpr std::uint16_t kCenturyBase = 1900;
+constexpr std::size_t kMaxProbed = 8;
+
+struct Integer {
+  std::int64_t value = 0;
+  bool fits = true;  // within the signed 32-bit range
+};
+
+Integer LoadInteger(const std::uint8_t* at, std::size_t width) {
+  if (width == 8) {
+    auto value = static_cast<std::int64_t>(LoadU64(at));
+    return {value, value >= INT32_MIN && value <= INT32_MAX};
+  }
+  return {static_cast<std::int32_t>(LoadU32(at)), true};
+}
+
+void StoreInteger(std::uint8_t* at, std::size_t width, std::int64_t value) {
+  if (width == 8) {
+    StoreU64(at, static_cast<std::uint64_t>(value));
+  } else {
+    StoreU32(at, static_cast<std::uint32_t>(value));
+  }
+}
+
+// The record's member for a field, const or not as the record is; nullptr for a field that
+// the record does not keep.
+template <typename Record>
+auto RealOf(Record& r, Field field) -> decltype(&r.epochDay) {
+  switch (field) {
+    case F::epochDay: return &r.epochDay;
+    case F::inclination: return &r.inclination;
+    case F::raan: return &r.raan;
+    case F::eccentricity: return &r.eccentricity;
+    case F::argPerigee: return &r.argPerigee;
+    case F::meanAnomaly: return &r.meanAnomaly;
+    case F::meanMotion: return &r.meanMotion;
+    case F::decayRate: return &r.decayRate;
+    default: return nullptr;
+  }
+}
+
+template <typename Record>
+auto IntegerOf(Record& r, Field field) -> decltype(&r.epochRev) {
+  switch (field) {
+    case F::epochRev: return &r.epochRev;
+    case F::catalogNumber: return &r.catalogNumber;
+    case F::elementSet: return &r.elementSet;
+    default: return nullptr;  // the last update is the BBS's own
+  }
+}
+
+// Reads one field into the record; false when an integer does not fit 32 bits.
+bool DecodeField(const FieldSpec& spec, const std::uint8_t* stored, SatRecord& r) {
+  const std::uint8_t* at = stored + spec.offset;
+  switch (spec.kind) {
+    case K::text:
+      r.name = common::UpCaseStr(
+          std::string(reinterpret_cast<const char*>(at), StoredNameLength(stored)));
+      return true;
+    case K::u16:
+      r.epochYear = LoadU16(at);
+      if (r.epochYear < kCenturyBase) {
+        r.epochYear = static_cast<std::uint16_t>(r.epochYear + kCenturyBase);
+      }
+      return true;
+    case K::real:
+      *RealOf(r, spec.field) = LoadReal(at);
+      return true;
+    case K::integer: {
+      Integer value = LoadInteger(at, spec.width);
+      std::int32_t* into = IntegerOf(r, spec.field);
+      if (into != nullptr) *into = static_cast<std::int32_t>(value.value);
+      return value.fits;
+    }
+    case K::bytes:
+      return true;
+  }
+  return true;
+}
+
+void EncodeField(const FieldSpec& spec, const SatRecord& record, std::uint8_t* stored) {
+  const SatRecord& r = record;
+  std::uint8_t* at = stored + spec.offset;
+  switch (spec.kind) {
+    case K::text:
+      std::memcpy(at, r.name.data(), r.name.size() < spec.width ? r.name.size() : spec.width);
+      return;
+    case K::u16:
+      StoreU16(at, r.epochYear);
+      return;
+    case K::real:
+      StoreReal(at, *RealOf(r, spec.field));
+      return;
+    case K::integer:
+      if (const std::int32_t* from = IntegerOf(r, spec.field)) StoreInteger(at, spec.width, *from);
+      return;
+    case K::bytes:
+      return;
+  }
+}
+
+bool Within(double value, double low, double high) { return value >= low && value <= high; }
+
+bool PlausibleYear(std::uint16_t year) { return year <= 99 || (year >= 1957 && year <= 2056); }
+
+bool ProbeStride(const RecordLayout& layout, const std::vector<std::uint8_t>& bytes) {
+  std::size_t count = bytes.size() / layout.recordSize;
+  if (count > kMaxProbed) count = kMaxProbed;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!PlausibleRecord(layout, bytes.data() + k * layout.recordSize)) return false;
+  }
+  return count > 0;
+}
+
+}  // namespace
+
+const RecordLayout kDosLayout = {"138-byte", 138, {{
+    {F::name, 0, 17, K::text},           {F::reserved17, 17, 1, K::bytes},
+    {F::epochYear, 18, 2, K::u16},       {F::epochDay, 20, 8, K::real},
+    {F::epochTime, 28, 8, K::bytes},     {F::inclination, 36, 8, K::real},
+    {F::raan, 44, 8, K::real},           {F::eccentricity, 52, 8, K::real},
+    {F::argPerigee, 60, 8, K::real},     {F::meanAnomaly, 68, 8, K::real},
+    {F::reserved76, 76, 8, K::bytes},    {F::meanMotion, 84, 8, K::real},
+    {F::decayRate, 92, 8, K::real},      {F::epochRev, 100, 4, K::integer},
+    {F::radio, 104, 16, K::bytes},       {F::step, 120, 2, K::bytes},
+    {F::lastUpdate, 122, 4, K::integer}, {F::catalogNumber, 126, 4, K::integer},
+    {F::elementSet, 130, 4, K::integer}, {F::tail, 134, 4, K::bytes},
+}}};
+
+const RecordLayout kLinux64Layout = {"150-byte", 150, {{
+    {F::name, 0, 17, K::text},           {F::reserved17, 17, 1, K::bytes},
+    {F::epochYear, 18, 2, K::u16},       {F::epochDay, 20, 8, K::real},
+    {F::epochTime, 28, 8, K::bytes},     {F::inclination, 36, 8, K::real},
+    {F::raan, 44, 8, K::real},           {F::eccentricity, 52, 8, K::real},
+    {F::argPerigee, 60, 8, K::real},     {F::meanAnomaly, 68, 8, K::real},
+    {F::reserved76, 76, 8, K::bytes},    {F::meanMotion, 84, 8, K::real},
+    {F::decayRate, 92, 8, K::real},      {F::epochRev, 100, 8, K::integer},
+    {F::radio, 108, 16, K::bytes},       {F::step, 124, 2, K::bytes},
+    {F::lastUpdate, 126, 8, K::integer}, {F::catalogNumber, 134, 8, K::integer},
+    {F::elementSet, 142, 4, K::integer}, {F::tail, 146, 4, K::bytes},
+}}};
+
+const FieldSpec& FieldOf(const RecordLayout& layout, Field field) {
+  return layout.fields[static_cast<std::size_t>(field)];
+}
+
+bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRecord& record) {
+  bool fits = true;
+  for (const FieldSpec& spec : layout.fields) fits = DecodeField(spec, stored, record) && fits;
+  return fits;
+}
+
+std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t* stored) {
+  const FieldSpec& spec = FieldOf(layout, Field::catalogNumber);
+  return static_cast<std::int32_t>(LoadInteger(stored + spec.offset, spec.width).value);
+}
+
+void EncodeRecord(const RecordLayout& layout, const SatRecord& record, std::uint8_t* stored) {
+  std::memset(stored, 0, layout.recordSize);
+  for (const FieldSpec& spec : layout.fields) EncodeField(spec, record, stored);
+}
+
+bool ConvertRecord(const RecordLayout& from, const std::uint8_t* in, const RecordLayout& to,
+                   std::uint8_t* out, Field& misfit) {
+  std::memset(out, 0, to.recordSize);
+  for (const FieldSpec& source : from.fields) {
+    const FieldSpec& target = FieldOf(to, source.field);
+    if (source.kind != K::integer || source.width == target.width) {
+      std::memcpy(out + target.offset, in + source.offset, source.width);
+      continue;
+    }
+    Integer value = LoadInteger(in + source.offset, source.width);
+    if (!value.fits) {
+      misfit = source.field;
+      return false;
+    }
+    StoreInteger(out + target.offset, target.width, value.value);
+  }
+  return true;
+}
+
+const char* FieldName(Field field) {
+  switch (field) {
+    case F::epochRev: return "revolution";
+    case F::lastUpdate: return "last update";
+    case F::catalogNumber: return "catalog number";
+    default: return "field";
+  }
+}
+
+bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored) {
+  SatRecord r;
+  if (!DecodeRecord(layout, stored, r)) return false;
+  std::uint16_t year = LoadU16(stored + FieldOf(layout, Field::epochYear).offset);
+  return PlausibleYear(year) && r.epochDay >= 1.0 && r.epochDay < 368.0 &&
+         Within(r.inclination, 0.0, 180.0) && r.eccentricity >= 0.0 && r.eccentricity < 1.0 &&
+         Within(r.meanMotion, 0.05, 20.0) && r.catalogNumber >= 1 && r.catalogNumber <= 339999;
+}
+
+const RecordLayout& DetectLayout(const std::vector<std::uint8_t>& bytes) {
+  const std::size_t wide = kLinux64Layout.recordSize;
+  if (bytes.empty() || bytes.size() % wide != 0) return kDosLayout;
+  if (ProbeStride(kLinux64Layout, bytes) && !ProbeStride(kDosLayout, bytes)) return kLinux64Layout;
+  return kDosLayout;
+}
+
+}  // namespace satdb
