@@ -76,11 +76,19 @@ bool ReadConfigFile(ServerConfig& config) {
 
 }  // namespace
 
-bool ReadConfig(common::RunLog& log, ServerConfig& config, RunFiles& files) {
+void LoadConfig(common::RunLog& log, ServerConfig& config) {
   if (!ReadConfigFile(config)) {
     common::LogLine(log, {"ERROR: Can't read configuration file, assuming defaults."});
     config = DefaultConfig();
   }
+}
+
+bool ReadConfig(common::RunLog& log, ServerConfig& config, RunFiles& files) {
+  LoadConfig(log, config);
+  return OpenRunFiles(log, config, files);
+}
+
+bool OpenRunFiles(common::RunLog& log, const ServerConfig& config, RunFiles& files) {
   if (!satdb::OpenDatabase(files.database, config.databasePath)) {
     common::LogLine(log, {"ERROR: Can't locate satellite database file."});
     return false;

@@ -50,9 +50,14 @@ std::string ConfigText(platform::TextReader& file, std::uint8_t n);
 // decimal digits), or fallback.
 std::int32_t ConfigNumber(platform::TextReader& file, std::int32_t fallback);
 
-// Reads KEPSRV.CFG from the current directory (or takes the defaults, logging why) and opens
-// the database, the import file and the help file. On false the reason has been logged, every
-// file it opened is closed again, and the run must end.
+// Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
+void LoadConfig(common::RunLog& log, ServerConfig& config);
+
+// Opens the database, the import file and the help file that config names. On false the
+// reason has been logged, every file it opened is closed again, and the run must end.
+[[nodiscard]] bool OpenRunFiles(common::RunLog& log, const ServerConfig& config, RunFiles& files);
+
+// LoadConfig, then OpenRunFiles.
 [[nodiscard]] bool ReadConfig(common::RunLog& log, ServerConfig& config, RunFiles& files);
 
 }  // namespace bbs

@@ -94,6 +94,11 @@ void WriteReplyHead(ReplyWriter& reply, const std::string& replyHeader,
 
 }  // namespace
 
+bool CallsignSignsOnFbb(const std::string& callsign) {
+  constexpr std::size_t kFbbCallsignMax = 6;
+  return callsign.size() <= kFbbCallsignMax && LeadingCallsign(callsign).size() == callsign.size();
+}
+
 std::string LeadingCallsign(const std::string& text) {
   std::size_t length = 0;
   while (length < text.size() && IsLetterOrDigit(text[length])) ++length;

@@ -29,6 +29,10 @@ struct FirstBodyLine {
 FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply,
                          std::string& callsign, std::string& replyHeader, common::RunLog& log);
 
+// True when FBB takes messages signed by callsign: at most six characters, each a letter or a
+// digit. FBB drops every message from any other sender silently ('N0ABC-5' included).
+bool CallsignSignsOnFbb(const std::string& callsign);
+
 // The longest run of letters and digits at the start of text.
 std::string LeadingCallsign(const std::string& text);
 

@@ -54,7 +54,9 @@ Sent SendMessage(ReplyWriter& writer) {
   platform::LockAppender(writer.file);
   sent.unfinishedCut = CutUnfinishedMessages(writer.file);
   bool recorded = WriteOwnRecord(writer.file, writer.message.size());
-  sent.written = platform::AppendLocked(writer.file, writer.message);
+  platform::AppendResult result = platform::AppendLocked(writer.file, writer.message);
+  sent.written = result == platform::AppendResult::written;
+  sent.cutBack = result != platform::AppendResult::notCutBack;
   if (recorded) RemoveOwnRecord();
   platform::UnlockAppender(writer.file);
   writer.message.clear();

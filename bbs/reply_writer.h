@@ -52,6 +52,7 @@ void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& line
 // What SendMessage did.
 struct Sent {
   bool written = false;               // the message is in the file, whole
+  bool cutBack = true;                // false when a failed write could not be cut back
   unsigned long long unfinishedCut = 0;  // bytes of an earlier run's unfinished message removed
 };
 

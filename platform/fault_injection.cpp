@@ -4,7 +4,12 @@
 namespace platform {
 namespace {
 int writesUntilFailure = -1;
+bool cutBackFails = false;
 }  // namespace
+
+void FailCutBack(bool on) { cutBackFails = on; }
+
+bool InjectedCutBackFailure() { return cutBackFails; }
 
 void FailWriteAfter(int n) { writesUntilFailure = n; }
 

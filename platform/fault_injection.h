@@ -10,4 +10,8 @@ void FailWriteAfter(int n);
 // True when the switch says the write about to happen must fail; counts the write otherwise.
 bool InjectedWriteFailure();
 
+// While on, the cut-back after a failed write through AppendWhole fails too. Unit tests only.
+void FailCutBack(bool on);
+bool InjectedCutBackFailure();
+
 }  // namespace platform

@@ -77,13 +77,24 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
   return AppendOpen::created;
 }
 
-bool AppendWhole(TextAppender& file, std::string_view bytes) {
-  if (file.fd < 0) return false;
-  if (bytes.empty()) return true;
+namespace {
+
+// Cuts a failed write back to the size the file had before it.
+bool CutBack(int fd, const struct stat& before) {
+  if (!S_ISREG(before.st_mode)) return true;  // nothing of a device or pipe can be taken back
+  if (InjectedCutBackFailure()) return false;
+  return ::ftruncate(fd, before.st_size) == 0;
+}
+
+}  // namespace
+
+AppendResult AppendWhole(TextAppender& file, std::string_view bytes) {
+  if (file.fd < 0) return AppendResult::cutBack;
+  if (bytes.empty()) return AppendResult::written;
   LockAppender(file);
-  bool written = AppendLocked(file, bytes);
+  AppendResult result = AppendLocked(file, bytes);
   UnlockAppender(file);
-  return written;
+  return result;
 }
 
 void LockAppender(TextAppender& file) {
@@ -94,9 +105,9 @@ void UnlockAppender(TextAppender& file) {
   if (file.fd >= 0) ::flock(file.fd, LOCK_UN);
 }
 
-bool AppendLocked(TextAppender& file, std::string_view bytes) {
-  if (file.fd < 0) return false;
-  if (bytes.empty()) return true;
+AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
+  if (file.fd < 0) return AppendResult::cutBack;
+  if (bytes.empty()) return AppendResult::written;
   struct stat info;
   bool sized = ::fstat(file.fd, &info) == 0;
   bool written;
@@ -106,10 +117,11 @@ bool AppendLocked(TextAppender& file, std::string_view bytes) {
   } else {
     written = WriteAll(file.fd, bytes.data(), bytes.size());
   }
-  if (!written && sized && S_ISREG(info.st_mode)) {
-    (void)::ftruncate(file.fd, info.st_size);
+  AppendResult result = AppendResult::written;
+  if (!written) {
+    result = sized && CutBack(file.fd, info) ? AppendResult::cutBack : AppendResult::notCutBack;
   }
-  return written;
+  return result;
 }
 
 bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {

@@ -20,10 +20,16 @@ enum class AppendOpen {
 // none exists: an existing file that cannot be opened is left as it is and reported as failed.
 [[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath);
 
+enum class AppendResult {
+  written,    // every byte is in the file
+  cutBack,    // the write failed; the file has its size of before again
+  notCutBack, // the write failed and the file could not be cut back: part of it may stay
+};
+
 // Appends bytes in one write at the file's end, holding an exclusive lock on the file so that
 // two runs never interleave. A failed or short write is cut back to the size the file had
-// before, and false is returned.
-[[nodiscard]] bool AppendWhole(TextAppender& file, std::string_view bytes);
+// before.
+[[nodiscard]] AppendResult AppendWhole(TextAppender& file, std::string_view bytes);
 
 // The exclusive lock that AppendWhole holds, for a caller that does more under it; every
 // run appending to the file takes it. Unlock releases it (a killed process's lock goes too).
@@ -31,7 +37,7 @@ void LockAppender(TextAppender& file);
 void UnlockAppender(TextAppender& file);
 
 // AppendWhole for a caller that holds the lock.
-[[nodiscard]] bool AppendLocked(TextAppender& file, std::string_view bytes);
+[[nodiscard]] AppendResult AppendLocked(TextAppender& file, std::string_view bytes);
 
 // Which file is open, and its size: the same device and inode is the same file.
 struct FileIdentity {

@@ -101,4 +101,12 @@ void CloseTextReader(TextReader& file) {
   file.fd = -1;
 }
 
+bool IsSameFile(const TextReader& file, const std::string& dosPath) {
+  std::string path = ResolveDosPath(dosPath);
+  struct stat open, named;
+  if (file.fd < 0 || path.empty() || ::fstat(file.fd, &open) != 0) return false;
+  if (::stat(path.c_str(), &named) != 0) return false;
+  return open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 }  // namespace platform

@@ -39,4 +39,8 @@ bool TextEnded(TextReader& file);
 
 void CloseTextReader(TextReader& file);
 
+// True when dosPath (see ResolveDosPath) names the file that is open in file, by device and
+// inode, whatever the spelling or link. False when either cannot be looked at.
+bool IsSameFile(const TextReader& file, const std::string& dosPath);
+
 }  // namespace platform

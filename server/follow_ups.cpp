@@ -49,21 +49,24 @@ void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign) {
   bbs::WriteLine(reply, "#");
 }
 
-void SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
+bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
   bbs::Sent sent = bbs::SendMessage(reply);
   if (sent.unfinishedCut > 0) {
     common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath,
                           ": ", std::to_string(sent.unfinishedCut), " bytes."});
   }
-  if (!sent.written) {
-    common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
+  if (sent.written) return true;
+  common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
+  if (!sent.cutBack) {
+    common::LogLine(log, {"ERROR: Can't cut back target file ", to.importPath});
   }
+  return false;
 }
 
-void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addressing& to,
+bool SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addressing& to,
               common::RunLog& log) {
   platform::TextReader help;
-  if (!platform::OpenTextReader(help, helpPath)) return;
+  if (!platform::OpenTextReader(help, helpPath)) return true;
   bbs::WriteLine(reply, to.replyHeader);
   bbs::WriteSubject(reply, "KEPSRV HELP");
   std::string line;
@@ -72,8 +75,9 @@ void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addres
   }
   platform::CloseTextReader(help);
   WriteTrailer(reply, to.callsign);
-  SendWhole(reply, to, log);
+  if (!SendWhole(reply, to, log)) return false;
   common::LogLine(log, {"KEPSRV help text posted."});
+  return true;
 }
 
 std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
@@ -83,19 +87,20 @@ std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
          epoch.substr(14) + " " + record.name;
 }
 
-void SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
+bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
                        const Addressing& to, RunState& state, common::RunLog& log) {
-  common::LogLine(log, {"Satellite list sent."});
   satdb::RewindDatabase(database);
   state.partNumber = 0;
   state.tally = 0;
   satdb::SatRecord record;
   while (!satdb::NoWholeRecordLeft(database)) {
     WritePart(database, reply, to, state, record);
-    SendWhole(reply, to, log);
+    if (!SendWhole(reply, to, log)) return false;
   }
+  common::LogLine(log, {"Satellite list sent."});
   common::LogLine(log, {std::to_string(state.tally), " satellites in ",
                         std::to_string(state.partNumber), " parts required."});
+  return true;
 }
 
 }  // namespace server

@@ -20,21 +20,25 @@ struct Addressing {
 // The trailer of every message: an empty line, the greeting, "/EX" and "#".
 void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign);
 
-// Appends the message built so far whole; logs a failed write, and the bytes of an earlier
-// run's unfinished message that were cut off before it.
-void SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log);
+// Appends the message built so far whole; logs the bytes of an earlier run's unfinished
+// message that were cut off before it. False, with the failure logged, when the write failed
+// (and, where it could not be cut back, that too).
+[[nodiscard]] bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log);
 
-// The help file, opened again from its start, as the message "KEPSRV HELP". Nothing is sent
-// or logged when it cannot be opened.
-void SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addressing& to,
-              common::RunLog& log);
+// The help file, opened again from its start, as the message "KEPSRV HELP", logged as posted
+// once it is whole in the import file. Nothing is sent or logged when it cannot be opened.
+// False only when its write failed.
+[[nodiscard]] bool SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply,
+                            const Addressing& to, common::RunLog& log);
 
 // One row of the list: '    1:     123 05 Jan 1999 12:34:56z NAME'.
 std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record);
 
 // Every record of the database as numbered rows, in parts of at most maxReplySize as counted,
-// each part one message of at least one row.
-void SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
+// each part one message of at least one row; "Satellite list sent." and the tally are logged
+// once the last part is whole in the import file. A part whose write fails ends the list
+// (false): later parts would be numbered after a part that never arrives.
+[[nodiscard]] bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
                        const Addressing& to, RunState& state, common::RunLog& log);
 
 }  // namespace server

@@ -66,28 +66,72 @@ void CloseReply(LoopEnd end, const RunState& state, bbs::ReplyWriter& reply,
   common::LogLine(log, {"Reply overflow, rest of message ignored."});
 }
 
-void AnswerMessage(common::RunLog& log, platform::TextReader& message) {
-  bbs::ServerConfig config;
-  bbs::RunFiles files;
-  if (!bbs::ReadConfig(log, config, files)) return;
+// Exit codes as FBB reads them: 0 the request is done and deleted; anything but 0 and 10
+// deletes it too and sends the sysop "*** SERVER ERROR ***".
+constexpr int kExitDone = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// A message file that is one of the server's own files would be read while it grows.
+bool IsOwnFile(platform::TextReader& message, const std::string& path, const char* parameter,
+               common::RunLog& log) {
+  if (!platform::IsSameFile(message, path)) return false;
+  common::LogLine(log, {"ERROR: Source file ", parameter, " is the server's own file."});
+  return true;
+}
+
+// The reply and the follow-ups; false when a message could not be written whole.
+bool SendAnswers(platform::TextReader& message, const bbs::ServerConfig& config,
+                 bbs::RunFiles& files, common::RunLog& log) {
+  std::string callsign = config.callsign;
   std::string replyHeader;
-  bbs::FirstBodyLine body =
-      bbs::StartReply(message, files.reply, config.callsign, replyHeader, log);
+  bbs::FirstBodyLine body = bbs::StartReply(message, files.reply, callsign, replyHeader, log);
   RunState state;
   state.maxReplySize = config.maxReplySize;
   std::string line;
   satdb::SatRecord record;
   LineContext context{line, state, files.database, files.reply, log, record};
   CloseReply(AnswerBody(message, std::move(body), context), state, files.reply, log);
-  Addressing to{replyHeader, config.callsign, config.importPath};
-  WriteTrailer(files.reply, config.callsign);
-  SendWhole(files.reply, to, log);
+  Addressing to{replyHeader, callsign, config.importPath};
+  WriteTrailer(files.reply, callsign);
+  bool whole = SendWhole(files.reply, to, log);
   platform::CloseTextReader(message);
-  if (state.helpRequested) SendHelp(config.helpPath, files.reply, to, log);
+  if (state.helpRequested) whole = SendHelp(config.helpPath, files.reply, to, log) && whole;
   platform::CloseTextReader(files.help);
-  if (state.listRequested) SendSatelliteList(files.database, files.reply, to, state, log);
+  if (state.listRequested) {
+    whole = SendSatelliteList(files.database, files.reply, to, state, log) && whole;
+  }
+  if (bbs::CallsignSignsOnFbb(callsign)) return whole;
+  common::LogLine(log, {"ERROR: Callsign ", callsign,
+                        " cannot sign messages on FBB (at most six letters and digits)."});
+  return false;
+}
+
+// One message answered; the exit code.
+int AnswerMessage(common::RunLog& log, platform::TextReader& message, const char* parameter) {
+  if (IsOwnFile(message, kLogFile, parameter, log)) return kExitFailed;
+  bbs::ServerConfig config;
+  bbs::LoadConfig(log, config);
+  if (IsOwnFile(message, config.importPath, parameter, log)) return kExitFailed;
+  bbs::RunFiles files;
+  if (!bbs::OpenRunFiles(log, config, files)) return kExitFailed;
+  bool whole = SendAnswers(message, config, files, log);
   satdb::CloseDatabase(files.database);
   platform::CloseAppender(files.reply.file);
+  return whole ? kExitDone : kExitFailed;
+}
+
+// --help and --version answer at once and touch no file.
+bool AnswerOption(const std::string& option) {
+  if (option == "--help") {
+    PrintUsageText();
+    return true;
+  }
+  if (option == "--version") {
+    PrintVersion();
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -95,19 +139,21 @@ void AnswerMessage(common::RunLog& log, platform::TextReader& message) {
 int RunServer(int argc, const char* const* argv) {
   if (argc != 2) {
     ShowUsage();
-    return 0;
+    return kExitUsage;
   }
+  if (AnswerOption(argv[1])) return kExitDone;
   common::RunLog log;
-  if (!OpenRunLog(log)) return 0;
+  if (!OpenRunLog(log)) return kExitFailed;
   platform::TextReader message;
+  int exitCode = kExitFailed;
   if (platform::OpenTextReader(message, argv[1])) {
-    AnswerMessage(log, message);
+    exitCode = AnswerMessage(log, message, argv[1]);
   } else {
     common::LogLine(log, {"ERROR: Can't find source file ", argv[1]});
   }
   platform::CloseTextReader(message);
   platform::CloseAppender(log.file);
-  return 0;
+  return exitCode;
 }
 
 }  // namespace server

@@ -65,16 +65,28 @@ void WritePage(const std::array<std::string_view, N>& page) {
   platform::WriteStdout(text);
 }
 
+void WriteTitle() {
+  WriteScreenLine("FBB Satellite database server v1.01");
+  WriteScreenLine(std::string(77, '~'));
+}
+
 }  // namespace
 
 void ShowUsage() {
   common::ClearIfConsole();
-  WriteScreenLine("FBB Satellite database server v1.01");
-  WriteScreenLine(std::string(77, '~'));
+  WriteTitle();
   common::MorePrompt();
   WritePage(kFirstPage);
   common::MorePrompt();
   WritePage(kSecondPage);
 }
+
+void PrintUsageText() {
+  WriteTitle();
+  WritePage(kFirstPage);
+  WritePage(kSecondPage);
+}
+
+void PrintVersion() { WriteScreenLine("KEPSRV Satellite Enquiry Server v1.01"); }
 
 }  // namespace server

@@ -7,4 +7,10 @@ namespace server {
 // between pages on a terminal only. Opens no file.
 void ShowUsage();
 
+// The same text in one go, for --help: no clearing and no page prompts, whatever the output.
+void PrintUsageText();
+
+// The one line of --version, with its line end.
+void PrintVersion();
+
 }  // namespace server

@@ -16,6 +16,7 @@ class TextAppenderTest : public ::testing::Test {
   void SetUp() override { dir = testing_support::EnterScratchDir(); }
   void TearDown() override {
     platform::FailWriteAfter(-1);
+    platform::FailCutBack(false);
     testing_support::LeaveScratchDir(dir);
   }
 
@@ -24,7 +25,7 @@ class TextAppenderTest : public ::testing::Test {
     WriteFile("file", before);
     platform::TextAppender file;
     EXPECT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
-    EXPECT_TRUE(platform::AppendWhole(file, "NEW"));
+    EXPECT_EQ(platform::AppendWhole(file, "NEW"), platform::AppendResult::written);
     platform::CloseAppender(file);
     return ReadFile("file");
   }
@@ -60,18 +61,30 @@ TEST_F(TextAppenderTest, AFailedWriteIsCutBackToTheSizeBefore) {
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
   platform::FailWriteAfter(1);
-  EXPECT_TRUE(platform::AppendWhole(file, "first\r\n"));
-  EXPECT_FALSE(platform::AppendWhole(file, "second message\r\n"));
+  EXPECT_EQ(platform::AppendWhole(file, "first\r\n"), platform::AppendResult::written);
+  EXPECT_EQ(platform::AppendWhole(file, "second message\r\n"), platform::AppendResult::cutBack);
   platform::FailWriteAfter(-1);
-  EXPECT_TRUE(platform::AppendWhole(file, "third\r\n"));
+  EXPECT_EQ(platform::AppendWhole(file, "third\r\n"), platform::AppendResult::written);
   platform::CloseAppender(file);
   EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\nthird\r\n");
+}
+
+TEST_F(TextAppenderTest, AFailedCutBackIsReported) {
+  WriteFile("file", "kept\r\n");
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
+  platform::FailWriteAfter(0);
+  platform::FailCutBack(true);
+  EXPECT_EQ(platform::AppendWhole(file, "message\r\n"), platform::AppendResult::notCutBack);
+  platform::FailCutBack(false);
+  platform::CloseAppender(file);
+  EXPECT_EQ(ReadFile("file"), "kept\r\nmess");  // the half written before the failure
 }
 
 TEST_F(TextAppenderTest, AFullDeviceReportsFailure) {
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "/dev/full"), platform::AppendOpen::opened);
-  EXPECT_FALSE(platform::AppendWhole(file, "message\r\n"));
+  EXPECT_EQ(platform::AppendWhole(file, "message\r\n"), platform::AppendResult::cutBack);
   platform::CloseAppender(file);
 }
 
