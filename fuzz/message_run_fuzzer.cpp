@@ -107,21 +107,27 @@ void CheckWholeMessages(std::string_view appended) {
   }
 }
 
-// A log line whose text, after the stamp 'DD Mon YYYY @ HH:MM: ', begins "ERROR".
+constexpr char kCallsignError[] = "ERROR: Callsign ";
+
+// A log line whose text, after the stamp 'DD Mon YYYY @ HH:MM: ', begins "ERROR", other than
+// the callsign's.
 bool LogsAnError(std::string_view log) {
   for (std::size_t at = 0; at < log.size();) {
     std::size_t end = log.find("\r\n", at);
     std::string_view line = log.substr(at, end == std::string_view::npos ? end : end - at);
     std::size_t stamp = line.find(" @ ");
     std::size_t text = stamp == std::string_view::npos ? stamp : line.find(": ", stamp);
-    if (text != std::string_view::npos && line.substr(text + 2, 5) == "ERROR") return true;
+    if (text != std::string_view::npos && line.substr(text + 2, 5) == "ERROR" &&
+        line.substr(text + 2, sizeof kCallsignError - 1) != kCallsignError) {
+      return true;
+    }
     if (end == std::string_view::npos) break;
     at = end + 2;
   }
   return false;
 }
 
-void CheckRun() {
+void CheckRun(int exitCode) {
   std::string mail = fuzz::ReadFile("MAIL.IN");
   fuzz::Require(mail.compare(0, sizeof kEarlierMail - 1, kEarlierMail) == 0,
                 "the earlier text of MAIL.IN was changed");
@@ -130,6 +136,10 @@ void CheckRun() {
   fuzz::Require(log.compare(0, sizeof kEarlierLog - 1, kEarlierLog) == 0,
                 "the earlier text of KEPSRV.LOG was changed");
   fuzz::Require(!LogsAnError(log), "an error logged");
+  // A callsign taken from the message's address may be one that FBB drops: the run answers
+  // as usual, logs it and ends with 1, so that the sysop hears of it.
+  bool unsignable = log.find(kCallsignError) != std::string::npos;
+  fuzz::Require(exitCode == (unsignable ? 1 : 0), "an exit code other than 0, or 1 for a callsign");
   fuzz::Require(log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0,
                 "the log does not end with a line end");
 }
@@ -148,8 +158,7 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
   fuzz::WriteFile("MAIL.IN", kEarlierMail);
   fuzz::WriteFile("KEPSRV.LOG", kEarlierLog);
   const char* argv[] = {"kepsrv", "MESSAGE.TXT", nullptr};
-  fuzz::Require(server::RunServer(2, argv) == 0, "an exit code other than 0");
-  CheckRun();
+  CheckRun(server::RunServer(2, argv));
   fuzz::RemoveFile("MAIL.IN");
   fuzz::RemoveFile("KEPSRV.LOG");
 }

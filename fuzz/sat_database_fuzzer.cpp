@@ -5,17 +5,17 @@
 //   byte 0      the number of steps (low four bits)
 //   each step   a kind byte (low two bits: 0 rewind, 1 FindByName, 2 FindByCatalog,
 //               3 ReadSatRecord), a length byte and that many bytes of search text
-//   the rest    the database
+//   the rest    the database, in the layout DetectLayout chooses for it
 // After every step the record found (its name and catalog number), the position and
 // DatabaseAtEnd must be the scan's.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "common/case_folding.h"
 #include "fuzz/harness.h"
+#include "satdb/record_layout.h"
 #include "satdb/sat_database.h"
 #include "satdb/sat_record.h"
 
@@ -31,19 +31,19 @@ struct Step {
 // The database as a plain file of records read in order from a position.
 struct Scan {
   std::vector<std::uint8_t> bytes;
+  const satdb::RecordLayout& layout;
   std::size_t position = 0;
 };
 
 void ScanRead(Scan& scan, SatRecord& record) {
-  if (scan.position + satdb::kRecordSize > scan.bytes.size()) {
+  std::size_t size = scan.layout.recordSize;
+  if (scan.position + size > scan.bytes.size()) {
     record.name.clear();
     if (scan.position < scan.bytes.size()) scan.position = scan.bytes.size();
     return;
   }
-  satdb::StoredRecord stored;
-  std::memcpy(stored.data(), scan.bytes.data() + scan.position, satdb::kRecordSize);
-  record = satdb::DecodeSatRecord(stored);
-  scan.position += satdb::kRecordSize;
+  (void)satdb::DecodeRecord(scan.layout, scan.bytes.data() + scan.position, record);
+  scan.position += size;
 }
 
 void ScanByName(Scan& scan, const std::string& text, SatRecord& record) {
@@ -104,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Step> steps = ReadSteps(data, size);
   satdb::SatDatabase database;
   database.bytes.assign(data, data + size);
-  Scan scan{database.bytes, 0};
+  database.layout = &satdb::DetectLayout(database.bytes);
+  Scan scan{database.bytes, *database.layout, 0};
   SatRecord found;
   SatRecord scanned;
   for (const Step& step : steps) {

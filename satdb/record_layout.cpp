@@ -117,15 +117,6 @@ bool Within(double value, double low, double high) { return value >= low && valu
 
 bool PlausibleYear(std::uint16_t year) { return year <= 99 || (year >= 1957 && year <= 2056); }
 
-bool ProbeStride(const RecordLayout& layout, const std::vector<std::uint8_t>& bytes) {
-  std::size_t count = bytes.size() / layout.recordSize;
-  if (count > kMaxProbed) count = kMaxProbed;
-  for (std::size_t k = 0; k < count; ++k) {
-    if (!PlausibleRecord(layout, bytes.data() + k * layout.recordSize)) return false;
-  }
-  return count > 0;
-}
-
 }  // namespace
 
 const RecordLayout kDosLayout = {"138-byte", 138, {{
@@ -211,10 +202,21 @@ bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored) {
          Within(r.meanMotion, 0.05, 20.0) && r.catalogNumber >= 1 && r.catalogNumber <= 339999;
 }
 
+bool FirstRecordsPlausible(const RecordLayout& layout, const std::vector<std::uint8_t>& bytes) {
+  std::size_t count = bytes.size() / layout.recordSize;
+  if (count > kMaxProbed) count = kMaxProbed;
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!PlausibleRecord(layout, bytes.data() + k * layout.recordSize)) return false;
+  }
+  return count > 0;
+}
+
 const RecordLayout& DetectLayout(const std::vector<std::uint8_t>& bytes) {
   const std::size_t wide = kLinux64Layout.recordSize;
   if (bytes.empty() || bytes.size() % wide != 0) return kDosLayout;
-  if (ProbeStride(kLinux64Layout, bytes) && !ProbeStride(kDosLayout, bytes)) return kLinux64Layout;
+  if (FirstRecordsPlausible(kLinux64Layout, bytes) && !FirstRecordsPlausible(kDosLayout, bytes)) {
+    return kLinux64Layout;
+  }
   return kDosLayout;
 }
 

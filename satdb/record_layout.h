@@ -94,6 +94,9 @@ const char* FieldName(Field field);
 // 20 revolutions a day, catalog number 1 to 339999, and every integer within 32 bits.
 bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored);
 
+// True when the file's first records (up to eight, at least one) are plausible in the layout.
+bool FirstRecordsPlausible(const RecordLayout& layout, const std::vector<std::uint8_t>& bytes);
+
 // The layout a database file is read in: the 150-byte one when the size is a non-zero multiple
 // of 150 and the first records (up to eight) are plausible at its stride but not at the
 // 138-byte one; the 138-byte layout for every other file.

@@ -1,7 +1,7 @@
 #!/bin/bash
 # Standard output a pipe whose reader has gone: the usage screen and the one line that reports
-# a run log that cannot be created are lost, but the program still ends by itself with exit
-# code 0 and touches nothing else.
+# a run log that cannot be created are lost, but the program still ends by itself with its
+# exit code (2 for the usage screen, 1 for the run log) and touches nothing else.
 source "$(dirname "$0")/lib.sh"
 enter_scratch
 message MESSAGE.TXT N0ABC '/EX'
@@ -13,13 +13,13 @@ closed_run() {
 }
 
 closed_run
-[ "$(cat RC)" = 0 ] || fail "usage screen: exit code $(cat RC)"
+[ "$(cat RC)" = 2 ] || fail "usage screen: exit code $(cat RC)"
 closed_run MESSAGE.TXT extra
-[ "$(cat RC)" = 0 ] || fail "usage screen, two parameters: exit code $(cat RC)"
+[ "$(cat RC)" = 2 ] || fail "usage screen, two parameters: exit code $(cat RC)"
 rm KEPSRV.LOG
 mkdir KEPSRV.LOG
 closed_run MESSAGE.TXT
-[ "$(cat RC)" = 0 ] || fail "run log a folder: exit code $(cat RC)"
+[ "$(cat RC)" = 1 ] || fail "run log a folder: exit code $(cat RC)"
 cmp -s MAIL.IN EARLIER.MAIL || fail "MAIL.IN changed"
 [ -z "$(ls -A KEPSRV.LOG)" ] || fail "something written into the folder KEPSRV.LOG"
-echo "ok: exit code 0 with standard output closed"
+echo "ok: exit codes 2 and 1 with standard output closed"

@@ -1,7 +1,7 @@
 #!/bin/bash
 # The import file on a small filesystem that fills up in the middle of the satellite list
 # (a 64 KiB tmpfs, mounted here when the test runs as root and may mount; skipped otherwise):
-# exit code 0, the failed writes logged, MAIL.IN keeping its earlier text and only whole
+# exit code 1, the failed write logged and the list ended there, MAIL.IN keeping its earlier text and only whole
 # messages; a later run that fits still appends whole after them.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] || { echo "skipped: not root"; exit 77; }
@@ -18,11 +18,11 @@ configure full/MAIL.IN 4567
 message MESSAGE.TXT N0ABC '?' '*' '/EX'
 "$KEPSRV" MESSAGE.TXT
 rc=$?
-[ $rc = 0 ] || fail "exit code $rc"
+[ $rc = 1 ] || fail "exit code $rc"
 check_whole full/MAIL.IN
 check_log
 check_log_line "ERROR: Can't write to target file full/MAIL.IN"
-check_log_line "2400 satellites in 9 parts required."
+LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG && fail "a failed list logged as sent"
 size=$(stat -c %s full/MAIL.IN)
 [ "$size" -gt 20000 ] || fail "MAIL.IN of $size bytes: the device did not fill mid-list"
 # Room for one more small reply: it goes after the whole messages.

@@ -91,7 +91,7 @@ TEST(UsageTerminal, ClearsPausesAndContinuesOnAnyKey) {
   ASSERT_TRUE(ReadUntil(t, "    ; End of file.\r\n"));
   EXPECT_NE(t.seen.find(Erasures() + "    ; Specify the path to the help"), std::string::npos);
   EXPECT_EQ(t.seen.find("[A"), std::string::npos);
-  EXPECT_EQ(ExitCode(t), 0);
+  EXPECT_EQ(ExitCode(t), 2);
   ::close(t.master);
 }
 

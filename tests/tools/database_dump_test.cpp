@@ -45,7 +45,7 @@ const Lines kDefects = {
 };
 
 TEST(DatabaseDump, ShowsEveryRecordAsATableRow) {
-  DumpText text = DumpDatabase(Database(), DumpFormat::table, true);
+  DumpText text = DumpDatabase(Database(), satdb::kDosLayout, DumpFormat::table, true);
   const Lines expected = {
       "   No  Name                        Epoch     Incl     RAAN       Ecc     ArgP   MeanAn"
       "  MeanMotion       Decay    Rev Catalog  Set",
@@ -61,11 +61,11 @@ TEST(DatabaseDump, ShowsEveryRecordAsATableRow) {
 
 TEST(DatabaseDump, WritesTheElementFormatsAsKepsrvAnswers) {
   satdb::SatRecord read = satdb::DecodeSatRecord(satdb::EncodeSatRecord(Sat7()));
-  DumpText tle = DumpDatabase(Database(), DumpFormat::tle, true);
+  DumpText tle = DumpDatabase(Database(), satdb::kDosLayout, DumpFormat::tle, true);
   EXPECT_EQ(tle.lines, formats::NasaTleLines(read));
   EXPECT_EQ(tle.defects, kDefects);
   for (bool commented : {true, false}) {
-    DumpText amsat = DumpDatabase(Database(), DumpFormat::amsat, commented);
+    DumpText amsat = DumpDatabase(Database(), satdb::kDosLayout, DumpFormat::amsat, commented);
     Lines expected = formats::AmsatReportLines(read, commented);
     expected.push_back("");
     EXPECT_EQ(amsat.lines, expected);
@@ -74,9 +74,9 @@ TEST(DatabaseDump, WritesTheElementFormatsAsKepsrvAnswers) {
 }
 
 TEST(DatabaseDump, ShowsAnEmptyDatabaseAsItsHeadingAlone) {
-  EXPECT_EQ(DumpDatabase({}, DumpFormat::table, true).lines.size(), 1u);
-  EXPECT_TRUE(DumpDatabase({}, DumpFormat::tle, true).lines.empty());
-  EXPECT_TRUE(DumpDatabase({}, DumpFormat::amsat, true).defects.empty());
+  EXPECT_EQ(DumpDatabase({}, satdb::kDosLayout, DumpFormat::table, true).lines.size(), 1u);
+  EXPECT_TRUE(DumpDatabase({}, satdb::kDosLayout, DumpFormat::tle, true).lines.empty());
+  EXPECT_TRUE(DumpDatabase({}, satdb::kDosLayout, DumpFormat::amsat, true).defects.empty());
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
 #include "satdb/epoch_calendar.h"
-#include "satdb/sat_record.h"
 
 namespace satdat {
 namespace {
@@ -83,17 +82,20 @@ void AddPartial(DumpText& text, std::size_t number, std::size_t size, DumpFormat
 
 }  // namespace
 
-DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, DumpFormat format, bool commented) {
+DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, const satdb::RecordLayout& layout,
+                      DumpFormat format, bool commented) {
   DumpText text;
   if (format == DumpFormat::table) text.lines.push_back(Heading());
-  std::size_t whole = bytes.size() / satdb::kRecordSize;
+  std::size_t whole = bytes.size() / layout.recordSize;
   for (std::size_t k = 0; k < whole; ++k) {
-    satdb::StoredRecord stored;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(k * satdb::kRecordSize),
-                satdb::kRecordSize, stored.begin());
-    AddRecord(text, k + 1, satdb::DecodeSatRecord(stored), format, commented);
+    SatRecord record;
+    if (!satdb::DecodeRecord(layout, bytes.data() + k * layout.recordSize, record)) {
+      text.defects.push_back("record " + std::to_string(k + 1) +
+                             ": a 64-bit integer does not fit 32 bits; its low 32 bits are shown");
+    }
+    AddRecord(text, k + 1, record, format, commented);
   }
-  std::size_t rest = bytes.size() % satdb::kRecordSize;
+  std::size_t rest = bytes.size() % layout.recordSize;
   if (rest != 0) AddPartial(text, whole + 1, rest, format);
   return text;
 }

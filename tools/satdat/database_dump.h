@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "satdb/record_layout.h"
+
 namespace satdat {
 
 enum class DumpFormat {
@@ -21,8 +23,9 @@ struct DumpText {
   std::vector<std::string> defects;
 };
 
-// The records of bytes, a file of 138-byte records, read as KEPSRV reads them (names
+// The records of bytes, a file of records of the layout, read as KEPSRV reads them (names
 // upper-cased, a year below 1900 counted from 1900).
-DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, DumpFormat format, bool commented);
+DumpText DumpDatabase(const std::vector<std::uint8_t>& bytes, const satdb::RecordLayout& layout,
+                      DumpFormat format, bool commented);
 
 }  // namespace satdat

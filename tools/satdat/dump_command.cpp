@@ -7,6 +7,7 @@
 #include "platform/whole_file.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/database_dump.h"
+#include "tools/satdat/database_file.h"
 
 namespace satdat {
 namespace {
@@ -14,14 +15,17 @@ namespace {
 constexpr char kHelp[] =
     "usage: satdat dump [--format table|tle|amsat] [--plain] DB\n"
     "\n"
-    "Shows every record of the satellite database DB, numbered from 1, as KEPSRV reads it.\n"
+    "Shows every record of the satellite database DB, numbered from 1, as KEPSRV reads it:\n"
+    "138-byte records, or 150-byte ones where KEPSRV would take the file for the 64-bit\n"
+    "Linux updater's. Standard error names the layout first.\n"
     "\n"
     "  --format table  one line a record with all its fields (the default)\n"
     "  --format tle    NASA two-line sets, as KEPSRV answers '-N'\n"
     "  --format amsat  AMSAT reports, as KEPSRV answers '-A' (with --plain: '-P')\n"
     "\n"
-    "A record without a name (KEPSRV's searches end there) or a partial record at the end\n"
-    "is reported on standard error, and the exit code is then 1.\n";
+    "A record without a name (KEPSRV's searches end there), a partial record at the end, or\n"
+    "first records that are no satellites in the layout (warned of before any record) are\n"
+    "reported on standard error, and the exit code is then 1.\n";
 
 const std::vector<OptionDef> kOptions = {
     {nullptr, "--format", true},
@@ -55,10 +59,14 @@ int Dump(const std::string& path, DumpFormat format, bool commented) {
     platform::PrintError("satdat dump: cannot read " + path + ": " + reason);
     return kExitBadInput;
   }
-  DumpText text = DumpDatabase(bytes, format, commented);
+  const satdb::RecordLayout& layout = satdb::DetectLayout(bytes);
+  platform::PrintError(LayoutNote(path, layout));
+  std::string implausible = ImplausibleNote(path, bytes, layout);
+  if (!implausible.empty()) platform::PrintError(implausible);
+  DumpText text = DumpDatabase(bytes, layout, format, commented);
   platform::PrintLines(text.lines);
   for (const std::string& defect : text.defects) platform::PrintError(path + ": " + defect);
-  return text.defects.empty() ? kExitOk : kExitBadInput;
+  return text.defects.empty() && implausible.empty() ? kExitOk : kExitBadInput;
 }
 
 }  // namespace

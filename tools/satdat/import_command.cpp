@@ -8,6 +8,7 @@
 #include "platform/whole_file.h"
 #include "satdb/sat_record.h"
 #include "tools/satdat/command_line.h"
+#include "tools/satdat/database_file.h"
 #include "tools/satdat/database_merge.h"
 #include "tools/satdat/keps_scanner.h"
 
@@ -24,6 +25,8 @@ constexpr char kHelp[] =
     "\n"
     "  -o, --output OUT  the database to write (a new file, renamed into place)\n"
     "  --merge DB        keep DB's records too; of two sets of one satellite the newer wins\n"
+    "                    (DB in the 138-byte layout or the 150-byte one, chosen as KEPSRV\n"
+    "                    chooses it and named on standard output)\n"
     "\n"
     "Per catalog number the set with the newest epoch is kept (the later one on a tie).\n"
     "Records are sorted by name, then catalog number. A set that cannot be read is skipped\n"
@@ -40,6 +43,7 @@ const std::vector<OptionDef> kOptions = {
 struct ImportRun {
   std::vector<KepsSet> sets;
   std::vector<satdb::StoredRecord> old;
+  std::string oldLayout;  // how the database merged with was read
   bool badInput = false;
 };
 
@@ -92,20 +96,19 @@ bool ReadOldDatabase(ImportRun& run, const std::string& path) {
     platform::PrintError("satdat import: cannot read " + path + ": " + reason);
     return false;
   }
-  if (bytes.size() % satdb::kRecordSize != 0) {
-    platform::PrintError(path + ": " + std::to_string(bytes.size()) +
-                         " bytes are no whole number of 138-byte records");
+  const satdb::RecordLayout& layout = satdb::DetectLayout(bytes);
+  std::vector<satdb::StoredRecord> records;
+  if (!ToDosRecords(bytes, layout, records, reason)) {
+    platform::PrintError(path + ": " + reason);
     return false;
   }
-  for (std::size_t at = 0; at < bytes.size(); at += satdb::kRecordSize) {
-    satdb::StoredRecord record;
-    std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), record.size(), record.begin());
-    if (!StoredName(record).empty()) {
-      run.old.push_back(record);
+  run.oldLayout = LayoutNote(path, layout);
+  for (std::size_t k = 0; k < records.size(); ++k) {
+    if (!StoredName(records[k]).empty()) {
+      run.old.push_back(records[k]);
       continue;
     }
-    platform::PrintError(path + ": record " + std::to_string(at / satdb::kRecordSize + 1) +
-                         " has no name; left out");
+    platform::PrintError(path + ": record " + std::to_string(k + 1) + " has no name; left out");
     run.badInput = true;
   }
   return true;
@@ -137,8 +140,11 @@ int Import(const std::string& output, const std::string& merge,
   }
   std::vector<satdb::StoredRecord> records = MergeRecords(run.old, run.sets);
   if (!WriteDatabase(output, records)) return kExitBadInput;
-  platform::PrintLines({output + ": " + std::to_string(records.size()) + " records from " +
-                        std::to_string(run.sets.size()) + " sets read"});
+  std::vector<std::string> summary;
+  if (!run.oldLayout.empty()) summary.push_back(run.oldLayout);
+  summary.push_back(output + ": " + std::to_string(records.size()) + " records from " +
+                    std::to_string(run.sets.size()) + " sets read");
+  platform::PrintLines(summary);
   return run.badInput ? kExitBadInput : kExitOk;
 }
 

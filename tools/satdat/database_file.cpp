@@ -1,0 +1,45 @@
+// A database file as satdat reads it: in the layout KEPSRV reads it in, named for the user.
+#include "tools/satdat/database_file.h"
+
+#include <cstring>
+
+#include "tools/satdat/linfbb64.h"
+
+namespace satdat {
+
+std::string LayoutNote(const std::string& path, const satdb::RecordLayout& layout) {
+  std::string whose = &layout == &satdb::kDosLayout ? "the DOS BBS, satdat and KEPSRV"
+                                                    : "the BBS's 64-bit Linux updater";
+  return path + ": read as " + layout.name + " records (the layout of " + whose + ")";
+}
+
+std::string ImplausibleNote(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                            const satdb::RecordLayout& layout) {
+  if (bytes.empty() || satdb::FirstRecordsPlausible(layout, bytes)) return {};
+  std::string note = path + ": its first records do not read as satellites in the " +
+                     layout.name + " layout";
+  if (&layout == &satdb::kDosLayout && bytes.size() % kLinFbb64RecordSize == 0) {
+    note += "; if the BBS's 64-bit Linux updater wrote it, try satdat convert-linfbb64";
+  }
+  return note;
+}
+
+bool ToDosRecords(const std::vector<std::uint8_t>& bytes, const satdb::RecordLayout& layout,
+                  std::vector<satdb::StoredRecord>& records, std::string& problem) {
+  records.clear();
+  std::vector<std::uint8_t> narrow;
+  const std::vector<std::uint8_t>* dos = &bytes;
+  if (&layout != &satdb::kDosLayout) {
+    if (!ConvertLinFbb64(bytes, narrow, problem)) return false;
+    dos = &narrow;
+  }
+  if (dos->size() % satdb::kRecordSize != 0) {
+    problem = std::to_string(dos->size()) + " bytes are no whole number of 138-byte records";
+    return false;
+  }
+  records.resize(dos->size() / satdb::kRecordSize);
+  if (!records.empty()) std::memcpy(records.data(), dos->data(), dos->size());
+  return true;
+}
+
+}  // namespace satdat
