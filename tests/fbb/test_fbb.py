@@ -2,7 +2,7 @@
 kepsrv as its server KEPSRV, and the answers are checked in the BBS's message base as the
 sender would find them.
 
-    python3 test_fbb.py            (environment: KEPSRV, FBB_PKG, FBB_SCRATCH, SATDAT)
+    python3 test_fbb.py            (environment: KEPSRV, FBB_PKG, FBB_SCRATCH)
 """
 
 import os
@@ -23,9 +23,6 @@ HERE = Path(__file__).resolve().parent
 DATA = HERE / "data"
 REAL = HERE.parent / "data" / "real-2018"
 KEPSRV = Path(os.environ.get("KEPSRV", HERE.parents[1] / "build/kepsrv")).resolve()
-SATDAT = next((Path(p).resolve() for p in (os.environ.get("SATDAT"), KEPSRV.parent / "satdat",
-                                            KEPSRV.parent / "tools/satdat")
-               if p and Path(p).exists()), None)
 FBB_PKG = Path(os.environ.get("FBB_PKG", KEPSRV.parent / "fbb-pkg")).resolve()
 SCRATCH = Path(os.environ.get("FBB_SCRATCH", "/tmp/kepsrv-fbb")).resolve()
 TIMEOUT = float(os.environ.get("FBB_TIMEOUT", "30"))
@@ -295,29 +292,88 @@ class BehindFbb(unittest.TestCase):
         self.assertIn(b"Satellite: NOAA 15", first.body.split(b"\r\n"))
         self.assertIn(b"NOAA 19", second.body.split(b"\r\n"))
 
-    def test_database_made_by_the_bbs_updater(self):
-        if SATDAT is None:
-            self.skipTest(f"no satdat beside {KEPSRV} to convert the updater's 150-byte records")
+    def test_database_made_by_the_bbs_updater_is_read_as_it_stands(self):
         keps = tle_sets(REAL / "tle.txt")
 
         def update(bbs):
             # The BBS's own satellite folder; the updater reads amsat.txt there and writes
-            # satel.dat beside it: NASA format, /d999999 so that sets from 2018 are kept.
+            # satel.dat beside it in 150-byte records: NASA format, /d999999 so that sets from
+            # 2018 are kept. KEPSRV is given that file with no conversion.
             sat = bbs.data / "sat"
             shutil.copy(REAL / "tle.txt", sat / "amsat.txt")
             subprocess.run([str(FBB_PKG / "usr/sbin/satupdat"), "amsat", "/n", "/d999999"],
                            cwd=sat, check=True, timeout=60, stdout=subprocess.DEVNULL)
             self.assertEqual(150 * len(keps), (sat / "satel.dat").stat().st_size)
-            subprocess.run([str(SATDAT), "convert-linfbb64", str(sat / "satel.dat"),
-                            str(bbs.sdir / "SATEL.DAT")], check=True, timeout=60,
-                           stdout=subprocess.DEVNULL)
+            shutil.copy(sat / "satel.dat", bbs.sdir / "SATEL.DAT")
 
-        body = ["-N"] + [f"#{k.catalog}" for k in keps]
+        body = ["-N"] + [f"#{k.catalog}" for k in keps] + ["*"]
         trip = self.round_trip("updater", [Request("N0ABC", "All of them", body)],
                                max_reply=999999999, prepare=update)
-        (reply,) = self.replies(trip)
+        reply, listing = self.replies(trip)
         answers = nasa_answers(reply.body.split(b"\r\n"))
         self.assertEqual(keps, answers)
+        rows = list_rows(listing.body)
+        self.assertEqual(len(keps), len(rows))
+        # The updater stores two-digit years (18, 17): the list dates each set in its own year.
+        self.assertEqual(sorted(str(k.year) for k in keps), sorted(year for _, year, _ in rows))
+        self.assertIn("2018", {year for _, year, _ in rows})
+
+    def test_wide_database_answers_as_its_narrow_conversion(self):
+        wide = widened(REAL / "SATEL.DAT")
+        request = Request("N0ABC", "Keps", ["=NOAA 15", "-N", "#25338", "=ISS (ZARYA)", "-P",
+                                            "#43013", "*"])
+        trip = self.round_trip("wide", [request], max_reply=2500,
+                               prepare=lambda bbs: (bbs.sdir / "SATEL.DAT").write_bytes(wide))
+        narrow = split_import(run_directly("wide-narrow", request.handed_to_server(), BBS_CALL,
+                                           2500, REAL / "SATEL.DAT"))
+        self.assertEqual(narrow, trip.direct[0])
+        self.assertGreater(len(narrow), 2)  # the reply and the list's parts
+
+    def test_server_that_cannot_answer_tells_the_sysop(self):
+        # No help file: a fatal condition, exit code 1. The request is deleted as always, no
+        # reply is written, and the sysop hears of it from FBB.
+        bbs = Bbs(SCRATCH / "fatal", FBB_PKG)
+        files = server_files(bbs.import_path, BBS_CALL, 4567, REAL / "SATEL.DAT")
+        del files["KEPSRV.HLP"]
+        try:
+            bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")], files)
+            bbs.drop_mail(Request("N0ABC", "Keps", ["=NOAA 15"]).import_text())
+            with bbs.running():
+                bbs.wait_until_handled(SERVER, 1, TIMEOUT)
+        except DaemonError as e:
+            raise self.failureException(str(e)) from None
+        base = bbs.messages()
+        self.assertEqual([], [m for m in base if m.to == "N0ABC"], bbs.describe())
+        to_sysop = [m for m in base if m.to == SYSOP]
+        self.assertTrue(any(b"*** SERVER ERROR ***" in m.subject + m.body for m in to_sysop),
+                        bbs.describe())
+        log = (bbs.sdir / "KEPSRV.LOG").read_bytes()
+        self.assertIn(b"ERROR: Can't locate server help text KEPSRV.HLP\r\n", log)
+
+
+def widened(path):
+    """A 138-byte SATEL.DAT in the 150-byte records of the 64-bit updater: revolution, last
+    update and catalog number widened to 64 bits, every other byte in its new place."""
+    raw = Path(path).read_bytes()
+    out = bytearray()
+    for at in range(0, len(raw), 138):
+        r = raw[at:at + 138]
+        widen = lambda b: int.from_bytes(b, "little", signed=True).to_bytes(  # noqa: E731
+            8, "little", signed=True)
+        out += (r[0:100] + widen(r[100:104]) + r[104:122] + widen(r[122:126]) +
+                widen(r[126:130]) + r[130:138])
+    assert len(out) == len(raw) // 138 * 150
+    return bytes(out)
+
+
+def list_rows(body):
+    """(tally, year, name) of every row of a list part."""
+    rows = []
+    for line in body.split(b"\r\n"):
+        m = re.fullmatch(rb" *(\d+): +\d+ \d\d \w\w\w (\d{4}) \d\d:\d\d:\d\dz (.*)", line)
+        if m:
+            rows.append((int(m.group(1)), m.group(2).decode(), m.group(3).decode("latin-1")))
+    return rows
 
 
     # -- hostile messages: nothing a user writes may end, forge, redirect or swallow a message
