@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-"""Writes the small satellite database shared by the end-to-end cases (common/SATEL.DAT).
+"""Writes the small satellite database shared by the end-to-end cases (common/SATEL.DAT), and
+the same records in the 150-byte layout of the BBS's 64-bit Linux updater
+(cases/wide_database/given/SATEL.DAT).
 
-Run it again only to change the fixture; the cases compare against its records."""
+Run it again only to change the fixtures; the cases compare against their records."""
 import struct, sys, os
 
 def record(name, year, day, incl, raan, ecc, argp, ma, mm, decay, rev, cat, elset, name_pad=b"\0"):
@@ -30,10 +32,22 @@ RECORDS = [
     record("NEWSAT", 2026, 300.75, 97.5, 1.5, 0.001, 90.0, 270.0, 15.1, 0.0002, 12, 182345, 3),
 ]
 
-def main(out):
+def widened(rec, last_update=1516406400):
+    """A 138-byte record as the 64-bit updater stores it: revolution, last update and catalog
+    number as 64-bit integers, every other byte moved to its new place."""
+    wide = lambda b: struct.pack("<q", struct.unpack("<i", b)[0])
+    return (rec[0:100] + wide(rec[100:104]) + rec[104:122] + struct.pack("<q", last_update) +
+            wide(rec[126:130]) + rec[130:138])
+
+def main(out, wide_out):
     with open(out, "wb") as f:
         for r in RECORDS:
             f.write(r)
+    with open(wide_out, "wb") as f:
+        for r in RECORDS:
+            f.write(widened(r))
 
 if __name__ == "__main__":
-    main(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "common", "SATEL.DAT"))
+    here = os.path.dirname(__file__)
+    main(os.path.join(here, "common", "SATEL.DAT"),
+         os.path.join(here, "cases", "wide_database", "given", "SATEL.DAT"))

@@ -1,0 +1,1 @@
+ln -s ./MAIL.IN message.lnk
