@@ -15,7 +15,10 @@ void FailWriteAfter(int n) { writesUntilFailure = n; }
 
 bool InjectedWriteFailure() {
   if (writesUntilFailure < 0) return false;
-  if (writesUntilFailure == 0) return true;
+  if (writesUntilFailure == 0) {
+    writesUntilFailure = -1;  // one write fails; the run log's lines after it still go out
+    return true;
+  }
   --writesUntilFailure;
   return false;
 }

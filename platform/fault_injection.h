@@ -3,7 +3,8 @@
 
 namespace platform {
 
-// After n more successful writes through AppendWhole, the next one fails as a full disk does.
+// After n more successful writes through AppendWhole, the next one fails as a full disk does
+// (that one only).
 // A negative n turns the switch off (the default). Unit tests only: the program never sets it.
 void FailWriteAfter(int n);
 

@@ -177,4 +177,13 @@ TEST_F(MessageHeaderTest, TheHeaderIsCutAt255ButTheLogLineIsNot) {
   EXPECT_EQ(r.logText, "Message from " + sender + " @ HOME");
 }
 
+TEST(CallsignSignsOnFbb, AtMostSixLettersAndDigits) {
+  for (const char* good : {"N0BBS", "KEPSRV", "n0abc", "A", ""}) {
+    EXPECT_TRUE(bbs::CallsignSignsOnFbb(good)) << good;
+  }
+  for (const char* bad : {"N0ABC-5", "KEPSRV1", "N0 BBS", "N0BBS.", "\x8E" "BBS"}) {
+    EXPECT_FALSE(bbs::CallsignSignsOnFbb(bad)) << bad;
+  }
+}
+
 }  // namespace

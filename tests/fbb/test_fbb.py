@@ -315,7 +315,8 @@ class BehindFbb(unittest.TestCase):
         rows = list_rows(listing.body)
         self.assertEqual(len(keps), len(rows))
         # The updater stores two-digit years (18, 17): the list dates each set in its own year.
-        self.assertEqual(sorted(str(k.year) for k in keps), sorted(year for _, year, _ in rows))
+        years = [str(k.year % 100 + (2000 if k.year % 100 < 57 else 1900)) for k in keps]
+        self.assertEqual(sorted(years), sorted(year for _, year, _ in rows))
         self.assertIn("2018", {year for _, year, _ in rows})
 
     def test_wide_database_answers_as_its_narrow_conversion(self):

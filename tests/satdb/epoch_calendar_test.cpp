@@ -216,6 +216,22 @@ TEST(FormatEpoch, StaysBoundedForEpochsNoRecordHolds) {
   EXPECT_EQ(FormatEpoch(Epoch(1994, nan)), "31 Dec 1994 @ 00:00:00z");  // day 0, time 0
 }
 
+TEST(RealEpochYear, TakesTwoDigitYearsBefore1957IntoThe2000s) {
+  const struct {
+    std::uint16_t read, real;
+  } cases[] = {{1918, 2018}, {1900, 2000}, {1956, 2056}, {1957, 1957}, {1999, 1999},
+               {2018, 2018}, {1899, 1899}, {3799, 3799}, {65535, 65535}};
+  for (const auto& c : cases) EXPECT_EQ(RealEpochYear(c.read), c.real) << c.read;
+}
+
+TEST(FormatRealEpoch, ComputesTheDateInTheRealYear) {
+  // Read years, as a record holds them after the year rule (stored 18 reads as 1918).
+  EXPECT_EQ(FormatRealEpoch(Epoch(1918, 20.5)), "20 Jan 2018 @ 12:00:00z");
+  EXPECT_EQ(FormatRealEpoch(Epoch(1900, 60.0)), "29 Feb 2000 @ 00:00:00z");  // 1900 had none
+  EXPECT_EQ(FormatRealEpoch(Epoch(1957, 60.0)), "01 Mar 1957 @ 00:00:00z");
+  EXPECT_EQ(FormatEpoch(Epoch(1918, 20.5)), "20 Jan 1918 @ 12:00:00z");  // the year as read
+}
+
 TEST(EpochValue, PutsTheYearsSince1900BeforeTheDay) {
   EXPECT_EQ(EpochValue(Epoch(1994, 123.45678901)), 94000 + 123.45678901);
   EXPECT_EQ(EpochValue(Epoch(2001, 5.5)), 101005.5);

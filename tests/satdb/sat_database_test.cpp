@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "support/wide_record.h"
 
 namespace {
 
@@ -240,6 +241,81 @@ TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
     std::vector<std::string> byNumber = AllByCatalog(db, std::to_string(r.catalogNumber));
     EXPECT_NE(std::find(byNumber.begin(), byNumber.end(), r.name), byNumber.end()) << r.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Every record read in order up to the list's end.
+std::vector<satdb::SatRecord> Listed(satdb::SatDatabase& db) {
+  std::vector<satdb::SatRecord> records;
+  satdb::RewindDatabase(db);
+  while (!satdb::NoWholeRecordLeft(db)) {
+    records.emplace_back();
+    satdb::ReadSatRecord(db, records.back());
+  }
+  return records;
+}
+
+// The same data in the 150-byte layout of the BBS's 64-bit Linux updater: its searches, its
+// list and every field give what the 138-byte file gives.
+TEST(RealDatabase, ItsWideFormAnswersAsItDoes) {
+  const std::string path = KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT";
+  std::string narrow = testing_support::ReadFile(path), wide;
+  for (std::size_t at = 0; at < narrow.size(); at += satdb::kRecordSize) {
+    satdb::StoredRecord stored;
+    std::copy_n(narrow.begin() + static_cast<std::ptrdiff_t>(at), stored.size(), stored.begin());
+    satdb::SatRecord r = satdb::DecodeSatRecord(stored);
+    r.epochYear = satdb::LoadU16(stored.data() + 18);  // as stored: 17, 18
+    wide += testing_support::WideRecord(r);
+  }
+  testing_support::ScratchDir dir = testing_support::EnterScratchDir();
+  WriteFile("WIDE.DAT", wide);
+  satdb::SatDatabase db138, db150;
+  ASSERT_TRUE(satdb::OpenDatabase(db138, path));
+  ASSERT_TRUE(satdb::OpenDatabase(db150, "WIDE.DAT"));
+  EXPECT_EQ(db150.layout, &satdb::kLinux64Layout);
+  std::vector<satdb::SatRecord> list138 = Listed(db138), list150 = Listed(db150);
+  ASSERT_EQ(list150.size(), list138.size());
+  for (std::size_t i = 0; i < list138.size(); ++i) {
+    const satdb::SatRecord &a = list138[i], &b = list150[i];
+    EXPECT_EQ(a.name, b.name);
+    EXPECT_EQ(a.epochYear, b.epochYear);
+    EXPECT_EQ(std::vector<double>({a.epochDay, a.inclination, a.raan, a.eccentricity,
+                                   a.argPerigee, a.meanAnomaly, a.meanMotion, a.decayRate}),
+              std::vector<double>({b.epochDay, b.inclination, b.raan, b.eccentricity,
+                                   b.argPerigee, b.meanAnomaly, b.meanMotion, b.decayRate}))
+        << a.name;
+    EXPECT_EQ(std::vector<std::int32_t>({a.epochRev, a.catalogNumber, a.elementSet}),
+              std::vector<std::int32_t>({b.epochRev, b.catalogNumber, b.elementSet}));
+    EXPECT_EQ(AllByName(db150, a.name), AllByName(db138, a.name));
+    std::string number = std::to_string(a.catalogNumber);
+    EXPECT_EQ(AllByCatalog(db150, number), AllByCatalog(db138, number));
+  }
+  testing_support::LeaveScratchDir(dir);
+}
+
+TEST(RealDatabase, OneWideRecordIsOneRecord) {
+  testing_support::ScratchDir dir = testing_support::EnterScratchDir();
+  satdb::SatRecord r;
+  r.name = "AO-10";
+  r.epochYear = 18;
+  r.epochDay = 20.5;
+  r.inclination = 26.9;
+  r.eccentricity = 0.6;
+  r.meanMotion = 2.0584;
+  r.catalogNumber = 14129;
+  WriteFile("SATEL.DAT", testing_support::WideRecord(r));
+  satdb::SatDatabase db;
+  ASSERT_TRUE(satdb::OpenDatabase(db, "SATEL.DAT"));
+  EXPECT_EQ(AllByCatalog(db, "14129"), std::vector<std::string>{"AO-10"});
+  EXPECT_EQ(AllByName(db, "ao-10"), std::vector<std::int32_t>{14129});
+  std::vector<satdb::SatRecord> listed = Listed(db);
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].epochYear, 1918);
+  EXPECT_TRUE(satdb::NoWholeRecordLeft(db));
+  testing_support::LeaveScratchDir(dir);
 }
 
 }  // namespace

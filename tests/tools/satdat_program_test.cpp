@@ -215,7 +215,9 @@ TEST_F(SatdatProgram, MergeKeepsTheNewerSetOfEachSatellite) {
 
   ProgramRun run = Satdat({"import", "-o", "SATEL.DAT", "--merge", "SATEL.DAT", "older.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "SATEL.DAT: 2 records from 1 sets read\n");
+  EXPECT_EQ(run.out,
+            "SATEL.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n"
+            "SATEL.DAT: 2 records from 1 sets read\n");
   EXPECT_TRUE(ReadFile("SATEL.DAT") == first);
 
   run = Satdat({"import", "-o", "NEW.DAT", "--merge", "SATEL.DAT", "newer.txt"});
@@ -366,6 +368,8 @@ TEST_F(SatdatProgram, DumpShowsDefectsAndExitsWith1) {
   ProgramRun run = Satdat({"dump", "SATEL.DAT"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
+            "SATEL.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n"
+            "SATEL.DAT: its first records do not read as satellites in the 138-byte layout\n"
             "SATEL.DAT: record 2 has no name: KEPSRV's searches end there\n"
             "SATEL.DAT: record 3 is a partial record of 5 bytes\n");
   EXPECT_NE(run.out.find("\n    2  (no name) "), std::string::npos) << run.out;
@@ -376,19 +380,65 @@ TEST_F(SatdatProgram, DumpShowsDefectsAndExitsWith1) {
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
 }
 
+// 138-byte records widened as the 64-bit updater writes them (the values are positive, so the
+// high halves stay zero).
+std::string Widened(const std::string& narrow) {
+  std::string out;
+  for (std::size_t at = 0; at + 138 <= narrow.size(); at += 138) {
+    std::string wide(150, '\0');
+    auto put = [&](std::size_t to, std::size_t from, std::size_t size) {
+      wide.replace(to, size, narrow.substr(at + from, size));
+    };
+    put(0, 0, 100);     // name to decay rate
+    put(100, 100, 4);   // revolution, high half zero
+    put(108, 104, 18);  // frequency, v, step
+    put(126, 122, 4);   // last update
+    put(134, 126, 4);   // catalog number
+    put(142, 130, 8);   // element set and the words after it
+    out += wide;
+  }
+  return out;
+}
+
+TEST_F(SatdatProgram, DumpAndMergeReadTheWideFileAsItsConversion) {
+  std::string narrow = ReadFile(kUpdaterDatabase);
+  WriteFile("NARROW.DAT", narrow);
+  WriteFile("WIDE.DAT", Widened(narrow));
+  for (const char* format : {"--format=table", "--format=tle"}) {
+    ProgramRun fromNarrow = Satdat({"dump", format, "NARROW.DAT"});
+    ProgramRun fromWide = Satdat({"dump", format, "WIDE.DAT"});
+    EXPECT_EQ(fromWide.exitCode, 0) << fromWide.err;
+    EXPECT_TRUE(fromWide.out == fromNarrow.out) << format;
+    EXPECT_EQ(fromWide.err,
+              "WIDE.DAT: read as 150-byte records (the layout of the BBS's 64-bit Linux "
+              "updater)\n");
+  }
+  WriteFile("newer.txt", Jpss1("021.25000000"));
+  ProgramRun run = Satdat({"import", "-o", "FROM-WIDE.DAT", "--merge", "WIDE.DAT", "newer.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
+            "WIDE.DAT: read as 150-byte records (the layout of the BBS's 64-bit Linux updater)");
+  ASSERT_EQ(Satdat({"import", "-o", "FROM-NARROW.DAT", "--merge", "NARROW.DAT", "newer.txt"})
+                .exitCode,
+            0);
+  EXPECT_TRUE(ReadFile("FROM-WIDE.DAT") == ReadFile("FROM-NARROW.DAT"));
+  EXPECT_EQ(DayOf("FROM-WIDE.DAT", 43013), 21.25);
+}
+
+TEST_F(SatdatProgram, DumpWarnsFirstOfAFileThatIsNoDatabaseOfEitherLayout) {
+  WriteFile("ODD.DAT", std::string(300, '\x7f'));
+  ProgramRun run = Satdat({"dump", "ODD.DAT"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.substr(0, run.err.find('\n', run.err.find('\n') + 1) + 1),
+            "ODD.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n"
+            "ODD.DAT: its first records do not read as satellites in the 138-byte layout; if "
+            "the BBS's 64-bit Linux updater wrote it, try satdat convert-linfbb64\n");
+}
+
 TEST_F(SatdatProgram, ConvertsTheUpdatersWideFileAndRefusesOtherFiles) {
   // The first record of the updater's database, widened as the 64-bit updater writes it.
   std::string narrow = ReadFile(kUpdaterDatabase).substr(0, 138);
-  std::string wide(150, '\0');
-  auto put = [&](std::size_t to, std::size_t from, std::size_t size) {
-    wide.replace(to, size, narrow.substr(from, size));
-  };
-  put(0, 0, 100);     // name to decay rate
-  put(100, 100, 4);   // revolution, high half zero
-  put(108, 104, 18);  // frequency, v, step
-  put(126, 122, 4);   // last update
-  put(134, 126, 4);   // catalog number
-  put(142, 130, 8);   // element set and the words after it
+  std::string wide = Widened(narrow);
   WriteFile("satel150.dat", wide + wide);
   ProgramRun run = Satdat({"convert-linfbb64", "satel150.dat", "SATEL.DAT"});
   EXPECT_EQ(run.exitCode, 0) << run.err;

@@ -1,0 +1,110 @@
+// The follow-up messages: list rows dated in their real year, and the log lines that claim a
+// message only once it is whole in the import file.
+#include "server/follow_ups.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/fault_injection.h"
+#include "support/logged_test.h"
+
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::WriteFile;
+
+TEST(ListRow, DatesTheStoredTwoDigitYearInItsCentury) {
+  const struct {
+    std::uint16_t stored;
+    double day;
+    const char* row;
+  } cases[] = {
+      {18, 20.5, "    7:   14129 20 Jan 2018 12:00:00z AO-10"},
+      {0, 60.0, "    7:   14129 29 Feb 2000 00:00:00z AO-10"},
+      {57, 4.5, "    7:   14129 04 Jan 1957 12:00:00z AO-10"},
+      {1999, 1.0, "    7:   14129 01 Jan 1999 00:00:00z AO-10"},
+  };
+  for (const auto& c : cases) {
+    satdb::SatRecord r;
+    r.name = "AO-10";
+    r.catalogNumber = 14129;
+    r.epochYear = c.stored;
+    r.epochDay = c.day;
+    EXPECT_EQ(server::ListRow(7, satdb::DecodeSatRecord(satdb::EncodeSatRecord(r))), c.row)
+        << c.stored;
+  }
+}
+
+class FollowUpsTest : public testing_support::LoggedTest {
+ protected:
+  void TearDown() override {
+    platform::FailWriteAfter(-1);
+    platform::FailCutBack(false);
+    LoggedTest::TearDown();
+  }
+
+  // A database of n records named S1, S2, ... opened from the scratch folder.
+  satdb::SatDatabase Database(int n) {
+    std::string bytes;
+    for (int i = 1; i <= n; ++i) {
+      satdb::SatRecord r;
+      r.name = "S" + std::to_string(i);
+      r.epochYear = 18;
+      r.epochDay = 1.0;
+      r.catalogNumber = i;
+      satdb::StoredRecord stored = satdb::EncodeSatRecord(r);
+      bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
+    }
+    WriteFile("SATEL.DAT", bytes);
+    satdb::SatDatabase db;
+    EXPECT_TRUE(satdb::OpenDatabase(db, "SATEL.DAT"));
+    return db;
+  }
+
+  bbs::ReplyWriter OpenImport() {
+    bbs::ReplyWriter reply;
+    EXPECT_NE(platform::OpenForAppend(reply.file, "MAIL.IN"), platform::AppendOpen::failed);
+    return reply;
+  }
+
+  const std::string header = "SP N0ABC < N0BBS", callsign = "N0BBS", import = "MAIL.IN";
+  server::Addressing to{header, callsign, import};
+};
+
+TEST_F(FollowUpsTest, TheListIsLoggedAsSentOnlyOnceItsLastPartIsWritten) {
+  satdb::SatDatabase db = Database(3);
+  server::RunState state;
+  state.maxReplySize = 0;  // one row a part: three messages
+  common::RunLog log = OpenLog();
+  bbs::ReplyWriter reply = OpenImport();
+  EXPECT_TRUE(server::SendSatelliteList(db, reply, to, state, log));
+  EXPECT_EQ(TakeLog(log), std::string(kStamp) + "Satellite list sent.\r\n" + kStamp +
+                              "3 satellites in 3 parts required.\r\n");
+
+  log = OpenLog();
+  platform::FailWriteAfter(1);  // the second part fails: the list ends there
+  EXPECT_FALSE(server::SendSatelliteList(db, reply, to, state, log));
+  EXPECT_EQ(TakeLog(log), std::string(kStamp) + "ERROR: Can't write to target file MAIL.IN\r\n");
+  platform::CloseAppender(reply.file);
+  std::string mail = ReadFile("MAIL.IN");
+  EXPECT_EQ(mail.find("Part 2", mail.rfind("Part 1")), std::string::npos);
+}
+
+TEST_F(FollowUpsTest, AFailedCutBackIsLoggedAfterTheFailedWrite) {
+  WriteFile("HELP", "Send =NAME or #NUMBER.\r\n");
+  common::RunLog log = OpenLog();
+  bbs::ReplyWriter reply = OpenImport();
+  platform::FailWriteAfter(0);
+  EXPECT_FALSE(server::SendHelp("HELP", reply, to, log));
+  platform::FailWriteAfter(0);
+  platform::FailCutBack(true);
+  EXPECT_FALSE(server::SendHelp("HELP", reply, to, log));
+  platform::CloseAppender(reply.file);
+  EXPECT_EQ(TakeLog(log), std::string(kStamp) + "ERROR: Can't write to target file MAIL.IN\r\n" +
+                              kStamp + "ERROR: Can't write to target file MAIL.IN\r\n" + kStamp +
+                              "ERROR: Can't cut back target file MAIL.IN\r\n");
+  EXPECT_TRUE(server::SendHelp("NO-SUCH-HELP", reply, to, log));  // nothing to send
+}
+
+}  // namespace
