@@ -109,8 +109,9 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
 
 // The columns of '    1:     123 05 Jan 1999 12:34:56z NAME' hold whenever the numbers fit.
 void CheckListRow(const SatRecord& record, std::uint32_t tally) {
-  std::string epoch = satdb::FormatEpoch(record);
-  fuzz::Require(epoch.size() == 23, "an epoch text not of 23 characters");
+  fuzz::Require(satdb::FormatEpoch(record).size() == 23, "an epoch text not of 23 characters");
+  std::string epoch = satdb::FormatRealEpoch(record);  // the list dates in the real year
+  fuzz::Require(epoch.size() == 23, "a real epoch text not of 23 characters");
   std::string row = server::ListRow(tally, record);
   fuzz::Require(row.size() >= 37 + record.name.size(), "a list row too short");
   fuzz::Require(row.compare(row.size() - record.name.size() - 1, std::string::npos,

@@ -16,9 +16,9 @@ constexpr char kHelp[] =
     "\n"
     "The BBS's updater built for 64-bit Linux writes 150-byte records, three of their\n"
     "integers (revolution, last update, catalog number) widened to 64 bits. Writes IN's\n"
-    "records to OUT in the 138-byte layout that the BBS on DOS and KEPSRV read, every field\n"
-    "in its place. OUT may be IN. Nothing is written when IN's size is no multiple of 150\n"
-    "or a value does not fit 32 bits.\n";
+    "records to OUT in the 138-byte layout of the BBS on DOS, every field in its place\n"
+    "(KEPSRV reads both layouts). OUT may be IN. Nothing is written when IN's size is no\n"
+    "multiple of 150 or a value does not fit 32 bits.\n";
 
 constexpr char kCommand[] = "convert-linfbb64";
 
