@@ -109,17 +109,18 @@ void CheckWholeMessages(std::string_view appended) {
 
 constexpr char kCallsignError[] = "ERROR: Callsign ";
 
-// A log line whose text, after the stamp 'DD Mon YYYY @ HH:MM: ', begins "ERROR", other than
-// the callsign's.
-bool LogsAnError(std::string_view log) {
+// True when a log line's text, after the stamp 'DD Mon YYYY @ HH:MM: ', begins with prefix
+// and not with except.
+bool LogsLineBeginning(std::string_view log, std::string_view prefix, std::string_view except) {
   for (std::size_t at = 0; at < log.size();) {
     std::size_t end = log.find("\r\n", at);
     std::string_view line = log.substr(at, end == std::string_view::npos ? end : end - at);
     std::size_t stamp = line.find(" @ ");
     std::size_t text = stamp == std::string_view::npos ? stamp : line.find(": ", stamp);
-    if (text != std::string_view::npos && line.substr(text + 2, 5) == "ERROR" &&
-        line.substr(text + 2, sizeof kCallsignError - 1) != kCallsignError) {
-      return true;
+    if (text != std::string_view::npos) {
+      std::string_view rest = line.substr(text + 2);
+      bool excepted = !except.empty() && rest.substr(0, except.size()) == except;
+      if (rest.substr(0, prefix.size()) == prefix && !excepted) return true;
     }
     if (end == std::string_view::npos) break;
     at = end + 2;
@@ -135,10 +136,10 @@ void CheckRun(int exitCode) {
   std::string log = fuzz::ReadFile("KEPSRV.LOG");
   fuzz::Require(log.compare(0, sizeof kEarlierLog - 1, kEarlierLog) == 0,
                 "the earlier text of KEPSRV.LOG was changed");
-  fuzz::Require(!LogsAnError(log), "an error logged");
+  fuzz::Require(!LogsLineBeginning(log, "ERROR", kCallsignError), "an error logged");
   // A callsign taken from the message's address may be one that FBB drops: the run answers
   // as usual, logs it and ends with 1, so that the sysop hears of it.
-  bool unsignable = log.find(kCallsignError) != std::string::npos;
+  bool unsignable = LogsLineBeginning(log, kCallsignError, {});
   fuzz::Require(exitCode == (unsignable ? 1 : 0), "an exit code other than 0, or 1 for a callsign");
   fuzz::Require(log.size() >= 2 && log.compare(log.size() - 2, 2, "\r\n") == 0,
                 "the log does not end with a line end");

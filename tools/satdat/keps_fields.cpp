@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "satdb/epoch_calendar.h"
+
 namespace satdat {
 namespace {
 
@@ -89,7 +91,7 @@ bool ParseCatalog(std::string_view text, std::int32_t& value) {
 }
 
 std::uint16_t YearOfTwoDigits(std::int32_t twoDigits) {
-  return static_cast<std::uint16_t>(twoDigits >= 57 ? 1900 + twoDigits : 2000 + twoDigits);
+  return satdb::RealEpochYear(static_cast<std::uint16_t>(1900 + twoDigits));
 }
 
 }  // namespace satdat
