@@ -14,7 +14,8 @@ rc=$?
 check_whole MAIL.IN
 check_log
 check_log_line "ERROR: Can't write to target file MAIL.IN"
-LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG && fail "a failed list logged as sent"
+LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG &&
+  fail "a failed list logged as sent"
 size=$(stat -c %s MAIL.IN)
 [ "$size" -gt 20000 ] && [ "$size" -le 65536 ] || fail "MAIL.IN of $size bytes: not cut mid-list"
 echo "ok: MAIL.IN of $size bytes, whole messages only"

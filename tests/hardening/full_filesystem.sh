@@ -1,8 +1,8 @@
 #!/bin/bash
 # The import file on a small filesystem that fills up in the middle of the satellite list
 # (a 64 KiB tmpfs, mounted here when the test runs as root and may mount; skipped otherwise):
-# exit code 1, the failed write logged and the list ended there, MAIL.IN keeping its earlier text and only whole
-# messages; a later run that fits still appends whole after them.
+# exit code 1, the failed write logged and the list ended there, MAIL.IN keeping its earlier
+# text and only whole messages; a later run that fits still appends whole after them.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] || { echo "skipped: not root"; exit 77; }
 enter_scratch
@@ -22,7 +22,8 @@ rc=$?
 check_whole full/MAIL.IN
 check_log
 check_log_line "ERROR: Can't write to target file full/MAIL.IN"
-LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG && fail "a failed list logged as sent"
+LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG &&
+  fail "a failed list logged as sent"
 size=$(stat -c %s full/MAIL.IN)
 [ "$size" -gt 20000 ] || fail "MAIL.IN of $size bytes: the device did not fill mid-list"
 # Room for one more small reply: it goes after the whole messages.

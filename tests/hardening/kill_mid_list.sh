@@ -23,7 +23,8 @@ rc=$?
 [ $rc = 137 ] || fail "the run was not killed in the middle of the list (exit code $rc)"
 check_whole MAIL.IN
 check_log
-LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG && fail "the list ended before the kill"
+LC_ALL=C grep -aq "Satellite list sent\|satellites in" KEPSRV.LOG &&
+  fail "the list ended before the kill"
 killed=$(stat -c %s MAIL.IN)
 
 configure MAIL.IN 4567

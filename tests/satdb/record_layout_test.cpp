@@ -64,13 +64,11 @@ TEST(RecordLayout, EachTableCoversEveryByteOnceInFieldOrder) {
 TEST(RecordLayout, AWideRecordReadsAsItsNarrowForm) {
   std::string wide = WideRecord(Stored7());
   SatRecord fromWide;
-  EXPECT_TRUE(satdb::DecodeRecord(kLinux64Layout, reinterpret_cast<const std::uint8_t*>(wide.data()),
-                                  fromWide));
+  const auto* stored = reinterpret_cast<const std::uint8_t*>(wide.data());
+  EXPECT_TRUE(satdb::DecodeRecord(kLinux64Layout, stored, fromWide));
   ExpectSameRecord(fromWide, satdb::DecodeSatRecord(satdb::EncodeSatRecord(Stored7())));
   EXPECT_EQ(fromWide.epochYear, 1994);
-  EXPECT_EQ(satdb::StoredCatalogNumber(kLinux64Layout,
-                                       reinterpret_cast<const std::uint8_t*>(wide.data())),
-            14129);
+  EXPECT_EQ(satdb::StoredCatalogNumber(kLinux64Layout, stored), 14129);
 }
 
 TEST(RecordLayout, A64BitValueBeyond32BitsDoesNotFit) {
@@ -176,7 +174,8 @@ TEST(RecordLayout, AFileIsReadAs150ByteRecordsOnlyWhenItsFirstRecordsSaySo) {
   for (const auto& c : cases) {
     EXPECT_EQ(satdb::DetectLayout(Bytes(c.bytes)).name, c.layout->name) << c.what;
   }
-  std::string real = testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
+  std::string real =
+      testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
   ASSERT_EQ(real.size(), 150u * 138u);  // a multiple of both sizes
   EXPECT_EQ(satdb::DetectLayout(Bytes(real)).name, kDosLayout.name);
 }

@@ -26,11 +26,12 @@ inline std::string WideRecord(const satdb::SatRecord& r, const WideExtras& extra
   const double reals[] = {r.inclination, r.raan,       r.eccentricity, r.argPerigee,
                           r.meanAnomaly, 12345.0,      r.meanMotion,   r.decayRate};
   for (int i = 0; i < 8; ++i) satdb::StoreReal(b + 36 + 8 * i, reals[i]);  // 76 is reserved
-  satdb::StoreU64(b + 100, static_cast<std::uint64_t>(extra.epochRev ? extra.epochRev : r.epochRev));
+  std::int64_t rev = extra.epochRev != 0 ? extra.epochRev : r.epochRev;
+  satdb::StoreU64(b + 100, static_cast<std::uint64_t>(rev));
   satdb::StoreReal(b + 108, 145.825);  // frequency
   satdb::StoreU64(b + 126, static_cast<std::uint64_t>(extra.lastUpdate));
-  satdb::StoreU64(b + 134, static_cast<std::uint64_t>(extra.catalogNumber ? extra.catalogNumber
-                                                                          : r.catalogNumber));
+  std::int64_t catalog = extra.catalogNumber != 0 ? extra.catalogNumber : r.catalogNumber;
+  satdb::StoreU64(b + 134, static_cast<std::uint64_t>(catalog));
   satdb::StoreU32(b + 142, static_cast<std::uint32_t>(r.elementSet));
   return std::string(reinterpret_cast<const char*>(b), sizeof b);
 }
