@@ -26,8 +26,8 @@ constexpr std::array<CasePair, 7> kAccented = {{
 // Every byte's capital, worked out once at compile time from the rule above.
 constexpr std::array<unsigned char, 256> CapitalTable() {
   std::array<unsigned char, 256> capital{};
-  for (int c = 0; c < 256; ++c) capital[c] = static_cast<unsigned char>(c);
-  for (int c = 'a'; c <= 'z'; ++c) capital[c] = static_cast<unsigned char>(c - ('a' - 'A'));
+  for (std::size_t c = 0; c < 256; ++c) capital[c] = static_cast<unsigned char>(c);
+  for (std::size_t c = 'a'; c <= 'z'; ++c) capital[c] = static_cast<unsigned char>(c - 'a' + 'A');
   for (const CasePair& pair : kAccented) capital[pair.small] = pair.capital;
   return capital;
 }

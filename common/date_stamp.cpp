@@ -24,7 +24,9 @@ std::string BlankPadded(unsigned value, std::size_t width) {
 
 std::string MonthName(std::uint8_t month) {
   if (month >= 1 && month <= 12) return kMonthNames[month - 1];
-  return "?" + std::to_string(month);
+  std::string unknown = "?";
+  unknown += std::to_string(month);
+  return unknown;
 }
 
 std::string FormatDate(std::uint16_t day, std::uint16_t month, std::uint16_t year) {

@@ -55,7 +55,9 @@ std::string ScaledDigits(const Digits& digits, int decimals) {
   int kept = digits.exponent + decimals;
   int available = static_cast<int>(digits.mantissa.size());
   if (kept < 0) return "";
-  if (kept >= available) return digits.mantissa + std::string(kept - available, '0');
+  if (kept >= available) {
+    return digits.mantissa + std::string(static_cast<std::size_t>(kept - available), '0');
+  }
   std::string scaled = digits.mantissa.substr(0, static_cast<std::size_t>(kept));
   if (digits.mantissa[static_cast<std::size_t>(kept)] >= '5') {
     if (scaled.empty()) scaled = "0";
@@ -143,7 +145,8 @@ std::string DegMinSec(double degrees) {
     whole += 1;
     minutes -= 60;
   }
-  std::string degreeText = (degrees < 0 ? "-" : "") + WholeDigits(whole);
+  std::string degreeText = degrees < 0 ? "-" : "";
+  degreeText += WholeDigits(whole);
   return CutShort(RightAligned(degreeText, 3) + kDegreeSign + PaddedInt(minutes, 2) + "'" +
                   PaddedInt(seconds % 60, 2) + "." + ZeroPadded(thousandths % 1000, 3) + "\"");
 }

@@ -49,7 +49,7 @@ TEST(UpCaseStr, KeepsAll255Characters) {
   for (int i = 0; i < 255; ++i) text += static_cast<char>("ab\x81z"[i % 4]);
   std::string upper = UpCaseStr(text);
   ASSERT_EQ(upper.size(), 255u);
-  for (int i = 0; i < 255; ++i) EXPECT_EQ(upper[i], "AB\x9AZ"[i % 4]) << "at " << i;
+  for (std::size_t i = 0; i < 255; ++i) EXPECT_EQ(upper[i], "AB\x9AZ"[i % 4]) << "at " << i;
 }
 
 }  // namespace

@@ -103,7 +103,9 @@ TEST(SatRecord, EncodeThenDecodeGivesTheFieldsBack) {
   EXPECT_TRUE(std::isnan(back.decayRate));
   EXPECT_EQ(back.catalogNumber, 182345);
   EXPECT_EQ(back.elementSet, 999);
-  for (std::size_t reserved : {17, 28, 76, 104, 125, 134, 137}) EXPECT_EQ(bytes[reserved], 0);
+  for (std::size_t reserved : {17u, 28u, 76u, 104u, 125u, 134u, 137u}) {
+    EXPECT_EQ(bytes[reserved], 0);
+  }
 }
 
 }  // namespace

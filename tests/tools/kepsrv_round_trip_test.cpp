@@ -64,7 +64,9 @@ class KepsrvRoundTrip : public ::testing::Test {
     for (std::size_t first = 0; first < sets_.size(); first += 50) {
       std::string message = "SP KEPSRV < N0CALL\r\nKeps\r\n" + mode + "\r\n";
       for (std::size_t k = first; k < std::min(first + 50, sets_.size()); ++k) {
-        message += "#" + std::to_string(Number(sets_[k].line1.substr(2, 5))) + "\r\n";
+        message += '#';
+        message += std::to_string(Number(sets_[k].line1.substr(2, 5)));
+        message += "\r\n";
       }
       WriteFile("MESSAGE.TXT", message + "/EX\r\n");
       ProgramRun run = testing_support::RunProgram(KEPSRV_BINARY, {"MESSAGE.TXT"}, dir_.path);
@@ -89,7 +91,7 @@ class KepsrvRoundTrip : public ::testing::Test {
 // So the fields are compared as numbers, which keeps every printed digit.
 struct TleField {
   const char* what;
-  int line;
+  std::size_t line;
   std::size_t first, last;
 };
 

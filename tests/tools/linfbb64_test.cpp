@@ -34,7 +34,7 @@ Bytes WideRecord(const Known& k) {
   StoreU16(&b[32], 30);               // minute
   StoreU16(&b[34], 59);               // second
   const double reals[] = {26.9, 150.25, 0.6, 10.5, 355.25, 25000.0, 2.0584, -1.23e-6};
-  for (int i = 0; i < 8; ++i) StoreReal(&b[36 + 8 * i], reals[i]);  // inclination to decay
+  for (std::size_t i = 0; i < 8; ++i) StoreReal(&b[36 + 8 * i], reals[i]);  // inclination to decay
   StoreU64(&b[100], static_cast<std::uint64_t>(k.revolution));      // revolution
   StoreReal(&b[108], 145.81);                                       // frequency
   StoreReal(&b[116], 0.5);                                          // v
@@ -59,7 +59,7 @@ Bytes NarrowRecord(const Known& k) {
   StoreU16(&b[32], 30);
   StoreU16(&b[34], 59);
   const double reals[] = {26.9, 150.25, 0.6, 10.5, 355.25, 25000.0, 2.0584, -1.23e-6};
-  for (int i = 0; i < 8; ++i) StoreReal(&b[36 + 8 * i], reals[i]);
+  for (std::size_t i = 0; i < 8; ++i) StoreReal(&b[36 + 8 * i], reals[i]);
   satdb::StoreU32(&b[100], static_cast<std::uint32_t>(k.revolution));
   StoreReal(&b[104], 145.81);
   StoreReal(&b[112], 0.5);
