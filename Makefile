@@ -1,8 +1,13 @@
-# make demo: build, then answer a sample message and show what was written.
-# make test: build (normal and sanitizer builds), run every test with ctest, then a short
-#            pass of each fuzz target.
+# make demo: build kepsrv and satdat, then answer a sample message and show what was written.
+# make test: every check the project makes of itself (tools/make-test.sh): the test builds
+#            (normal and sanitizers) and the builds users make, all with warnings as errors,
+#            the package and lintian, the licence tags, the documented examples, every test
+#            with ctest in both test builds, then a short pass of each fuzz target.
 BUILD       ?= build
 SAN_BUILD   ?= build-san
+CI_BUILD    ?= build-ci
+DEMO_BUILD  ?= build-demo
+DEB_BUILD   ?= build-deb
 BENCH_BUILD ?= build-bench
 PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 60
@@ -14,7 +19,7 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 all: build
 
 prereqs:
-	@tools/ensure-prereqs.sh
+	@tools/ensure-prereqs.sh libgtest-dev
 
 build: prereqs
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -24,14 +29,16 @@ build-san: prereqs
 	@cmake -S . -B $(SAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKEPSRV_SANITIZE=ON >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 
-test: build build-san
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -E '^fbb'
-	fuzz/run.sh 10
+test: prereqs
+	@BUILD=$(BUILD) SAN_BUILD=$(SAN_BUILD) CI_BUILD=$(CI_BUILD) JOBS=$(JOBS) tools/make-test.sh
 
-demo: build
-	@tools/demo.sh $(BUILD)/kepsrv
+# Only the two programs, without the tests and their framework; the build says nothing but
+# its warnings and errors.
+demo:
+	@tools/ensure-prereqs.sh
+	@cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(DEMO_BUILD) -j $(JOBS) --target kepsrv satdat >/dev/null
+	@tools/demo.sh $(DEMO_BUILD)/kepsrv
 
 test-fbb: build
 	@tests/fbb/run.sh $(BUILD)/kepsrv
@@ -40,20 +47,29 @@ test-fbb: build
 fuzz: prereqs
 	fuzz/run.sh $(FUZZ_SECONDS)
 
-# make bench: micro-benchmarks, then whole runs of kepsrv beside cat, grep and awk.
+# make bench: micro-benchmarks, then whole runs of kepsrv beside cat, grep and awk, first of
+# the source build's kepsrv (linked statically), then of one linked dynamically, as the
+# Debian package has it.
 bench: build
 	@tools/ensure-prereqs.sh libbenchmark-dev time
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON >/dev/null
-	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
+	  -DKEPSRV_STATIC=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue \
+	  kepsrv
 	@bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
+	@echo
+	@BENCH_MICRO=0 bench/run.sh $(BENCH_BUILD) $(BENCH_BUILD)/kepsrv
 
 # make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
 
-# make deb: $(BUILD)/kepsrv_1.01_amd64.deb, installing under /usr
-deb: build
-	cd $(BUILD) && cpack -G DEB
+# make deb [KEPSRV_MAINTAINER="Name <address>"]: $(DEB_BUILD)/kepsrv_1.01_amd64.deb, installing
+# under /usr, built with the Debian flags and linked dynamically.
+deb:
+	@tools/ensure-prereqs.sh
+	@JOBS=$(JOBS) tools/build-deb.sh $(DEB_BUILD) \
+	  $(if $(KEPSRV_MAINTAINER),"-DKEPSRV_MAINTAINER=$(KEPSRV_MAINTAINER)")
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD) $(CI_BUILD) $(DEMO_BUILD) $(DEB_BUILD) $(BENCH_BUILD) build-fuzz

@@ -2,7 +2,9 @@
 #
 #   PREFIX/bin/kepsrv, PREFIX/bin/satdat
 #   PREFIX/share/man/man1/kepsrv.1.gz, satdat.1.gz
-#   PREFIX/share/doc/kepsrv/README.md and examples/ (keps, KEPSRV.CFG, KEPSRV.HLP, a message)
+#   PREFIX/share/doc/kepsrv/README.md, copyright, changelog.gz and examples/ (keps,
+#     KEPSRV.CFG, KEPSRV.HLP, a message)
+#   PREFIX/share/lintian/overrides/kepsrv
 include(GNUInstallDirs)
 
 install(TARGETS kepsrv satdat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -21,10 +23,18 @@ foreach(page ${man_pages})
     VERBATIM)
   list(APPEND compressed_pages ${gz})
 endforeach()
-add_custom_target(man_pages ALL DEPENDS ${compressed_pages})
+# The changelog, compressed the same way, under the name Debian gives a native package's.
+set(changelog_gz ${PROJECT_BINARY_DIR}/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND ${KEPSRV_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${changelog_gz}
+  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
+  VERBATIM)
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_pages} ${changelog_gz})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES README.md debian/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+        RENAME kepsrv)
 install(FILES
   examples/KEPS.TXT
   examples/KEPSRV.CFG
@@ -41,7 +51,11 @@ set(CPACK_PACKAGE_DESCRIPTION
 satellites, in AMSAT verbose or NASA two-line form, from the BBS's satellite
 database. satdat builds that database from NASA and AMSAT keps, shows it, and
 converts the records of the BBS's 64-bit Linux updater.")
-set(CPACK_PACKAGE_CONTACT "KEPSRV maintainers <kepsrv@localhost>")
+# The package's Maintainer field: whoever builds and hands out the package sets their own
+# name and address (cmake -DKEPSRV_MAINTAINER="Name <address>").
+set(KEPSRV_MAINTAINER "KEPSRV maintainers <kepsrv@example.org>" CACHE STRING
+    "Maintainer of the Debian package, as Name <address>")
+set(CPACK_PACKAGE_CONTACT "${KEPSRV_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,12 +1,19 @@
 #!/bin/sh
 # Checks the build's prerequisites; as root, installs the missing ones with apt-get.
+#
+#   tools/ensure-prereqs.sh [PACKAGE...]
+#
+# cmake, g++ and make are always needed; the packages named are needed besides (such as
+# libgtest-dev for the tests).
 missing=""
 command -v cmake >/dev/null 2>&1 || missing="$missing cmake"
 command -v g++ >/dev/null 2>&1 || missing="$missing g++"
 command -v make >/dev/null 2>&1 || missing="$missing make"
-[ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev"
 for pkg in "$@"; do
   case $pkg in
+    libgtest-dev) [ -f /usr/include/gtest/gtest.h ] || missing="$missing libgtest-dev" ;;
+    dpkg-dev) command -v dpkg-buildflags >/dev/null 2>&1 || missing="$missing dpkg-dev" ;;
+    lintian) command -v lintian >/dev/null 2>&1 || missing="$missing lintian" ;;
     clang) command -v clang++ >/dev/null 2>&1 || missing="$missing clang" ;;
     libclang-rt-14-dev) [ -d /usr/lib/llvm-14/lib/clang ] && \
         ls /usr/lib/llvm-14/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 \

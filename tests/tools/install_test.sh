@@ -15,10 +15,13 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 expected="bin/kepsrv
 bin/satdat
 share/doc/kepsrv/README.md
+share/doc/kepsrv/changelog.gz
+share/doc/kepsrv/copyright
 share/doc/kepsrv/examples/KEPS.TXT
 share/doc/kepsrv/examples/KEPSRV.CFG
 share/doc/kepsrv/examples/KEPSRV.HLP
 share/doc/kepsrv/examples/MESSAGE.TXT
+share/lintian/overrides/kepsrv
 share/man/man1/kepsrv.1.gz
 share/man/man1/satdat.1.gz"
 
@@ -29,8 +32,8 @@ prefix=$scratch/dest/opt/kepsrv
 found=$(cd "$prefix" 2>/dev/null && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
 [ "$found" = "$expected" ] || fail "installed files differ:
 $found"
-gzip -t "$prefix/share/man/man1/kepsrv.1.gz" "$prefix/share/man/man1/satdat.1.gz" ||
-  fail "a manual page is no gzip file"
+gzip -t "$prefix/share/man/man1/kepsrv.1.gz" "$prefix/share/man/man1/satdat.1.gz" \
+  "$prefix/share/doc/kepsrv/changelog.gz" || fail "a manual page or the changelog is no gzip file"
 
 # The installed programs on the installed example.
 mkdir "$scratch/run" && cp "$prefix/share/doc/kepsrv/examples/"* "$scratch/run/"
