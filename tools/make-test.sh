@@ -78,7 +78,12 @@ ctest_stage() {
     done
 }
 
-tools/ensure-prereqs.sh clang libclang-rt-14-dev dpkg-dev lintian || exit 1
+clang_build() {
+  CC=clang CXX=clang++ configure_and_build "$CI_BUILD/clang-release" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+}
+
+tools/ensure-prereqs.sh libgtest-dev clang libclang-rt-14-dev dpkg-dev lintian || exit 1
 
 stage "build: GCC RelWithDebInfo with tests" build-test \
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -86,8 +91,7 @@ stage "build: GCC Debug, sanitizers, with tests" build-san \
   configure_and_build "$SAN_BUILD" -DCMAKE_BUILD_TYPE=Debug -DKEPSRV_SANITIZE=ON
 stage "build: GCC Release" build-gcc-release \
   configure_and_build "$CI_BUILD/gcc-release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
-stage "build: clang Release" build-clang-release env CC=clang CXX=clang++ \
-  configure_and_build "$CI_BUILD/clang-release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
+stage "build: clang Release" build-clang-release clang_build
 stage "build: Debian flags, dynamic, package" build-debian \
   tools/build-deb.sh "$CI_BUILD/debian" -DKEPSRV_WERROR=ON &&
   stage "package: lintian --fail-on error,warning" lintian \
