@@ -9,8 +9,8 @@
 #   JOBS               parallel compile and test jobs
 #   FUZZ_SECONDS_EACH  time for each fuzz target (default 10)
 #
-# Every build treats warnings as errors. A stage prints "ok", "FAIL" or "SKIP" with its
-# name and time; a failed stage's output follows in full; each ctest run keeps its own
+# Every build treats warnings as errors. A stage prints "ok" or "FAIL" with its name and
+# time; a failed stage's output follows in full; each ctest run keeps its own
 # closing line ("100% tests passed, ...") and names every skipped test with the reason the
 # test gave. Each stage's whole output stays in CI_BUILD/logs/. Exit status 1 if any failed.
 set -u
@@ -23,6 +23,9 @@ FUZZ_SECONDS_EACH=${FUZZ_SECONDS_EACH:-10}
 LOGS=$CI_BUILD/logs
 mkdir -p "$LOGS" || exit 1
 FAILED=0
+# Lines of a build or test log that say nothing about a fault: progress and passed tests.
+PROGRESS='^\[ *[0-9]+%\] (Building|Linking|Built target)'
+CHATTER="$PROGRESS|^ +Start +[0-9]+: |^[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +"
 
 # stage NAME LOG COMMAND...: runs the command with its output in LOG, prints the stage line.
 stage() {
@@ -34,9 +37,7 @@ stage() {
     printf 'ok   %-44s %4d s\n' "$name" $((SECONDS - start))
   else
     printf 'FAIL %-44s %4d s   (log: %s)\n' "$name" $((SECONDS - start)) "$log"
-    # Build progress lines say nothing about the fault.
-    grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built target)|^ +Start +[0-9]+: |^[0-9]+/[0-9]+ Test +#[0-9]+: .* +Passed +' \
-      "$log"
+    grep -v -E "$CHATTER" "$log"
     FAILED=1
   fi
   return $status
@@ -47,7 +48,7 @@ configure_and_build() {
   local dir=$1
   shift
   cmake -S "$ROOT" -B "$dir" -DKEPSRV_WERROR=ON "$@" >/dev/null &&
-    cmake --build "$dir" -j "$JOBS" | grep -v -E '^\[ *[0-9]+%\] (Building|Linking|Built target)'
+    cmake --build "$dir" -j "$JOBS" | grep -v -E "$PROGRESS"
   return "${PIPESTATUS[0]}"
 }
 
