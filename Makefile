@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # make demo: build kepsrv and satdat, then answer a sample message and show what was written.
 # make test: every check the project makes of itself (tools/make-test.sh): the test builds
 #            (normal and sanitizers) and the builds users make, all with warnings as errors,

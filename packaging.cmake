@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installation (cmake --install, make install) and the Debian package (cpack, make deb).
 #
 #   PREFIX/bin/kepsrv, PREFIX/bin/satdat

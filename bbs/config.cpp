@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // KEPSRV.CFG: the five positional values, and the opening of the files the run needs.
 #include "bbs/config.h"
 

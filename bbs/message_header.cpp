@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The head of the incoming message, and the head of the reply written from it.
 #include "bbs/message_header.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record of a message being appended to the import file.
 #include "bbs/message_record.h"
 

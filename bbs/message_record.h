@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record of a message being appended to the import file, so that a run killed in the
 // middle of the write cannot leave a cut message that would swallow the next one.
 //

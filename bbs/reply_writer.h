@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The import file as the server writes it: messages built in memory and appended whole.
 #pragma once
 

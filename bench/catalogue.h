@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A deterministic catalogue of realistic satellites, and search texts over it, for timing.
 #pragma once
 

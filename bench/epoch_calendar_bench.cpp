@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing of the epoch texts of the satellite list.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Peak memory and time of the server over the largest hostile messages (not a test).
 #
 #   bench/hostile.sh [KEPSRV]      (default build/kepsrv; make build first)

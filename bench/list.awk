@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The satellite list that kepsrv sends, printed from three-line element sets: a row of tally,
 # catalog number, epoch and name per satellite, in parts closed once the counted size reaches
 # `limit` (72 for a part's head, the name's length plus 11 for a row), CR LF line ends.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writes the timing catalogue into a folder: the database, the same satellites as three-line
 // element sets, and the texts that the timed searches look for.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing of the fixed-width number texts that every element line is built from.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Times whole runs of kepsrv beside what a sysop would use instead, and prints one line per
 # scenario: kepsrv's median, the reference's median, their ratio, kepsrv's peak memory.
 #

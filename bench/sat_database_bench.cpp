@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing of the database over N records: reading every record, and whole searches by name
 // and by catalog number as a command runs them (rewind, then every match until none is left).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Upper-casing in code page 437: the ASCII letters and seven accented small letters.
 #include "common/case_folding.h"
 

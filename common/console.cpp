@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The console of the usage screen: clearing it and pausing between pages.
 #include "common/console.h"
 

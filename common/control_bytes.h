@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The control-byte rule of every line written to the run log and to the import file.
 #pragma once
 

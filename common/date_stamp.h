@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Texts of dates for the run log and the epoch text: month names, dates and the time stamp.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixed-width texts of numbers for the element formats and the epoch text.
 #include "common/number_format.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run log KEPSRV.LOG: one stamped line per event.
 #include "common/run_log.h"
 

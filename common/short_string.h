@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Short strings: the 255-character text values of the system.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One satellite's elements as the thirteen-line AMSAT verbose report.
 //
 //   line  label (length)          value            form             commented mode adds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One satellite's elements as a name line and the two NASA element lines.
 //
 //   line 1  columns  piece                      line 2  columns  piece

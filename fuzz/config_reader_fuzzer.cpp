@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as KEPSRV.CFG, read as the server reads its five values.
 //
 // The values are checked against the rules applied to the file's lines: comment lines (first

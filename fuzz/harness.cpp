@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fuzz targets' shared harness: a scratch folder for their files, and checks that abort.
 #include "fuzz/harness.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: one whole run of the server over one incoming message.
 //
 //   byte 0        its low two bits pick maxReplySize: 4567, 100, 0 or 600

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the libFuzzer targets in build-fuzz (clang) and runs each for a bounded time.
 #
 #   fuzz/run.sh [SECONDS_EACH]     (default 60)

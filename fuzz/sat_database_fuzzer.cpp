@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a satellite database, searched and read as the interpreter and
 // the list do, against a plain sequential scan of the records (the searches answer from an
 // index, which must give exactly what the scan gives).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a satellite database, its first record read with ReadSatRecord
 // and written in every form the server writes a record: the commented and the plain AMSAT
 // report, the NASA two-line elements and the row of the satellite list.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a text file, read line by line, against a plain model of the rules.
 //
 // The model: Ctrl-Z (26) ends the text; a line ends at CR (an LF right after it belongs to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Writing to an open file descriptor, for the other modules of the platform layer.
 #include "platform/descriptor_io.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // DOS paths from the configuration resolved on POSIX.
 #include "platform/dos_path.h"
 

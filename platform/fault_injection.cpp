@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A test-only switch that makes the Nth write to a file fail.
 #include "platform/fault_injection.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Small files of the working folder: listed by a name prefix, written whole, removed.
 #pragma once
 

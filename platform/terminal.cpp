@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Standard output and the terminal's keyboard.
 #include "platform/terminal.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text files opened for appending, DOS style: a Ctrl-Z among the last 128 bytes ends the text.
 #pragma once
 

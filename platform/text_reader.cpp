@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Text files read line by line, DOS style, with the lone LF that FBB on Linux writes.
 #include "platform/text_reader.h"
 

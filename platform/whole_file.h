@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole files: read at once, replaced at once through a new file renamed into place.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Day numbers of the British calendar and the epoch of a record as a date and UTC time.
 #include "satdb/epoch_calendar.h"
 

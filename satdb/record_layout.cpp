@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two record layouts of FBB's satellite database and the decoder that reads through them.
 #include "satdb/record_layout.h"
 

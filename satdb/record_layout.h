@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two record layouts of FBB's satellite database, each a table of fields, and the one
 // decoder, encoder and converter that work through a table.
 //

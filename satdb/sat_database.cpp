@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // FBB's satellite database: its records read in order, and the searches by name and number.
 #include "satdb/sat_database.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 138-byte record of FBB's satellite database and its decoder and encoder.
 #include "satdb/sat_record.h"
 

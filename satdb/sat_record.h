@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One satellite as the server sees it, and the 138-byte record of FBB's satellite database
 // (SATEL.DAT) read and written through its table of fields (satdb/record_layout.h).
 #pragma once

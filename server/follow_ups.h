@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The messages sent after the reply: the help text and the satellite list in parts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One body line of the incoming message turned into its answer, within the reply budget.
 //
 //   #NUMBER  catalog search     -A -N -P  element format    ?        help text

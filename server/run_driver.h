@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One run of the server: one incoming message answered into the import file.
 #pragma once
 

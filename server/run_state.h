@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run-wide state of one answer: the reply budget, the format flags and the list counters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The screen shown when the program is started without its one parameter.
 #include "server/usage_screen.h"
 

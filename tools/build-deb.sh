@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package as a distribution would: the Debian build flags (with every
 # hardening feature a packager may turn on), the programs linked dynamically, no tests.
 #

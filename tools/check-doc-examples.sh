@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs every example of README.md, kepsrv(1) and satdat(1) that is marked as one to try in a
 # scratch folder, as written, with the built kepsrv and satdat first on PATH.
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Every C++, CMake and shell source, the Makefile and the Python and awk scripts carry the
 # licence tag in their first two lines (the second after a #! line). The sample files that
 # users receive (examples/) and the test and fuzz fixtures are data, and carry none.

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The demo: builds SATEL.DAT from the example keps with satdat in a scratch folder, lets
 # kepsrv answer the sample message there, and shows the import file and the run log.
 #

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks the build's prerequisites; as root, installs the missing ones with apt-get.
 #
 #   tools/ensure-prereqs.sh [PACKAGE...]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # make test: every check the project makes of itself, one line per stage.
 #
 #   tools/make-test.sh     (run from the source root; settings from the environment)

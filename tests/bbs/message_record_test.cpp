@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The record of a message being written: its form, and which file ends it cuts.
 #include "bbs/message_record.h"
 

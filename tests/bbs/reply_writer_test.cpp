@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The framing rules of the import file: control bytes, the "/" guard, the subject cut, and
 // the reply-size counts that stay those of the text as given.
 #include "bbs/reply_writer.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Upper-casing in code page 437.
 #include "common/case_folding.h"
 

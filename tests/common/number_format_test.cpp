@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Fixed-width texts of numbers: the padded integers, fixed-point reals, angles, conversions.
 #include "common/number_format.h"
 

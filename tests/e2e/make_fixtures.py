@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Writes the small satellite database shared by the end-to-end cases (common/SATEL.DAT), and
 the same records in the 150-byte layout of the BBS's 64-bit Linux updater
 (cases/wide_database/given/SATEL.DAT).

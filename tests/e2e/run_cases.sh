@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs every end-to-end case of the real kepsrv binary and compares the files it leaves.
 #
 #   run_cases.sh KEPSRV CASES_DIR [--update] [CASE...]

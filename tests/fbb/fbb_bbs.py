@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """A headless FBB BBS (xfbbd 7.0.11, Debian package fbb 7.011) in a scratch folder.
 
 The BBS gets one telnet port on 127.0.0.1 (without a port with a channel it never imports

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # KEPSRV behind FBB's own Linux daemon (xfbbd, Debian package fbb 7.011): runs the cases of
 # test_fbb.py against a real BBS.
 #

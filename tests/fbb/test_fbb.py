@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """KEPSRV behind FBB's own Linux daemon: messages go into the BBS's mail.in, the BBS runs
 kepsrv as its server KEPSRV, and the answers are checked in the BBS's message base as the
 sender would find them.

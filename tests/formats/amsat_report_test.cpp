@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The thirteen-line AMSAT verbose report, commented and plain, and its checksum.
 #include "formats/amsat_report.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The NASA two-line element lines: layout, checksum digits, and real element sets.
 #include "formats/nasa_tle.h"
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Standard output a pipe whose reader has gone: the usage screen and the one line that reports
 # a run log that cannot be created are lost, but the program still ends by itself with its
 # exit code (2 for the usage screen, 1 for the run log) and touches nothing else.

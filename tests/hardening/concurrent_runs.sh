@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Two runs at once, each answering with a long satellite list into the same MAIL.IN and the
 # same KEPSRV.LOG: every message is whole, and the messages of each run are, in order and
 # byte for byte, those that the run writes when it runs alone. Their messages may alternate;

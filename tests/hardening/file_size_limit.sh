@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The import file reaches the file-size limit (ulimit -f) in the middle of the satellite
 # list: the run ends by itself with exit code 1, logs the failed write and ends the list there,
 # and MAIL.IN keeps its earlier text and every message that fitted whole, the one that did not

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The import file on a small filesystem that fills up in the middle of the satellite list
 # (a 64 KiB tmpfs, mounted here when the test runs as root and may mount; skipped otherwise):
 # exit code 1, the failed write logged and the list ended there, MAIL.IN keeping its earlier

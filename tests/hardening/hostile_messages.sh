@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Hostile incoming messages, generated here:  hostile_messages.sh KEPSRV WHOLE_MESSAGES CASE
 #
 #   million_lines     1,000,000 body lines passed over, then a search and /EX

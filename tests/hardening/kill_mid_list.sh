@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # A run killed (SIGKILL) in the middle of a long satellite list, between two messages: MAIL.IN
 # keeps its earlier text and holds only whole messages, the log keeps its earlier text and
 # whole lines, and the next run appends its reply whole after them.

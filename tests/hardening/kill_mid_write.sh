@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs killed (SIGKILL) while a long list goes into MAIL.IN in one write, each followed by a
 # whole run, with no import between them: each following run cuts the unfinished message
 # off before it appends and logs it, so MAIL.IN holds only whole messages, every whole

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Shared by the hardening scripts: a scratch folder laid out as for the end-to-end cases,
 # a larger database, and checks of the import file and the run log.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Body lines of generated messages, for the hostile-message tests and bench/hostile.sh.
 
 # Lines $1 times, each from the cycle of the remaining arguments, ended by CR LF.

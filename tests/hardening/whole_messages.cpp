@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Checks an import file after runs of the server: the earlier text kept, only whole messages.
 //
 //   whole_messages IMPORT [EARLIER] [--sender CALL]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "platform/text_appender.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Day numbers of the British calendar, their dates, and the epoch text of a record.
 #include "satdb/epoch_calendar.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The two record layouts: their tables, the 150-byte records read as the 138-byte ones, the
 // plausibility of a record and the choice of a file's layout.
 #include "satdb/record_layout.h"

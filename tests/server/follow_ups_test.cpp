@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The follow-up messages: list rows dated in their real year, and the log lines that claim a
 // message only once it is whole in the import file.
 #include "server/follow_ups.h"

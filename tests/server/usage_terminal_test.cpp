@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The usage screen on a real pseudo-terminal: clearing, page prompts, keys and Ctrl-C.
 #include <gtest/gtest.h>
 #include <poll.h>

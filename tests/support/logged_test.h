@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A test run in a fresh scratch folder with the clock fixed at 15 Mar 1995 14:30, and a run
 // log whose lines it can take back.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SAT-7: the record of the worked examples of the AMSAT report and the NASA two-line sets.
 #pragma once
 

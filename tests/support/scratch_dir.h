@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A fresh temporary folder made the current directory for one test, and small file helpers.
 #pragma once
 

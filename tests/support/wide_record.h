@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The tests' own encoder of the 150-byte records of the BBS's 64-bit Linux updater, written
 // out offset by offset apart from the server's tables, so that a wrong table shows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // AMSAT blocks: KEPSRV's own reports read back, a bulletin's block, and broken blocks.
 #include "tools/satdat/amsat_block.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The options and operands of a command, and the usage errors among them.
 #include "tools/satdat/command_line.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A database shown as a table, NASA sets and AMSAT reports, with unsound records reported.
 #include "tools/satdat/database_dump.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The new database's records: stored form, newest epoch per catalog number, order, old records.
 #include "tools/satdat/database_merge.h"
 

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The demo as `make demo` runs it: every request of the sample message is answered from the
 # database that satdat built from the example keps.
 #

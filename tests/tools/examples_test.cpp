@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The files of examples/: the configuration that the usage screen prints, the help text and
 // the sample message, in the form the BBS and KEPSRV read them.
 #include <gtest/gtest.h>

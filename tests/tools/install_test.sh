@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The installed tree and the Debian package of a build: the files where they belong, the
 # installed programs answering the installed example, and the package installing into and
 # removing from a dpkg root of its own.

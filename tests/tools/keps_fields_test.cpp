@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fields of element set text: reals, integers, catalog numbers, two-digit years.
 #include "tools/satdat/keps_fields.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Sets found in a mail of keps: names, unnamed sets, AMSAT blocks, and the broken sets reported.
 #include "tools/satdat/keps_scanner.h"
 

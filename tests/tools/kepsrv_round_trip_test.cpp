@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A database built by satdat, answered from by the real kepsrv, and its answers read back.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 64-bit updater's 150-byte records turned into 138-byte ones, and the files refused.
 #include "tools/satdat/linfbb64.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A program of the build run in a folder, with its output and exit code collected.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The satdat program on the real keps of January 2018, on bad input and wrong arguments.
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The BBS's own 64-bit updater against satdat: satupdat turns the example keps into its
 # 150-byte records, and convert-linfbb64 must give the 138-byte database that the BBS's
 # updater is known to make from them, every byte but the date of the update.

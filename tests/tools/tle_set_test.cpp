@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NASA two-line sets: real sets, KEPSRV's own '-N' lines read back, and every kind of fault.
 #include "tools/satdat/tle_set.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // AMSAT verbose element sets: the thirteen labelled lines read into a record.
 //
 //   Satellite:       name (the rest of the line)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // satdat convert-linfbb64: the 150-byte file of the 64-bit Linux updater in the 138-byte layout.
 #pragma once
 

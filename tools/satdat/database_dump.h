@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every record of a database as text: a table of its fields, NASA sets or AMSAT reports.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // A database file as satdat reads it: in the layout KEPSRV reads it in, named for the user.
 #include "tools/satdat/database_file.h"
 

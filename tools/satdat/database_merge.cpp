@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The records of a new database: element sets merged with an old database, newest epoch first.
 #include "tools/satdat/database_merge.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // satdat dump: every record of a database as a table, NASA sets or AMSAT reports.
 #include "tools/satdat/dump_command.h"
 

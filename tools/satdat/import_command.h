@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // satdat import: a database built from keps text, optionally merged with an older one.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The fields of element set text: trimmed columns, numbers, catalog numbers and epoch years.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The element sets in the text of one file of keps.
 #include "tools/satdat/keps_scanner.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The element sets in the text of one file of keps: NASA two- and three-line sets and AMSAT
 // blocks, among mail headers and any other text.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // One element set read from keps text, and what was wrong with one that could not be read.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The 150-byte records of the BBS's 64-bit Linux updater, converted to the 138-byte layout.
 #include "tools/satdat/linfbb64.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // satdat: builds, inspects and converts the satellite databases of the BBS and KEPSRV.
 #include "tools/satdat/run_satdat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // satdat: builds, inspects and converts satellite databases for KEPSRV and the BBS.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // NASA two-line element sets: the two element lines read into a record.
 //
 //   line 1  columns  field                  line 2  columns  field
