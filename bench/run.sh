@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Times whole runs of kepsrv beside what a sysop would use instead, and prints one line per
-# scenario: kepsrv's median, the reference's median, their ratio, kepsrv's peak memory.
+# Times whole runs of kepsrv beside a command that does a comparable job, and prints one line
+# per scenario: kepsrv's median, the reference's median, their ratio against its target, and
+# kepsrv's peak memory against its bound.
 #
 #   bench/run.sh BUILD_DIR [KEPSRV]
 #
@@ -9,19 +10,27 @@
 # bench/kepsrv_benchmarks; the program timed is KEPSRV (default BUILD_DIR/kepsrv). Environment:
 #   BENCH_RUNS       timed runs per side and scenario, the median is shown (default 5)
 #   BENCH_MICRO      0 leaves out the micro-benchmarks (default 1)
+#   BENCH_LARGE      0 leaves out scenario (e) and its 1,000,000-record catalogue (default 1)
+#   BENCH_ALSO       another build of kepsrv (say the packaged one), timed in (a) beside it
 #   BENCH_REAL_DATA  folder of the real SATEL.DAT (default ../shared/data/real-2018)
-#   BENCH_SCRATCH    folder for the catalogue and the runs, kept afterwards (default: a fresh
+#   BENCH_SCRATCH    folder for the catalogues and the runs, kept afterwards (default: a fresh
 #                    temporary folder, removed at the end)
 #
 # (a) a message of five commands against the real 150-satellite SATEL.DAT, beside `cat` of
 #     the same input files; each timed run is the mean of 50 runs, a run being that short.
 # (b) 1,000 name searches, every other one found, maxReplySize 999999999, beside
-#     `grep -F -f` of the same names over the same satellites as three-line element sets.
-# (c) 1,000 catalog number searches the same way, beside `grep -F -f` of the numbers.
+#     `grep -c -F -f` of the same names over the same satellites as three-line element sets.
+# (c) 1,000 catalog number searches the same way, beside `grep -c -F -f` of the numbers.
 # (d) the satellite list of all 100,000 records at maxReplySize 4567, beside list.awk, which
 #     prints the same parts from the element sets (checked byte for byte below).
-# kepsrv and the reference run one after the other in every round; MAIL.IN, KEPSRV.LOG and
-# the reference's output are removed between runs, outside the timing. Peak memory is the
+# (e) the searches of (b) over 1,000,000 records (138 MB), beside the same grep.
+# (f) a message of 1,000,000 empty lines, beside awk counting its lines.
+# The references count substring matches, which is not kepsrv's answer: each is the cost of
+# one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
+# and is printed as it runs there. A reference writes to a pipe that a reader started once
+# drains, never to /dev/null, into which GNU grep stops at its first match; kepsrv writes
+# MAIL.IN and KEPSRV.LOG in that folder. kepsrv and the reference run one after the other in
+# every round; the outputs are removed between runs, outside the timing. Peak memory is the
 # maximum resident set size that /usr/bin/time -v reports for one more run.
 set -u
 export LC_ALL=C
@@ -29,14 +38,23 @@ export LC_ALL=C
 BENCH_DIR=$(cd "$(dirname "$0")" && pwd)
 BUILD=${1:?usage: bench/run.sh BUILD_DIR [KEPSRV]}
 BUILD=$(cd "$BUILD" && pwd) || exit 1
+absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 KEPSRV=${2:-$BUILD/kepsrv}
 [ -x "$KEPSRV" ] || { echo "bench: no program $KEPSRV" >&2; exit 1; }
-KEPSRV=$(cd "$(dirname "$KEPSRV")" && pwd)/$(basename "$KEPSRV")
+KEPSRV=$(absolute "$KEPSRV")
+ALSO=${BENCH_ALSO:-}
+if [ -n "$ALSO" ]; then
+  [ -x "$ALSO" ] || { echo "bench: no program $ALSO" >&2; exit 1; }
+  ALSO=$(absolute "$ALSO")
+fi
 MAKE_CATALOGUE=$BUILD/bench/kepsrv_make_catalogue
 MICRO=$BUILD/bench/kepsrv_benchmarks
 REAL_DATA=${BENCH_REAL_DATA:-$BENCH_DIR/../../shared/data/real-2018}
 RUNS=${BENCH_RUNS:-5}
+LARGE=${BENCH_LARGE:-1}
 SHORT_BATCH=50
+LARGE_COUNT=1000000
+EMPTY_LINES=1000000
 CALLSIGN=N0BBS
 SENDER=N0CALL
 DEFAULT_LIMIT=4567
@@ -52,22 +70,33 @@ done
 if [ -n "${BENCH_SCRATCH:-}" ]; then
   SCRATCH=$BENCH_SCRATCH
   mkdir -p "$SCRATCH" || fail "cannot make $SCRATCH"
-  (cd "$SCRATCH" && rm -rf data a b c d time.txt)
+  (cd "$SCRATCH" && rm -rf a b c d e f time.txt)
 else
   SCRATCH=$(mktemp -d) || fail "cannot make a temporary folder"
   trap 'rm -rf "$SCRATCH"' EXIT
 fi
 SCRATCH=$(cd "$SCRATCH" && pwd)
 DATA=$SCRATCH/data
+LARGE_DATA=$SCRATCH/data-large
 
 # ---- Set-up ----------------------------------------------------------------------------
 
-# A run folder: KEPSRV.CFG for database $2 and limit $3, a help file, the message of the
-# commands read from standard input.
+# The lines of a message body, one a line, each ending CR LF; the first two lines are the
+# message's head.
+message_of() {
+  printf 'SP KEPSRV < %s\r\nKeps\r\n' "$SENDER"
+  awk '{ printf "%s\r\n", $0 }'
+}
+
+# A run folder: KEPSRV.CFG for database $2 and limit $3, a help file, links to the files
+# named after them (from the folder of the database), and the message of the commands read
+# from standard input, ended by /EX.
 make_run_folder() {
-  local dir=$1 database=$2 limit=$3
+  local dir=$1 database=$2 limit=$3 file
+  shift 3
   mkdir -p "$dir"
   ln -s "$database" "$dir/SATEL.DAT"
+  for file in "$@"; do ln -s "$(dirname "$database")/$file" "$dir/$file"; done
   printf '; KEPSRV timing run\r\nSATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\n%s\r\n%s\r\n' \
     "$CALLSIGN" "$limit" > "$dir/KEPSRV.CFG"
   printf '%s\r\n' "KEPSRV answers satellite enquiries, one command a line:" \
@@ -76,32 +105,54 @@ make_run_folder() {
     "  -A -P -N  commented AMSAT, plain AMSAT or NASA two-line elements" \
     "  *         the list of every satellite in the database" \
     "  ?         this text" "  /EX       the end of the request" > "$dir/KEPSRV.HLP"
-  { printf 'SP KEPSRV < %s\r\nKeps\r\n' "$SENDER"; awk '{ printf "%s\r\n", $0 }'
-    printf '/EX\r\n'; } > "$dir/MESSAGE.TXT"
+  { message_of; printf '/EX\r\n'; } > "$dir/MESSAGE.TXT"
 }
 
-mkdir -p "$DATA" && "$MAKE_CATALOGUE" "$DATA" || fail "the catalogue could not be written"
+# The catalogue of $2 records in folder $1, unless a run before left it complete there.
+make_catalogue() {
+  [ -f "$1/complete" ] && return 0
+  mkdir -p "$1" && "$MAKE_CATALOGUE" "$1" "$2" && touch "$1/complete"
+}
+
+make_catalogue "$DATA" 100000 || fail "the catalogue could not be written"
 cp "$REAL_DATA/SATEL.DAT" "$DATA/REAL.DAT" && chmod u+w "$DATA/REAL.DAT"
 
 printf '%s\n' "=NOAA 19" "#25544" "-N" "=OSCAR 7 (AO-7)" "?" |
   make_run_folder "$SCRATCH/a" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
-sed 's/^/=/' "$DATA/names.txt" | make_run_folder "$SCRATCH/b" "$DATA/SATEL.DAT" 999999999
-sed 's/^/#/' "$DATA/catalogs.txt" | make_run_folder "$SCRATCH/c" "$DATA/SATEL.DAT" 999999999
-echo "*" | make_run_folder "$SCRATCH/d" "$DATA/SATEL.DAT" "$DEFAULT_LIMIT"
+sed 's/^/=/' "$DATA/names.txt" |
+  make_run_folder "$SCRATCH/b" "$DATA/SATEL.DAT" 999999999 names.txt tle.txt
+sed 's/^/#/' "$DATA/catalogs.txt" |
+  make_run_folder "$SCRATCH/c" "$DATA/SATEL.DAT" 999999999 catalogs.txt tle.txt
+echo "*" | make_run_folder "$SCRATCH/d" "$DATA/SATEL.DAT" "$DEFAULT_LIMIT" tle.txt
+if [ "$LARGE" != 0 ]; then
+  make_catalogue "$LARGE_DATA" "$LARGE_COUNT" || fail "the large catalogue could not be written"
+  sed 's/^/=/' "$LARGE_DATA/names.txt" |
+    make_run_folder "$SCRATCH/e" "$LARGE_DATA/SATEL.DAT" 999999999 names.txt tle.txt
+fi
+mkdir -p "$SCRATCH/f"
+make_run_folder "$SCRATCH/f" "$DATA/REAL.DAT" "$DEFAULT_LIMIT" < /dev/null
+{ message_of < /dev/null; awk -v n="$EMPTY_LINES" 'BEGIN { for (; n > 0; n--) printf "\r\n" }'
+  printf '/EX\r\n'; } > "$SCRATCH/f/MESSAGE.TXT"
 
-# The references: what a sysop would run instead, writing where kepsrv writes its answer.
-reference_a() { cat KEPSRV.CFG MESSAGE.TXT SATEL.DAT KEPSRV.HLP > REFERENCE.OUT; }
-reference_b() { grep -F -f "$DATA/names.txt" "$DATA/tle.txt" > REFERENCE.OUT; }
-reference_c() { grep -F -f "$DATA/catalogs.txt" "$DATA/tle.txt" > REFERENCE.OUT; }
-reference_d() {
-  awk -v header="SP $SENDER < $CALLSIGN" -v callsign="$CALLSIGN" -v limit="$DEFAULT_LIMIT" \
-    -f "$BENCH_DIR/list.awk" "$DATA/tle.txt" > REFERENCE.OUT
-}
-run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
+# The references, run in the scenario's folder: what a tuned tool needs for the same bytes.
+REFERENCE_a='cat KEPSRV.CFG MESSAGE.TXT SATEL.DAT KEPSRV.HLP'
+REFERENCE_b='grep -c -F -f names.txt tle.txt'
+REFERENCE_c='grep -c -F -f catalogs.txt tle.txt'
+REFERENCE_d="awk -v header='SP $SENDER < $CALLSIGN' -v callsign=$CALLSIGN"
+REFERENCE_d+=" -v limit=$DEFAULT_LIMIT -f $BENCH_DIR/list.awk tle.txt"
+REFERENCE_e=$REFERENCE_b
+REFERENCE_f="awk 'END {print NR}' MESSAGE.TXT"
+
+# The one reader of every reference's output, started once so that no run pays for it.
+exec {SINK}> >(cat > /dev/null)
 
 # ---- Timing ----------------------------------------------------------------------------
 
-clean_up() { rm -f MAIL.IN KEPSRV.LOG REFERENCE.OUT; }
+clean_up() { rm -f MAIL.IN KEPSRV.LOG; }
+
+run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
+run_also() { "$ALSO" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
+run_reference() { eval "$REFERENCE" >&"$SINK" 2>/dev/null < /dev/null; }
 
 # Microseconds of `batch` runs of the command, on average; the clean-up is not timed.
 ELAPSED=0
@@ -127,20 +178,29 @@ peak_kb() {
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$SCRATCH/time.txt"
 }
 
-# Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE (microseconds) and PEAK_KB for scenario $1.
+# Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE, MEDIAN_ALSO (microseconds) and PEAK_KB for scenario
+# $1, in its folder; the other build, when there is one, takes its turn in each round of (a).
 measure() {
-  local scenario=$1 batch=$2 round kepsrv=() reference=()
+  local scenario=$1 batch=$2 round kepsrv=() reference=() also=()
   cd "$SCRATCH/$scenario" || fail "no run folder $scenario"
+  local withAlso=0
+  [ -n "$ALSO" ] && [ "$scenario" = a ] && withAlso=1
   time_batch 1 run_kepsrv
-  time_batch 1 "reference_$scenario"
+  time_batch 1 run_reference
   for ((round = 0; round < RUNS; round++)); do
     time_batch "$batch" run_kepsrv
     kepsrv+=("$ELAPSED")
-    time_batch "$batch" "reference_$scenario"
+    time_batch "$batch" run_reference
     reference+=("$ELAPSED")
+    if [ $withAlso = 1 ]; then
+      time_batch "$batch" run_also
+      also+=("$ELAPSED")
+    fi
   done
   MEDIAN_KEPSRV=$(median "${kepsrv[@]}")
   MEDIAN_REFERENCE=$(median "${reference[@]}")
+  MEDIAN_ALSO=
+  [ $withAlso = 1 ] && MEDIAN_ALSO=$(median "${also[@]}")
   PEAK_KB=$(peak_kb "$KEPSRV" MESSAGE.TXT)
   cd "$SCRATCH" || exit 1
 }
@@ -153,13 +213,12 @@ check_answer() {
   (cd "$dir" && clean_up && run_kepsrv)
   grep -q 'End of message\.' "$dir/KEPSRV.LOG" || { echo "no end of message in the log"; return; }
   case $scenario in
-    b) [ "$(grep -c ' Satellite not found\.' "$dir/MAIL.IN")" = 500 ] ||
-         echo "not 500 names not found" ;;
+    b|e) [ "$(grep -c ' Satellite not found\.' "$dir/MAIL.IN")" = 500 ] ||
+           echo "not 500 names not found" ;;
     c) [ "$(grep -c ' NASA catalog number not found\.' "$dir/MAIL.IN")" = 500 ] ||
          echo "not 500 numbers not found" ;;
-    d) (cd "$dir" && reference_d)
-       local table=$dir/REFERENCE.OUT
-       tail -c "$(stat -c %s "$table")" "$dir/MAIL.IN" | cmp -s - "$table" ||
+    d) (cd "$dir" && eval "$REFERENCE_d" > "$SCRATCH/list.txt")
+       tail -c "$(stat -c %s "$SCRATCH/list.txt")" "$dir/MAIL.IN" | cmp -s - "$SCRATCH/list.txt" ||
          echo "the list differs from awk's table" ;;
   esac
 }
@@ -172,29 +231,46 @@ if [ "${BENCH_MICRO:-1}" != 0 ]; then
 fi
 
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
+ratio_of() { awk -v k="$1" -v r="$2" 'BEGIN { printf "%.2f", k / r }'; }
 
-MISSED=0
+SCENARIOS="a|$SHORT_BATCH|typical message, 5 commands, real database|0.5|32
+b|1|1,000 name searches, half found|0.5|32
+c|1|1,000 catalog searches, half found|0.5|32
+d|1|satellite list of 100,000 records|0.25|32
+e|1|1,000 name searches, 1,000,000 records|0.5|200
+f|1|1,000,000 empty lines|2|32"
+[ "$LARGE" = 0 ] && SCENARIOS=$(grep -v '^e|' <<< "$SCENARIOS")
+
 echo "$KEPSRV on $(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"
-printf '%-44s %11s %11s %-10s %7s %-7s %9s\n' scenario kepsrv reference "" ratio target \
-  "peak mem"
-while IFS='|' read -r scenario batch title reference target; do
+echo "commands, each run in its scenario's folder under $SCRATCH:"
+echo "  kepsrv:    $KEPSRV MESSAGE.TXT"
+while IFS='|' read -r scenario _; do
+  name=REFERENCE_$scenario
+  echo "  ($scenario) reference: ${!name}"
+done <<< "$SCENARIOS"
+echo
+MISSED=0
+printf '%-46s %10s %10s %-5s %7s %-7s %8s %-5s\n' scenario kepsrv reference "" ratio target \
+  "peak mem" bound
+while IFS='|' read -r scenario batch title target bound; do
+  name=REFERENCE_$scenario
+  REFERENCE=${!name}
   measure "$scenario" "$batch"
   problem=$(check_answer "$scenario")
-  ratio=$(awk -v k="$MEDIAN_KEPSRV" -v r="$MEDIAN_REFERENCE" 'BEGIN { printf "%.2f", k / r }')
+  ratio=$(ratio_of "$MEDIAN_KEPSRV" "$MEDIAN_REFERENCE")
   mb=$(awk -v kb="$PEAK_KB" 'BEGIN { printf "%.1f", kb * 1024 / 1e6 }')
   verdict=met
-  awk -v q="$ratio" -v t="$target" -v m="$mb" 'BEGIN { exit !(q <= t && m < 64) }' ||
+  awk -v q="$ratio" -v t="$target" -v m="$mb" -v b="$bound" 'BEGIN { exit !(q <= t && m < b) }' ||
     { verdict=MISSED; MISSED=1; }
   [ -n "$problem" ] && { verdict="WRONG: $problem"; MISSED=1; }
-  printf '%-44s %11s %11s %-10s %6sx <=%-5s %6s MB  %s\n' "($scenario) $title" \
-    "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_REFERENCE")" "$reference" "$ratio" "${target}x" \
-    "$mb" "$verdict"
-done <<EOF
-a|$SHORT_BATCH|typical message, 5 commands, real database|cat|1.5
-b|1|1,000 name searches, half found|grep -F -f|2
-c|1|1,000 catalog searches, half found|grep -F -f|2
-d|1|satellite list of 100,000 records|awk|1
-EOF
-[ $MISSED = 0 ] && echo "every target met (peak memory under 64 MB)" ||
-  echo "some targets missed"
+  printf '%-46s %10s %10s %-5s %6sx <=%-5s %5s MB <%-4s %s\n' "($scenario) $title" \
+    "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" "$ratio" \
+    "${target}x" "$mb" "$bound" "$verdict"
+  if [ -n "$MEDIAN_ALSO" ]; then
+    printf '%-46s %10s %10s %-5s %6sx\n' "    the same, $(basename "$ALSO")" \
+      "$(ms "$MEDIAN_ALSO")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" \
+      "$(ratio_of "$MEDIAN_ALSO" "$MEDIAN_REFERENCE")"
+  fi
+done <<< "$SCENARIOS"
+[ $MISSED = 0 ] && echo "every target met" || echo "some targets missed"
 exit 0
