@@ -41,16 +41,49 @@ std::string FormatDate(std::uint16_t day, std::uint16_t month, std::uint16_t yea
   return text + BlankPadded(year, 5);
 }
 
-std::string StampNow(bool withTime) {
-  platform::LocalDate date = fixedDate ? *fixedDate : platform::TodayLocal();
-  std::string stamp = FormatDate(static_cast<std::uint16_t>(date.day),
-                                 static_cast<std::uint16_t>(date.month),
-                                 static_cast<std::uint16_t>(date.year));
-  if (!withTime) return stamp;
-  platform::LocalTime time = fixedTime ? *fixedTime : platform::TimeOfDayLocal();
+namespace {
+
+std::string DateText(const platform::LocalDate& date) {
+  return FormatDate(static_cast<std::uint16_t>(date.day), static_cast<std::uint16_t>(date.month),
+                    static_cast<std::uint16_t>(date.year));
+}
+
+std::string TimeText(const platform::LocalTime& time) {
   std::string minute = std::to_string(time.minute);
   if (minute.size() < 2) minute.insert(0, 1, '0');
-  return stamp + " @ " + BlankPadded(static_cast<unsigned>(time.hour), 2) + ":" + minute;
+  return " @ " + BlankPadded(static_cast<unsigned>(time.hour), 2) + ":" + minute;
+}
+
+bool SameMinute(const platform::LocalDate& date, const platform::LocalTime& time,
+                const platform::LocalDate& date2, const platform::LocalTime& time2) {
+  return date.year == date2.year && date.month == date2.month && date.day == date2.day &&
+         time.hour == time2.hour && time.minute == time2.minute;
+}
+
+}  // namespace
+
+std::string StampNow(bool withTime) {
+  if (withTime) return CurrentStamp();
+  return DateText(fixedDate ? *fixedDate : platform::TodayLocal());
+}
+
+// A stamp reads the same for a whole minute: it is built anew only when the date or the time
+// read differs from the last one's. The date and the time are read at one moment, so a line
+// logged across midnight never pairs the old date with the new time.
+const std::string& CurrentStamp() {
+  static platform::LocalDate lastDate;
+  static platform::LocalTime lastTime;
+  static std::string stamp;
+  platform::LocalMoment now{};
+  if (fixedDate == nullptr || fixedTime == nullptr) now = platform::NowLocal();
+  platform::LocalDate date = fixedDate ? *fixedDate : now.date;
+  platform::LocalTime time = fixedTime ? *fixedTime : now.time;
+  if (stamp.empty() || !SameMinute(date, time, lastDate, lastTime)) {
+    stamp = DateText(date) + TimeText(time);
+    lastDate = date;
+    lastTime = time;
+  }
+  return stamp;
 }
 
 void UseFixedClockForTests(const platform::LocalDate* date, const platform::LocalTime* time) {

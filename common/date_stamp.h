@@ -17,8 +17,11 @@ std::string MonthName(std::uint8_t month);
 std::string FormatDate(std::uint16_t day, std::uint16_t month, std::uint16_t year);
 
 // The current date and, with withTime, " @ " and the time: '15 Mar 1995 @ 14:30',
-// ' 5 Mar 1995 @  9:07'. The date is read before the time.
+// ' 5 Mar 1995 @  9:07'. The date and the time are read at one moment.
 std::string StampNow(bool withTime);
+
+// StampNow(true), held until the next call: the run log's stamp without a new text per line.
+const std::string& CurrentStamp();
 
 // Unit tests only: stamps use this date and time instead of the clock; nullptr restores it.
 void UseFixedClockForTests(const platform::LocalDate* date, const platform::LocalTime* time);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The run log KEPSRV.LOG: one stamped line per event.
+// The run log KEPSRV.LOG: one stamped line per event, held in memory until the next message
+// is sent and appended to the file in one locked write.
 #pragma once
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "platform/text_appender.h"
@@ -11,13 +13,23 @@ namespace common {
 
 struct RunLog {
   platform::TextAppender file;
+  std::string held;  // whole lines logged since the last append to the file
 };
 
-// Appends the stamp, ": ", the pieces one after the other (never cut, each control byte
-// written as a blank, see BlankControlBytes) and CR LF.
+// Adds the stamp, ": ", the pieces one after the other (never cut, each control byte
+// written as a blank, see BlankControlBytes) and CR LF to the held lines; past 64 KiB of
+// them they are appended at once, so that memory stays bounded.
 void LogLine(RunLog& log, std::initializer_list<std::string_view> pieces);
 
-// Appends an empty line, which opens each run's lines.
+// Adds an empty line, which opens each run's lines.
 void LogEmptyLine(RunLog& log);
+
+// Appends the held lines to the file in one locked write (see AppendWhole). Called before
+// each message is written to the import file, so that the log never lags behind it by more
+// than the line that tells of that message.
+void FlushLog(RunLog& log);
+
+// Flushes the held lines and closes the file: every way out of the run goes through here.
+void CloseRunLog(RunLog& log);
 
 }  // namespace common

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The local date and time of day.
+// The local date and time of day, to the minute.
 #pragma once
 
 namespace platform {
@@ -15,7 +15,15 @@ struct LocalTime {
   int minute = 0;
 };
 
+struct LocalMoment {
+  LocalDate date;
+  LocalTime time;
+};
+
 LocalDate TodayLocal();
 LocalTime TimeOfDayLocal();
+
+// The date and the time of day read at one moment, so that they never straddle midnight.
+LocalMoment NowLocal();
 
 }  // namespace platform

@@ -51,6 +51,7 @@ void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign) {
 }
 
 bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
+  common::FlushLog(log);
   bbs::Sent sent = bbs::SendMessage(reply);
   if (sent.unfinishedCut > 0) {
     common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath,

@@ -153,7 +153,7 @@ int RunServer(int argc, const char* const* argv) {
     common::LogLine(log, {"ERROR: Can't find source file ", argv[1]});
   }
   platform::CloseTextReader(message);
-  platform::CloseAppender(log.file);
+  common::CloseRunLog(log);
   return exitCode;
 }
 

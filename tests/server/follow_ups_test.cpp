@@ -98,6 +98,7 @@ TEST_F(FollowUpsTest, AFailedCutBackIsLoggedAfterTheFailedWrite) {
   bbs::ReplyWriter reply = OpenImport();
   platform::FailWriteAfter(0);
   EXPECT_FALSE(server::SendHelp("HELP", reply, to, log));
+  common::FlushLog(log);  // the held error line is written first, so the failure meets MAIL.IN
   platform::FailWriteAfter(0);
   platform::FailCutBack(true);
   EXPECT_FALSE(server::SendHelp("HELP", reply, to, log));

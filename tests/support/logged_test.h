@@ -34,7 +34,7 @@ class LoggedTest : public ::testing::Test {
 
   // Closes the log and returns what was written to it; the next OpenLog starts empty.
   std::string TakeLog(common::RunLog& log) {
-    platform::CloseAppender(log.file);
+    common::CloseRunLog(log);
     std::string text = ReadFile(kLogFile);
     ::unlink(kLogFile);
     return text;
