@@ -26,7 +26,7 @@ const bench::Catalogue& CatalogueOf(std::size_t count) {
 
 satdb::SatDatabase DatabaseOf(const bench::Catalogue& catalogue) {
   satdb::SatDatabase database;
-  database.bytes = bench::DatabaseBytes(catalogue.records);
+  satdb::HoldDatabase(database, bench::DatabaseBytes(catalogue.records));
   return database;
 }
 

@@ -104,9 +104,8 @@ std::vector<Step> ReadSteps(const std::uint8_t*& data, std::size_t& size) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<Step> steps = ReadSteps(data, size);
   satdb::SatDatabase database;
-  database.bytes.assign(data, data + size);
-  database.layout = &satdb::DetectLayout(database.bytes);
-  Scan scan{database.bytes, *database.layout, 0};
+  satdb::HoldDatabase(database, std::vector<std::uint8_t>(data, data + size));
+  Scan scan{database.held, *database.layout, 0};
   SatRecord found;
   SatRecord scanned;
   for (const Step& step : steps) {

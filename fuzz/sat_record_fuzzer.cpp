@@ -132,7 +132,7 @@ void CheckListRow(const SatRecord& record, std::uint32_t tally) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   satdb::SatDatabase database;
-  database.bytes.assign(data, data + size);
+  satdb::HoldDatabase(database, std::vector<std::uint8_t>(data, data + size));
   SatRecord record;
   satdb::ReadSatRecord(database, record);
   if (size < satdb::kRecordSize) {

@@ -203,7 +203,7 @@ bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored) {
          Within(r.meanMotion, 0.05, 20.0) && r.catalogNumber >= 1 && r.catalogNumber <= 339999;
 }
 
-bool FirstRecordsPlausible(const RecordLayout& layout, const std::vector<std::uint8_t>& bytes) {
+bool FirstRecordsPlausible(const RecordLayout& layout, std::span<const std::uint8_t> bytes) {
   std::size_t count = bytes.size() / layout.recordSize;
   if (count > kMaxProbed) count = kMaxProbed;
   for (std::size_t k = 0; k < count; ++k) {
@@ -212,7 +212,7 @@ bool FirstRecordsPlausible(const RecordLayout& layout, const std::vector<std::ui
   return count > 0;
 }
 
-const RecordLayout& DetectLayout(const std::vector<std::uint8_t>& bytes) {
+const RecordLayout& DetectLayout(std::span<const std::uint8_t> bytes) {
   const std::size_t wide = kLinux64Layout.recordSize;
   if (bytes.empty() || bytes.size() % wide != 0) return kDosLayout;
   if (FirstRecordsPlausible(kLinux64Layout, bytes) && !FirstRecordsPlausible(kDosLayout, bytes)) {

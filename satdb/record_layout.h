@@ -29,6 +29,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "satdb/sat_record.h"
@@ -96,11 +97,11 @@ const char* FieldName(Field field);
 bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored);
 
 // True when the file's first records (up to eight, at least one) are plausible in the layout.
-bool FirstRecordsPlausible(const RecordLayout& layout, const std::vector<std::uint8_t>& bytes);
+bool FirstRecordsPlausible(const RecordLayout& layout, std::span<const std::uint8_t> bytes);
 
 // The layout a database file is read in: the 150-byte one when the size is a non-zero multiple
 // of 150 and the first records (up to eight) are plausible at its stride but not at the
 // 138-byte one; the 138-byte layout for every other file.
-const RecordLayout& DetectLayout(const std::vector<std::uint8_t>& bytes);
+const RecordLayout& DetectLayout(std::span<const std::uint8_t> bytes);
 
 }  // namespace satdb

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "common/case_folding.h"
 #include "platform/record_file.h"
@@ -15,21 +16,34 @@ constexpr std::size_t kNoRecord = static_cast<std::size_t>(-1);
 
 std::size_t RecordSize(const SatDatabase& database) { return database.layout->recordSize; }
 
+const std::uint8_t* Bytes(const SatDatabase& database) {
+  return database.file.slot >= 0 ? database.file.bytes : database.held.data();
+}
+
 std::size_t RecordCount(const SatDatabase& database) {
-  return database.bytes.size() / RecordSize(database);
+  return DatabaseSize(database) / RecordSize(database);
 }
 
 const std::uint8_t* StoredAt(const SatDatabase& database, std::size_t index) {
-  return database.bytes.data() + index * RecordSize(database);
+  return Bytes(database) + index * RecordSize(database);
 }
 
-// An integer of a 150-byte record that does not fit 32 bits keeps its low 32 bits, the record
-// its place: the file was judged by its first records, and one odd record further on must not
-// hide the records after it.
-SatRecord DecodeAt(const SatDatabase& database, std::size_t index) {
-  SatRecord record;
-  (void)DecodeRecord(*database.layout, StoredAt(database, index), record);
-  return record;
+// Decodes record `index` into record; false when the file no longer holds all of it, which
+// is known only once its bytes have been read. An integer of a 150-byte record that does not
+// fit 32 bits keeps its low 32 bits, the record its place: the file was judged by its first
+// records, and one odd record further on must not hide the records after it.
+bool DecodeAt(const SatDatabase& database, std::size_t index, SatRecord& record) {
+  SatRecord decoded;
+  (void)DecodeRecord(*database.layout, StoredAt(database, index), decoded);
+  if (index >= RecordCount(database)) return false;
+  record = std::move(decoded);
+  return true;
+}
+
+// The layout of the bytes the database holds, judged by their size and first records.
+void ChooseLayout(SatDatabase& database) {
+  database.layout = &DetectLayout(std::span<const std::uint8_t>(Bytes(database),
+                                                                DatabaseSize(database)));
 }
 
 std::int32_t CatalogAt(const SatDatabase& database, std::size_t index) {
@@ -126,7 +140,7 @@ std::size_t PositionAfterSearchEnd(const SatDatabase& database) {
   if (database.searchable < RecordCount(database)) {
     return (database.searchable + 1) * RecordSize(database);
   }
-  return database.bytes.size();
+  return DatabaseSize(database);
 }
 
 // The next match at or after the current position, found in the index; past the records that
@@ -142,8 +156,7 @@ void TakeNextMatch(SatDatabase& database, const SearchIndex& index, std::uint32_
     return;
   }
   std::size_t next = NextInGroup(index, hash, from, isMatch);
-  if (next != kNoRecord) {
-    record = DecodeAt(database, next);
+  if (next != kNoRecord && DecodeAt(database, next, record)) {
     database.position = (next + 1) * RecordSize(database);
     return;
   }
@@ -186,19 +199,30 @@ bool ParseHex(std::string_view digits, std::uint32_t& value) {
 }  // namespace
 
 bool OpenDatabase(SatDatabase& database, const std::string& dosPath) {
-  database = SatDatabase{};
-  if (!platform::ReadRecordFile(dosPath, database.bytes)) return false;
-  database.layout = &DetectLayout(database.bytes);
+  CloseDatabase(database);
+  if (!platform::MapRecordFile(dosPath, database.file)) return false;
+  ChooseLayout(database);
   return true;
 }
 
+void HoldDatabase(SatDatabase& database, std::vector<std::uint8_t> bytes) {
+  CloseDatabase(database);
+  database.held = std::move(bytes);
+  ChooseLayout(database);
+}
+
+std::size_t DatabaseSize(const SatDatabase& database) {
+  return database.file.slot >= 0 ? platform::MappedBytesLeft(database.file)
+                                 : database.held.size();
+}
+
 void ReadSatRecord(SatDatabase& database, SatRecord& record) {
-  if (NoWholeRecordLeft(database)) {
+  if (NoWholeRecordLeft(database) ||
+      !DecodeAt(database, database.position / RecordSize(database), record)) {
     record.name.clear();
-    database.position = std::max(database.position, database.bytes.size());
+    database.position = std::max(database.position, DatabaseSize(database));
     return;
   }
-  record = DecodeAt(database, database.position / RecordSize(database));
   database.position += RecordSize(database);
 }
 
@@ -253,13 +277,16 @@ bool ParseCatalogNumber(std::string_view text, std::int32_t& number) {
 void RewindDatabase(SatDatabase& database) { database.position = 0; }
 
 bool DatabaseAtEnd(const SatDatabase& database) {
-  return database.position >= database.bytes.size();
+  return database.position >= DatabaseSize(database);
 }
 
 bool NoWholeRecordLeft(const SatDatabase& database) {
-  return database.position + RecordSize(database) > database.bytes.size();
+  return database.position + RecordSize(database) > DatabaseSize(database);
 }
 
-void CloseDatabase(SatDatabase& database) { database = SatDatabase{}; }
+void CloseDatabase(SatDatabase& database) {
+  platform::UnmapRecordFile(database.file);
+  database = SatDatabase{};
+}
 
 }  // namespace satdb

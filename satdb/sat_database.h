@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // FBB's satellite database: its records read in order, and the searches by name and number.
 //
-// The file is read once when it is opened and kept for the run; the searches answer from an
-// index of the records before the first one with an empty name, one index per kind of search
+// The file is mapped read-only when it is opened and kept for the run (a record that the
+// updater cuts from the file meanwhile reads as the end of the database); the searches answer
+// from an index of the records before the first one with an empty name, one index per kind of search
 // built at its first search, and give exactly what a scan from the current position to that
 // record would give. Building an index costs one pass over those records; each later call
 // costs the matches it passes over, whatever the size of the file.
@@ -14,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/record_file.h"
 #include "satdb/record_layout.h"
 #include "satdb/sat_record.h"
 
@@ -29,7 +31,8 @@ struct SearchIndex {
 };
 
 struct SatDatabase {
-  std::vector<std::uint8_t> bytes;  // the whole file
+  platform::MappedFile file;        // the file, mapped read-only
+  std::vector<std::uint8_t> held;   // or, without a file, the bytes given to HoldDatabase
   const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayout when the file is opened
   std::size_t position = 0;         // byte offset of the next record to read
   bool bounded = false;             // searchable has been counted
@@ -38,9 +41,16 @@ struct SatDatabase {
   SearchIndex byCatalog;
 };
 
-// Opens the database at dosPath (read and write access, as a DOS file of records), reads it
-// and chooses its layout (DetectLayout). False when it cannot be opened or read.
+// Opens the database at dosPath (read and write access, as a DOS file of records), maps it
+// and chooses its layout (DetectLayout). False when it cannot be opened or mapped.
 [[nodiscard]] bool OpenDatabase(SatDatabase& database, const std::string& dosPath);
+
+// A database of the given bytes, as if read from a file (for tests, fuzzing and timing).
+void HoldDatabase(SatDatabase& database, std::vector<std::uint8_t> bytes);
+
+// The bytes of the database that can still be read: the file's size, or less once part of
+// the file was found cut away during the run.
+std::size_t DatabaseSize(const SatDatabase& database);
 
 // Reads the record at the current position into record and moves on by one record. A failed
 // read (the end, or a trailing partial record) empties the name, leaves the other fields as

@@ -2,6 +2,7 @@
 #include "satdb/sat_database.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <random>
@@ -174,6 +175,39 @@ TEST_F(SatDatabaseTest, MissingOrFolderDatabaseDoesNotOpen) {
   EXPECT_FALSE(satdb::OpenDatabase(db, ""));
 }
 
+// FBB's updater may cut the file while a run has it mapped: what was cut away reads as empty
+// records or as the end, never as a bus error, and every record still read is whole and right.
+TEST_F(SatDatabaseTest, AFileCutDuringTheRunEndsWhereItWasFoundGone) {
+  constexpr std::int32_t kCount = 3000;  // 414,000 bytes, about 100 pages
+  constexpr std::int32_t kKept = 1000;
+  std::string bytes;
+  for (std::int32_t i = 0; i < kCount; ++i) bytes += Stored("SAT " + std::to_string(i), i);
+  satdb::SatDatabase db = Open(bytes);
+  EXPECT_EQ(AllByName(db, "SAT 2999"), std::vector<std::int32_t>{2999});  // indexes built
+  EXPECT_EQ(AllByCatalog(db, "2998"), std::vector<std::string>{"SAT 2998"});
+  ASSERT_EQ(::truncate("SATEL.DAT", kKept * satdb::kRecordSize), 0);
+
+  EXPECT_TRUE(AllByName(db, "SAT 2999").empty());
+  EXPECT_TRUE(AllByCatalog(db, "2500").empty());
+  EXPECT_EQ(AllByName(db, "SAT 10"), std::vector<std::int32_t>{10});
+  EXPECT_LT(satdb::DatabaseSize(db), bytes.size());
+  satdb::RewindDatabase(db);
+  std::int32_t read = 0;
+  for (satdb::SatRecord r; satdb::ReadSatRecord(db, r), !r.name.empty(); ++read) {
+    ASSERT_EQ(r.name, "SAT " + std::to_string(read));
+    ASSERT_EQ(r.catalogNumber, read);
+  }
+  EXPECT_GE(read, kKept);
+  EXPECT_LT(read, kCount);
+  while (!satdb::DatabaseAtEnd(db)) {  // the rest of the cut page and then the end
+    satdb::SatRecord r;
+    satdb::ReadSatRecord(db, r);
+    ASSERT_EQ(r.name, "");
+  }
+  EXPECT_LE(satdb::DatabaseSize(db), (kKept + 30) * satdb::kRecordSize);
+  satdb::CloseDatabase(db);
+}
+
 // The plain scan that the searches must agree with: read on from the position to a match or
 // to a record with an empty name.
 void ScanByName(satdb::SatDatabase& db, const std::string& target, satdb::SatRecord& record) {
@@ -231,7 +265,7 @@ namespace {
 TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
   satdb::SatDatabase db;
   ASSERT_TRUE(satdb::OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
-  ASSERT_EQ(db.bytes.size(), 150 * satdb::kRecordSize);
+  ASSERT_EQ(satdb::DatabaseSize(db), 150 * satdb::kRecordSize);
   std::vector<satdb::SatRecord> records;
   for (satdb::SatRecord r; satdb::ReadSatRecord(db, r), !r.name.empty();) records.push_back(r);
   ASSERT_EQ(records.size(), 150u);
