@@ -50,18 +50,6 @@ std::int32_t CatalogAt(const SatDatabase& database, std::size_t index) {
   return StoredCatalogNumber(*database.layout, StoredAt(database, index));
 }
 
-// The records before the first one whose stored name is all padding: a scan ends there.
-std::size_t Searchable(SatDatabase& database) {
-  if (!database.bounded) {
-    std::size_t count = RecordCount(database);
-    std::size_t index = 0;
-    while (index < count && StoredNameLength(StoredAt(database, index)) > 0) ++index;
-    database.searchable = index;
-    database.bounded = true;
-  }
-  return database.searchable;
-}
-
 // Spreads the bits of a hash over its low bits, which pick the group.
 std::uint32_t Mix(std::uint32_t h) {
   h ^= h >> 16;
@@ -81,9 +69,24 @@ std::uint32_t HashBytes(const unsigned char* bytes, std::size_t length, ToKey to
 
 unsigned char AsIs(unsigned char c) { return c; }
 
-// The hash of a stored name as DecodeSatRecord reads it: trimmed and upper-cased.
-std::uint32_t StoredNameHash(const std::uint8_t* record) {
-  return HashBytes(record, StoredNameLength(record), common::UpCaseChar);
+// UpCaseChar as a table, for the hash of every stored name.
+struct UpCaseTable {
+  unsigned char up[256];
+};
+
+const UpCaseTable& UpCase() {
+  static const UpCaseTable table = [] {
+    UpCaseTable t;
+    for (int c = 0; c < 256; ++c) t.up[c] = common::UpCaseChar(static_cast<unsigned char>(c));
+    return t;
+  }();
+  return table;
+}
+
+// The hash of a stored name of `length` bytes as DecodeSatRecord reads it: upper-cased.
+std::uint32_t StoredNameHash(const std::uint8_t* record, std::size_t length) {
+  const UpCaseTable& table = UpCase();
+  return HashBytes(record, length, [&table](unsigned char c) { return table.up[c]; });
 }
 
 std::uint32_t TargetHash(const std::string& target) {
@@ -100,22 +103,40 @@ bool StoredNameEquals(const std::uint8_t* record, const std::string& target) {
   return true;
 }
 
-// Groups the searchable records by hashOf(record number), a counting sort in two passes: the
+// One pass over the records up to the first one whose stored name is all padding, where a
+// scan ends: the hash of each record's key by hashOf(record, name length), and that bound.
+template <typename HashOf>
+std::vector<std::uint32_t> HashSearchable(SatDatabase& database, HashOf hashOf) {
+  std::size_t count = database.bounded ? database.searchable : RecordCount(database);
+  std::vector<std::uint32_t> hashes;
+  hashes.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint8_t* record = StoredAt(database, i);
+    std::size_t length = StoredNameLength(record);
+    if (length == 0) break;
+    hashes.push_back(hashOf(record, length));
+  }
+  database.searchable = hashes.size();
+  database.bounded = true;
+  return hashes;
+}
+
+// Groups the searchable records by their hashes, a counting sort over the hashes alone: the
 // groups' sizes, then each record put in place from the last one back, which keeps every
 // group in file order.
-template <typename HashOf>
-void BuildIndex(SearchIndex& index, std::size_t count, HashOf hashOf) {
+void BuildIndex(SearchIndex& index, const std::vector<std::uint32_t>& hashes) {
+  std::size_t count = hashes.size();
   std::uint32_t groups = 1;
   while (groups < count) groups <<= 1;
   index.mask = groups - 1;
   index.start.assign(std::size_t{groups} + 1, 0);
-  for (std::size_t i = 0; i < count; ++i) ++index.start[hashOf(i) & index.mask];
+  for (std::uint32_t hash : hashes) ++index.start[hash & index.mask];
   std::uint32_t end = 0;
   for (std::uint32_t g = 0; g < groups; ++g) index.start[g] = (end += index.start[g]);
   index.start[groups] = end;
   index.records.resize(count);
   for (std::size_t i = count; i-- > 0;) {
-    index.records[--index.start[hashOf(i) & index.mask]] = static_cast<std::uint32_t>(i);
+    index.records[--index.start[hashes[i] & index.mask]] = static_cast<std::uint32_t>(i);
   }
   index.built = true;
 }
@@ -227,10 +248,8 @@ void ReadSatRecord(SatDatabase& database, SatRecord& record) {
 }
 
 void FindByName(SatDatabase& database, std::string text, SatRecord& record) {
-  std::size_t count = Searchable(database);
   if (!database.byName.built) {
-    BuildIndex(database.byName, count,
-               [&database](std::size_t i) { return StoredNameHash(StoredAt(database, i)); });
+    BuildIndex(database.byName, HashSearchable(database, StoredNameHash));
   }
   std::string target = common::UpCaseStr(std::move(text));
   auto isMatch = [&](std::size_t i) { return StoredNameEquals(StoredAt(database, i), target); };
@@ -244,11 +263,11 @@ void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record) {
     record.name.clear();
     return;
   }
-  std::size_t count = Searchable(database);
   if (!database.byCatalog.built) {
-    BuildIndex(database.byCatalog, count, [&database](std::size_t i) {
-      return NumberHash(CatalogAt(database, i));
-    });
+    BuildIndex(database.byCatalog,
+               HashSearchable(database, [&database](const std::uint8_t* stored, std::size_t) {
+                 return NumberHash(StoredCatalogNumber(*database.layout, stored));
+               }));
   }
   auto isMatch = [&](std::size_t i) {
     return CatalogAt(database, i) == number;
