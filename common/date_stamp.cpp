@@ -14,6 +14,11 @@ constexpr std::array<const char*, 12> kMonthNames = {
 const platform::LocalDate* fixedDate = nullptr;
 const platform::LocalTime* fixedTime = nullptr;
 
+// The last stamp made, and the date and time it shows.
+std::string lastStamp;
+platform::LocalDate lastDate;
+platform::LocalTime lastTime;
+
 // value right-aligned with blanks in width columns; a wider number is written whole.
 std::string BlankPadded(unsigned value, std::size_t width) {
   std::string digits = std::to_string(value);
@@ -71,19 +76,14 @@ std::string StampNow(bool withTime) {
 // read differs from the last one's. The date and the time are read at one moment, so a line
 // logged across midnight never pairs the old date with the new time.
 const std::string& CurrentStamp() {
-  static platform::LocalDate lastDate;
-  static platform::LocalTime lastTime;
-  static std::string stamp;
-  platform::LocalMoment now{};
-  if (fixedDate == nullptr || fixedTime == nullptr) now = platform::NowLocal();
-  platform::LocalDate date = fixedDate ? *fixedDate : now.date;
-  platform::LocalTime time = fixedTime ? *fixedTime : now.time;
-  if (stamp.empty() || !SameMinute(date, time, lastDate, lastTime)) {
-    stamp = DateText(date) + TimeText(time);
+  const platform::LocalDate& date = fixedDate ? *fixedDate : platform::NowLocal().date;
+  const platform::LocalTime& time = fixedTime ? *fixedTime : platform::NowLocal().time;
+  if (lastStamp.empty() || !SameMinute(date, time, lastDate, lastTime)) {
+    lastStamp = DateText(date) + TimeText(time);
     lastDate = date;
     lastTime = time;
   }
-  return stamp;
+  return lastStamp;
 }
 
 void UseFixedClockForTests(const platform::LocalDate* date, const platform::LocalTime* time) {

@@ -9,34 +9,33 @@ namespace {
 
 // The local date and minute hold from the minute's first second to its last, so one
 // time-zone conversion serves every call within that minute.
-std::tm LocalNow() {
-  static std::time_t minuteStart = 0;
-  static bool known = false;
-  static std::tm local{};  // as localtime_r left it, tm_sec included
+struct LocalMinute {
+  std::time_t start = 0;
+  bool known = false;
+  LocalMoment moment;
+};
+
+LocalMinute current;
+
+const LocalMoment& LocalNow() {
   std::time_t now = std::time(nullptr);
-  if (!known || now < minuteStart || now - minuteStart >= 60) {
+  if (!current.known || now < current.start || now - current.start >= 60) {
+    std::tm local{};
     ::localtime_r(&now, &local);
-    minuteStart = now - local.tm_sec;
-    known = true;
+    current.start = now - local.tm_sec;
+    current.known = true;
+    current.moment = {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                      {local.tm_hour, local.tm_min}};
   }
-  return local;
+  return current.moment;
 }
 
 }  // namespace
 
-LocalDate TodayLocal() {
-  std::tm local = LocalNow();
-  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-}
+LocalDate TodayLocal() { return LocalNow().date; }
 
-LocalTime TimeOfDayLocal() {
-  std::tm local = LocalNow();
-  return {local.tm_hour, local.tm_min};
-}
+LocalTime TimeOfDayLocal() { return LocalNow().time; }
 
-LocalMoment NowLocal() {
-  std::tm local = LocalNow();
-  return {{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, {local.tm_hour, local.tm_min}};
-}
+const LocalMoment& NowLocal() { return LocalNow(); }
 
 }  // namespace platform

@@ -23,7 +23,8 @@ struct LocalMoment {
 LocalDate TodayLocal();
 LocalTime TimeOfDayLocal();
 
-// The date and the time of day read at one moment, so that they never straddle midnight.
-LocalMoment NowLocal();
+// The date and the time of day read at one moment, so that they never straddle midnight;
+// held until the next call.
+const LocalMoment& NowLocal();
 
 }  // namespace platform
