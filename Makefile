@@ -48,18 +48,17 @@ test-fbb: build
 fuzz: prereqs
 	fuzz/run.sh $(FUZZ_SECONDS)
 
-# make bench: micro-benchmarks, then whole runs of kepsrv beside cat, grep and awk, first of
-# the source build's kepsrv (linked statically), then of one linked dynamically, as the
-# Debian package has it.
+# make bench: micro-benchmarks, then whole runs of the source build's kepsrv (linked
+# statically) beside cat, grep and awk; in the typical message, one linked dynamically, as the
+# Debian package has it, and a program that does nothing are timed beside it.
 bench: build
 	@tools/ensure-prereqs.sh libbenchmark-dev time
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
 	  -DKEPSRV_STATIC=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue \
-	  kepsrv
-	@bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
-	@echo
-	@BENCH_MICRO=0 bench/run.sh $(BENCH_BUILD) $(BENCH_BUILD)/kepsrv
+	  kepsrv kepsrv_do_nothing
+	@BENCH_ALSO="$(BENCH_BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_do_nothing" \
+	  bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
 
 # make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
 install: build

@@ -11,7 +11,9 @@
 #   BENCH_RUNS       timed runs per side and scenario, the median is shown (default 5)
 #   BENCH_MICRO      0 leaves out the micro-benchmarks (default 1)
 #   BENCH_LARGE      0 leaves out scenario (e) and its 1,000,000-record catalogue (default 1)
-#   BENCH_ALSO       another build of kepsrv (say the packaged one), timed in (a) beside it
+#   BENCH_ALSO       other programs, blank-separated, timed in (a) beside kepsrv with the same
+#                    parameter (make bench gives kepsrv linked dynamically, as packaged, and a
+#                    static program that does nothing, the floor of starting a program here)
 #   BENCH_REAL_DATA  folder of the real SATEL.DAT (default ../shared/data/real-2018)
 #   BENCH_SCRATCH    folder for the catalogues and the runs, kept afterwards (default: a fresh
 #                    temporary folder, removed at the end)
@@ -42,11 +44,11 @@ absolute() { echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"; }
 KEPSRV=${2:-$BUILD/kepsrv}
 [ -x "$KEPSRV" ] || { echo "bench: no program $KEPSRV" >&2; exit 1; }
 KEPSRV=$(absolute "$KEPSRV")
-ALSO=${BENCH_ALSO:-}
-if [ -n "$ALSO" ]; then
-  [ -x "$ALSO" ] || { echo "bench: no program $ALSO" >&2; exit 1; }
-  ALSO=$(absolute "$ALSO")
-fi
+ALSO=()
+for program in ${BENCH_ALSO:-}; do
+  [ -x "$program" ] || { echo "bench: no program $program" >&2; exit 1; }
+  ALSO+=("$(absolute "$program")")
+done
 MAKE_CATALOGUE=$BUILD/bench/kepsrv_make_catalogue
 MICRO=$BUILD/bench/kepsrv_benchmarks
 REAL_DATA=${BENCH_REAL_DATA:-$BENCH_DIR/../../shared/data/real-2018}
@@ -151,7 +153,7 @@ exec {SINK}> >(cat > /dev/null)
 clean_up() { rm -f MAIL.IN KEPSRV.LOG; }
 
 run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
-run_also() { "$ALSO" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
+run_also() { "$1" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_reference() { eval "$REFERENCE" >&"$SINK" 2>/dev/null < /dev/null; }
 
 # Microseconds of `batch` runs of the command, on average; the clean-up is not timed.
@@ -178,13 +180,14 @@ peak_kb() {
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$SCRATCH/time.txt"
 }
 
-# Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE, MEDIAN_ALSO (microseconds) and PEAK_KB for scenario
-# $1, in its folder; the other build, when there is one, takes its turn in each round of (a).
+# Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE, MEDIAN_ALSO (microseconds, one per other program)
+# and PEAK_KB for scenario $1, in its folder; the other programs take their turns in each
+# round of (a).
 measure() {
-  local scenario=$1 batch=$2 round kepsrv=() reference=() also=()
+  local scenario=$1 batch=$2 round i kepsrv=() reference=() others=0
+  local -A also=()
   cd "$SCRATCH/$scenario" || fail "no run folder $scenario"
-  local withAlso=0
-  [ -n "$ALSO" ] && [ "$scenario" = a ] && withAlso=1
+  [ "$scenario" = a ] && others=${#ALSO[@]}
   time_batch 1 run_kepsrv
   time_batch 1 run_reference
   for ((round = 0; round < RUNS; round++)); do
@@ -192,15 +195,18 @@ measure() {
     kepsrv+=("$ELAPSED")
     time_batch "$batch" run_reference
     reference+=("$ELAPSED")
-    if [ $withAlso = 1 ]; then
-      time_batch "$batch" run_also
-      also+=("$ELAPSED")
-    fi
+    for ((i = 0; i < others; i++)); do
+      time_batch "$batch" run_also "${ALSO[$i]}"
+      also[$i]+=" $ELAPSED"
+    done
   done
   MEDIAN_KEPSRV=$(median "${kepsrv[@]}")
   MEDIAN_REFERENCE=$(median "${reference[@]}")
-  MEDIAN_ALSO=
-  [ $withAlso = 1 ] && MEDIAN_ALSO=$(median "${also[@]}")
+  MEDIAN_ALSO=()
+  for ((i = 0; i < others; i++)); do
+    # shellcheck disable=SC2086
+    MEDIAN_ALSO+=("$(median ${also[$i]})")
+  done
   PEAK_KB=$(peak_kb "$KEPSRV" MESSAGE.TXT)
   cd "$SCRATCH" || exit 1
 }
@@ -230,6 +236,9 @@ if [ "${BENCH_MICRO:-1}" != 0 ]; then
   echo
 fi
 
+# A program by its folder and name: build-bench/kepsrv.
+short_name() { echo "$(basename "$(dirname "$1")")/$(basename "$1")"; }
+
 ms() { awk -v us="$1" 'BEGIN { printf "%.2f ms", us / 1000 }'; }
 ratio_of() { awk -v k="$1" -v r="$2" 'BEGIN { printf "%.2f", k / r }'; }
 
@@ -244,6 +253,7 @@ f|1|1,000,000 empty lines|2|32"
 echo "$KEPSRV on $(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"
 echo "commands, each run in its scenario's folder under $SCRATCH:"
 echo "  kepsrv:    $KEPSRV MESSAGE.TXT"
+for program in "${ALSO[@]}"; do echo "  (a) also:  $program MESSAGE.TXT"; done
 while IFS='|' read -r scenario _; do
   name=REFERENCE_$scenario
   echo "  ($scenario) reference: ${!name}"
@@ -266,11 +276,11 @@ while IFS='|' read -r scenario batch title target bound; do
   printf '%-46s %10s %10s %-5s %6sx <=%-5s %5s MB <%-4s %s\n' "($scenario) $title" \
     "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" "$ratio" \
     "${target}x" "$mb" "$bound" "$verdict"
-  if [ -n "$MEDIAN_ALSO" ]; then
-    printf '%-46s %10s %10s %-5s %6sx\n' "    the same, $(basename "$ALSO")" \
-      "$(ms "$MEDIAN_ALSO")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" \
-      "$(ratio_of "$MEDIAN_ALSO" "$MEDIAN_REFERENCE")"
-  fi
+  for ((i = 0; i < ${#MEDIAN_ALSO[@]}; i++)); do
+    printf '%-46s %10s %10s %-5s %6sx\n' "    the same, $(short_name "${ALSO[$i]}")" \
+      "$(ms "${MEDIAN_ALSO[$i]}")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" \
+      "$(ratio_of "${MEDIAN_ALSO[$i]}" "$MEDIAN_REFERENCE")"
+  done
 done <<< "$SCENARIOS"
 [ $MISSED = 0 ] && echo "every target met" || echo "some targets missed"
 exit 0
