@@ -35,7 +35,8 @@ std::uintptr_t PageStart(std::uintptr_t address) {
 
 // A bus error inside a mapping means that the file no longer reaches that page: the page and
 // everything after it in the mapping become zeros and the faulting read is done again. Any
-// other bus error is a fault of the program and ends it as it would have without the handler.
+// other bus error (or a SIGBUS sent by someone) ends the program as it would have without
+// the handler.
 void OnBusError(int, siginfo_t* info, void*) {
   auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
   for (Mapping& mapping : mappings) {
@@ -51,6 +52,7 @@ void OnBusError(int, siginfo_t* info, void*) {
     return;
   }
   ::signal(SIGBUS, SIG_DFL);
+  if (info->si_code <= 0) ::raise(SIGBUS);  // sent, not met: nothing would raise it again
 }
 
 bool HandleBusErrors() {
@@ -58,7 +60,7 @@ bool HandleBusErrors() {
   if (installed) return true;
   struct sigaction action {};
   action.sa_sigaction = OnBusError;
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   installed = ::sigaction(SIGBUS, &action, nullptr) == 0;
   return installed;
