@@ -263,15 +263,14 @@ std::string PaddedDecimal(std::int64_t value, std::uint8_t width) {
 
 }  // namespace
 
+// The digits are written from the right into a text of zeros, the count of them and no more.
 std::string ZeroPadded(std::int32_t value, std::uint8_t digits) {
-  std::size_t count = digits == 0 ? 1 : digits;
-  char text[16];
-  char* end = std::to_chars(text, text + sizeof text, static_cast<std::uint32_t>(value)).ptr;
-  std::string_view written(text, static_cast<std::size_t>(end - text));
-  if (written.size() >= count) return std::string(written.substr(written.size() - count));
-  std::string padded(count - written.size(), '0');
-  padded += written;
-  return padded;
+  std::string text(digits == 0 ? 1 : digits, '0');
+  auto rest = static_cast<std::uint32_t>(value);
+  for (std::size_t at = text.size(); at-- > 0 && rest != 0; rest /= 10) {
+    text[at] = static_cast<char>('0' + rest % 10);
+  }
+  return text;
 }
 
 std::string PaddedInt(std::int32_t value, std::uint8_t width) { return PaddedDecimal(value, width); }

@@ -84,9 +84,15 @@ bool SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addres
 
 std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
   std::string epoch = satdb::FormatRealEpoch(record);
-  return common::PaddedInt(Clamp32(tally), 5) + ": " +
-         common::PaddedInt(record.catalogNumber, 7) + " " + epoch.substr(0, 12) +
-         epoch.substr(14) + " " + record.name;
+  std::string row = common::PaddedInt(Clamp32(tally), 5);
+  row += ": ";
+  row += common::PaddedInt(record.catalogNumber, 7);
+  row += ' ';
+  row.append(epoch, 0, 12);
+  row.append(epoch, 14);
+  row += ' ';
+  row += record.name;
+  return row;
 }
 
 bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
