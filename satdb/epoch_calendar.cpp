@@ -58,8 +58,8 @@ std::int32_t DayZero(std::uint8_t month, std::int32_t year) {
 // The day numbers that the walk can name: 31 March of year 1 to 30 November 65535. Any
 // other day number is taken as the nearer of these two days.
 std::int32_t ClampedDayNumber(std::int32_t n) {
-  const std::int32_t first = DayZero(4, kFirstYear + 1);
-  const std::int32_t last = DayZero(12, kLastYear);
+  static const std::int32_t first = DayZero(4, kFirstYear + 1);
+  static const std::int32_t last = DayZero(12, kLastYear);
   if (n < first) return first;
   if (n > last) return last;
   return n;
@@ -155,9 +155,19 @@ void EpochToDateTime(const SatRecord& record, std::uint16_t& year, std::uint8_t&
 std::string FormatEpoch(const SatRecord& record) {
   EpochDateTime t;
   EpochToDateTime(record, t.year, t.month, t.day, t.hour, t.minute, t.second);
-  return common::ZeroPadded(t.day, 2) + " " + common::MonthName(t.month).substr(0, 3) + " " +
-         common::ZeroPadded(t.year, 4) + " @ " + common::ZeroPadded(t.hour, 2) + ":" +
-         common::ZeroPadded(t.minute, 2) + ":" + common::ZeroPadded(t.second, 2) + "z";
+  std::string text = common::ZeroPadded(t.day, 2);
+  text += ' ';
+  text.append(common::MonthName(t.month), 0, 3);
+  text += ' ';
+  text += common::ZeroPadded(t.year, 4);
+  text += " @ ";
+  text += common::ZeroPadded(t.hour, 2);
+  text += ':';
+  text += common::ZeroPadded(t.minute, 2);
+  text += ':';
+  text += common::ZeroPadded(t.second, 2);
+  text += 'z';
+  return text;
 }
 
 std::uint16_t RealEpochYear(std::uint16_t readYear) {
