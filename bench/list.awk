@@ -5,7 +5,8 @@
 #
 #   awk -v header='SP N0CALL < N0BBS' -v callsign=N0BBS -v limit=4567 -f list.awk tle.txt
 #
-# The epoch's two-digit year counts from 1900, as the server reads FBB's stored years.
+# The epoch's two-digit year is its real year, as the server dates the list: 57 to 99 in the
+# 1900s, 00 to 56 in the 2000s.
 BEGIN {
   split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", monthName, " ")
   split("31 28 31 30 31 30 31 31 30 31 30 31", monthDays, " ")
@@ -43,6 +44,7 @@ function catalogNumber(line,    text, letter) {
 function epochText(line,    epoch, year, day, seconds, month, length_) {
   epoch = substr(line, 19, 14)
   year = 1900 + substr(epoch, 1, 2)
+  if (year < 1957) year += 100
   day = substr(epoch, 3) + 0
   seconds = int((day - int(day)) * 86400 + 0.5)
   day = int(day)
