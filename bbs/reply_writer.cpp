@@ -10,8 +10,21 @@
 namespace bbs {
 namespace {
 
+// A body line that SafeImportLine would leave as it is, as nearly every line is.
+bool SafeAsItStands(std::string_view text, LineRole role) {
+  if (role != LineRole::body || (!text.empty() && text[0] == '/')) return false;
+  for (char c : text) {
+    if (common::IsControlByte(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
 void AddLine(ReplyWriter& writer, std::string_view text, LineRole role) {
-  writer.message += SafeImportLine(text, role);
+  if (SafeAsItStands(text, role)) {
+    writer.message += text;
+  } else {
+    writer.message += SafeImportLine(text, role);
+  }
   writer.message += "\r\n";
 }
 

@@ -102,7 +102,10 @@ bool ScaledRounded(const Binary& binary, int scale, std::uint64_t& result) {
 bool FastDigits(double magnitude, Digits& digits) {
   Binary binary;
   if (!Decompose(magnitude, binary)) return false;
-  int exponent = static_cast<int>(std::floor(std::log10(magnitude))) + 1;
+  // The magnitude lies in [2^p, 2^(p+1)), so its decimal exponent is p * log10(2) + 1 or one
+  // more; the loop below moves it by one where the digits say so.
+  int power = 52 - binary.shift;
+  int exponent = static_cast<int>(std::floor(power * 0.30102999566398120)) + 1;
   for (int attempt = 0; attempt < 3; ++attempt) {
     int scale = kDigits - exponent;
     if (scale < 0 || scale > kMaxScale) return false;
