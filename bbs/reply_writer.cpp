@@ -10,11 +10,28 @@
 namespace bbs {
 namespace {
 
+// IsControlByte as a table, for the bytes of every line written.
+struct ControlTable {
+  bool control[256];
+};
+
+const ControlTable& Controls() {
+  static const ControlTable table = [] {
+    ControlTable t;
+    for (int c = 0; c < 256; ++c) {
+      t.control[c] = common::IsControlByte(static_cast<unsigned char>(c));
+    }
+    return t;
+  }();
+  return table;
+}
+
 // A body line that SafeImportLine would leave as it is, as nearly every line is.
 bool SafeAsItStands(std::string_view text, LineRole role) {
   if (role != LineRole::body || (!text.empty() && text[0] == '/')) return false;
+  const ControlTable& table = Controls();
   for (char c : text) {
-    if (common::IsControlByte(static_cast<unsigned char>(c))) return false;
+    if (table.control[static_cast<unsigned char>(c)]) return false;
   }
   return true;
 }

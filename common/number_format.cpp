@@ -250,7 +250,8 @@ std::int32_t ClampedInt(double whole) {
 std::string WholeDigits(double whole) {
   char buffer[320];
   if (whole < 1e19) {
-    char* end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(whole)).ptr;
+    auto digits = static_cast<std::uint64_t>(whole);
+    char* end = std::to_chars(buffer, buffer + sizeof buffer, digits).ptr;
     return std::string(buffer, end);
   }
   std::snprintf(buffer, sizeof buffer, "%.0f", whole);
@@ -276,7 +277,9 @@ std::string ZeroPadded(std::int32_t value, std::uint8_t digits) {
   return text;
 }
 
-std::string PaddedInt(std::int32_t value, std::uint8_t width) { return PaddedDecimal(value, width); }
+std::string PaddedInt(std::int32_t value, std::uint8_t width) {
+  return PaddedDecimal(value, width);
+}
 
 // NaN is written "NaN" and the infinities "Inf" and "-Inf", right-aligned like any value.
 // Every finite value, however large, takes the one digit rule: beyond 18 significant digits
