@@ -71,13 +71,9 @@ void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view s
 }
 
 void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
-                       std::int32_t& replySize) {
-  for (const std::string& line : lines) {
-    WriteLine(writer, line);
-    std::int64_t grown = static_cast<std::int64_t>(replySize) +
-                         static_cast<std::int64_t>(line.size()) + 2;
-    replySize = grown > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(grown);
-  }
+                       ReplySize& replySize) {
+  for (const std::string& line : lines) WriteLine(writer, line);
+  Add(replySize, CountedLength(lines));
 }
 
 Sent SendMessage(ReplyWriter& writer) {

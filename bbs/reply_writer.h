@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbs/reply_size.h"
 #include "platform/text_appender.h"
 
 namespace bbs {
@@ -45,10 +46,10 @@ void WriteEndLine(ReplyWriter& writer);
 // Adds the pieces one after the other as one line, with no cut at 255 characters.
 void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view second);
 
-// Adds each line with WriteLine and its length as given plus 2 to replySize (a blank put
-// before a "/" is not counted), which stops at its largest value rather than wrap.
+// Adds each line with WriteLine and counts them in replySize as given (see CountedLength): a
+// blank put before a "/" is not counted.
 void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
-                       std::int32_t& replySize);
+                       ReplySize& replySize);
 
 // What SendMessage did.
 struct Sent {

@@ -18,7 +18,6 @@
 #include "formats/amsat_report.h"
 
 #include <array>
-#include <climits>
 
 #include "common/number_format.h"
 #include "common/short_string.h"
@@ -114,11 +113,6 @@ std::vector<std::string> AmsatReportLines(const SatRecord& record, bool commente
   }
   lines.push_back("Checksum:    " + common::PaddedInt(checksum, 9));
   return lines;
-}
-
-void WriteAmsat(bbs::ReplyWriter& writer, const SatRecord& record, bool commented,
-                std::int32_t& replySize) {
-  bbs::WriteCountedLines(writer, AmsatReportLines(record, commented), replySize);
 }
 
 }  // namespace formats

@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "bbs/reply_writer.h"
 #include "satdb/sat_record.h"
 
 namespace formats {
@@ -19,10 +18,5 @@ std::vector<std::string> AmsatReportLines(const satdb::SatRecord& record, bool c
 // What a line adds to the report's checksum: digits their value, "-" 1 and "+" 2, every other
 // character nothing.
 std::int32_t LineWeight(std::string_view line);
-
-// Writes the report into the reply and adds each line's length plus 2 to replySize
-// (which stops at INT32_MAX rather than wrap).
-void WriteAmsat(bbs::ReplyWriter& writer, const satdb::SatRecord& record, bool commented,
-                std::int32_t& replySize);
 
 }  // namespace formats

@@ -17,7 +17,6 @@
 #include "formats/nasa_tle.h"
 
 #include <array>
-#include <climits>
 
 #include "common/number_format.h"
 #include "common/short_string.h"
@@ -115,10 +114,6 @@ int TleChecksum(const std::string& text) {
     if (c == '-') sum = (sum + 1) % 10;
   }
   return sum;
-}
-
-void WriteNasa(bbs::ReplyWriter& writer, const SatRecord& record, std::int32_t& replySize) {
-  bbs::WriteCountedLines(writer, NasaTleLines(record), replySize);
 }
 
 }  // namespace formats

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "bbs/reply_writer.h"
 #include "satdb/sat_record.h"
 
 namespace formats {
@@ -17,10 +16,5 @@ std::vector<std::string> NasaTleLines(const satdb::SatRecord& record);
 
 // The modulo-10 two-line checksum of text: digits add their value, "-" adds 1.
 int TleChecksum(const std::string& text);
-
-// Writes the three lines into the reply and adds each line's length plus 2 to replySize
-// (which stops at INT32_MAX rather than wrap).
-void WriteNasa(bbs::ReplyWriter& writer, const satdb::SatRecord& record,
-               std::int32_t& replySize);
 
 }  // namespace formats

@@ -80,15 +80,10 @@ void CheckNasa(const SatRecord& record) {
 void CheckWritten(const SatRecord& record, std::int32_t startSize) {
   for (int form = 0; form < 3; ++form) {
     bbs::ReplyWriter writer;
-    std::int32_t replySize = startSize;
-    std::vector<std::string> lines;
-    if (form == 2) {
-      formats::WriteNasa(writer, record, replySize);
-      lines = formats::NasaTleLines(record);
-    } else {
-      formats::WriteAmsat(writer, record, form == 0, replySize);
-      lines = formats::AmsatReportLines(record, form == 0);
-    }
+    bbs::ReplySize replySize{startSize};
+    std::vector<std::string> lines = form == 2 ? formats::NasaTleLines(record)
+                                               : formats::AmsatReportLines(record, form == 0);
+    bbs::WriteCountedLines(writer, lines, replySize);
     std::string expected;
     std::int64_t size = startSize;
     for (std::string line : lines) {
@@ -104,7 +99,7 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
       fuzz::Require(c != '/' || (at > 0 && writer.message[at - 1] != '\n'),
                     "a reply line beginning with a slash");
     }
-    fuzz::Require(replySize == (size > INT32_MAX ? INT32_MAX : size), "a wrong replySize");
+    fuzz::Require(replySize.value == (size > INT32_MAX ? INT32_MAX : size), "a wrong replySize");
   }
 }
 

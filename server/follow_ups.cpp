@@ -31,13 +31,13 @@ void WritePart(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addr
                RunState& state, satdb::SatRecord& record) {
   ++state.partNumber;
   WritePartHead(reply, to, state.partNumber);
-  state.replySize = kPartHeadSize;
+  state.replySize = {kPartHeadSize};
   do {
     satdb::ReadSatRecord(database, record);
     ++state.tally;
     bbs::WriteLine(reply, ListRow(state.tally, record));
-    state.replySize += static_cast<std::int32_t>(record.name.size()) + kRowExtra;
-  } while (state.replySize < state.maxReplySize && !satdb::NoWholeRecordLeft(database));
+    bbs::Add(state.replySize, static_cast<std::int64_t>(record.name.size()) + kRowExtra);
+  } while (state.replySize.value < state.maxReplySize && !satdb::NoWholeRecordLeft(database));
   WriteTrailer(reply, to.callsign);
 }
 

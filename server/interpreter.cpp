@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "bbs/reply_size.h"
 #include "common/case_folding.h"
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
@@ -30,9 +31,9 @@ constexpr Search kNameSearch = {"Search for ", satdb::FindByName, " Satellite no
 
 char SecondChar(const std::string& line) { return line.size() > 1 ? line[1] : '\0'; }
 
-std::int32_t Length(const std::string& line) { return static_cast<std::int32_t>(line.size()); }
-
-bool OverBudget(const RunState& state) { return state.replySize > state.maxReplySize; }
+bool OverBudget(const RunState& state) {
+  return bbs::Exceeds(state.replySize, state.maxReplySize);
+}
 
 // Every match in database order, until none is left or the reply is over its limit.
 bool RunSearch(LineContext& context, const Search& search) {
@@ -44,7 +45,8 @@ bool RunSearch(LineContext& context, const Search& search) {
     if (context.record.name.empty()) {
       if (context.state.foundCount == 0) {
         bbs::WritePieces(context.reply, argument, search.notFound);
-        context.state.replySize += Length(context.line) + search.notFoundExtra;
+        bbs::Add(context.state.replySize,
+                 static_cast<std::int64_t>(context.line.size()) + search.notFoundExtra);
       }
       return false;
     }
@@ -70,7 +72,7 @@ struct Request {
 void AnswerRequest(LineContext& context, const Request& request, bool& requested) {
   const bool again = requested;
   bbs::WriteLine(context.reply, again ? request.againLine : request.sentLine);
-  context.state.replySize += again ? request.againSize : request.sentSize;
+  bbs::Add(context.state.replySize, again ? request.againSize : request.sentSize);
   common::LogLine(context.log, {request.logText, again ? " (Again)." : "."});
   requested = true;
 }
@@ -120,7 +122,7 @@ bool ModeChange(LineContext& context) {
     bbs::WriteLine(context.reply, "");
     bbs::WriteLine(context.reply, mode.replyLine);
     common::LogLine(context.log, {mode.logText});
-    context.state.replySize += mode.added;
+    bbs::Add(context.state.replySize, mode.added);
   }
   return false;
 }
@@ -175,11 +177,10 @@ bool InterpretLine(LineContext& context) {
 
 void WriteElements(bbs::ReplyWriter& reply, const satdb::SatRecord& record, RunState& state) {
   bbs::WriteLine(reply, "");
-  if (state.nasaFormat) {
-    formats::WriteNasa(reply, record, state.replySize);
-  } else {
-    formats::WriteAmsat(reply, record, state.commented, state.replySize);
-  }
+  bbs::WriteCountedLines(reply,
+                         state.nasaFormat ? formats::NasaTleLines(record)
+                                          : formats::AmsatReportLines(record, state.commented),
+                         state.replySize);
 }
 
 }  // namespace server

@@ -48,7 +48,9 @@ LoopEnd AnswerBody(platform::TextReader& message, bbs::FirstBodyLine body, LineC
     context.state.foundCount = 0;
     if (InterpretLine(context)) return LoopEnd::endOfMessage;
     haveLine = platform::ReadTextLine(message, context.line) == platform::LineRead::line;
-    if (context.state.replySize > context.state.maxReplySize) return LoopEnd::overflow;
+    if (bbs::Exceeds(context.state.replySize, context.state.maxReplySize)) {
+      return LoopEnd::overflow;
+    }
   }
 }
 

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+#include "bbs/reply_size.h"
+
 namespace server {
 
 struct RunState {
-  std::int32_t replySize = 0;  // compared with maxReplySize as signed 32-bit numbers
+  bbs::ReplySize replySize;
   std::int32_t maxReplySize = 0;
   bool commented = true;
   bool nasaFormat = false;

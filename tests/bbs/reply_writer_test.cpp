@@ -1,19 +1,25 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The framing rules of the import file: control bytes, the "/" guard, the subject cut, and
-// the reply-size counts that stay those of the text as given.
+// the reply size, counted as the text was given and never wrapping.
 #include "bbs/reply_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
+#include <vector>
 
 #include "common/control_bytes.h"
+#include "formats/amsat_report.h"
+#include "formats/nasa_tle.h"
+#include "support/sat7_record.h"
 
 namespace {
 
 using bbs::LineRole;
 using bbs::SafeImportLine;
 using namespace std::string_literals;
+using Lines = std::vector<std::string>;
 
 TEST(ControlBytes, EveryControlByteButTheTabIsABlank) {
   for (int c = 0; c < 256; ++c) {
@@ -66,10 +72,56 @@ TEST(ReplyWriter, OnlyTheEndLineIsWrittenAsItStands) {
 
 TEST(ReplyWriter, CountsTheLinesAsGivenNotAsGuarded) {
   bbs::ReplyWriter writer;
-  std::int32_t replySize = 10;
+  bbs::ReplySize replySize{10};
   bbs::WriteCountedLines(writer, {"/EX", "a\0b"s}, replySize);
   EXPECT_EQ(writer.message, " /EX\r\na b\r\n");
-  EXPECT_EQ(replySize, 10 + 5 + 5);
+  EXPECT_EQ(replySize.value, 10 + 5 + 5);
+}
+
+// The element lines of SAT-7 count as the budget has always counted them.
+TEST(ReplyWriter, CountsEachLineAndItsLineEnd) {
+  const satdb::SatRecord sat7 = testing_support::Sat7Record();
+  const struct {
+    Lines lines;
+    std::int32_t start;
+    std::int32_t counted;
+  } cases[] = {
+      {formats::NasaTleLines(sat7), 10, 10 + 149},
+      {formats::AmsatReportLines(sat7, true), 1000, 1000 + 499},
+      {formats::AmsatReportLines(sat7, false), 0, 362},
+      {{}, 7, 7},
+      {{"", "\x1A"}, 0, 5},
+      {formats::AmsatReportLines(sat7, true), INT32_MAX - 100, INT32_MAX},
+  };
+  for (const auto& c : cases) {
+    bbs::ReplyWriter writer;
+    bbs::ReplySize size{c.start};
+    bbs::WriteCountedLines(writer, c.lines, size);
+    EXPECT_EQ(size.value, c.counted) << c.start;
+    std::string expected;
+    for (std::string line : c.lines) expected += line + "\r\n";
+    if (c.lines.size() == 2) expected = "\r\n \r\n";
+    EXPECT_EQ(writer.message, expected);
+  }
+}
+
+TEST(ReplySize, StopsAtItsLargestValue) {
+  bbs::ReplySize size{INT32_MAX - 1};
+  bbs::Add(size, 1);
+  EXPECT_EQ(size.value, INT32_MAX);
+  bbs::Add(size, 1);
+  EXPECT_EQ(size.value, INT32_MAX);
+  bbs::Add(size, INT64_MAX / 2);
+  EXPECT_EQ(size.value, INT32_MAX);
+  EXPECT_TRUE(bbs::Exceeds(size, INT32_MAX - 1));
+  EXPECT_FALSE(bbs::Exceeds(size, INT32_MAX));
+}
+
+TEST(ReplyWriter, WritesCtrlZAsABlankInEveryPiece) {
+  bbs::ReplyWriter writer;
+  bbs::WriteLine(writer, "a\032b");
+  bbs::WritePieces(writer, "\x1A", "c\x1A");
+  EXPECT_EQ(writer.message, "a b\r\n c \r\n");
 }
 
 }  // namespace

@@ -51,12 +51,6 @@ const Lines kPlainSat7 = {
     "Checksum:          299",
 };
 
-std::string Joined(const Lines& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
 // The last line's number: the weight of the other twelve.
 int Checksum(const satdb::SatRecord& record, bool commented) {
   return std::atoi(AmsatReportLines(record, commented).back().substr(13).c_str());
@@ -64,20 +58,10 @@ int Checksum(const satdb::SatRecord& record, bool commented) {
 
 TEST(AmsatReport, WritesTheCommentedSat7Example) {
   EXPECT_EQ(AmsatReportLines(Sat7(), true), kCommentedSat7);
-  bbs::ReplyWriter writer;
-  std::int32_t replySize = 1000;
-  WriteAmsat(writer, Sat7(), true, replySize);
-  EXPECT_EQ(writer.message, Joined(kCommentedSat7));
-  EXPECT_EQ(replySize, 1000 + 499);
 }
 
 TEST(AmsatReport, WritesThePlainSat7Example) {
   EXPECT_EQ(AmsatReportLines(Sat7(), false), kPlainSat7);
-  bbs::ReplyWriter writer;
-  std::int32_t replySize = 0;
-  WriteAmsat(writer, Sat7(), false, replySize);
-  EXPECT_EQ(writer.message, Joined(kPlainSat7));
-  EXPECT_EQ(replySize, 362);
 }
 
 TEST(AmsatReport, NamesAZeroElementSetUnknownInTheCommentedReportOnly) {
@@ -153,13 +137,6 @@ TEST(AmsatReport, StaysWithinShortStringsForValuesNoRecordHolds) {
   }
   EXPECT_EQ(AmsatReportLines(record, true)[4],
             "Inclination:            NaN     deg      (           NaN)");
-}
-
-TEST(AmsatReport, StopsTheReplySizeAtItsLargestValue) {
-  bbs::ReplyWriter writer;
-  std::int32_t replySize = INT32_MAX - 100;
-  WriteAmsat(writer, Sat7(), true, replySize);
-  EXPECT_EQ(replySize, INT32_MAX);
 }
 
 }  // namespace

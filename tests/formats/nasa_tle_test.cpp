@@ -42,11 +42,6 @@ TEST(NasaTle, WritesTheSat7Example) {
       "2 14129  98.7654 210.1234 0012345  45.6789 314.1593 14.29876543234560",
   };
   EXPECT_EQ(NasaTleLines(Sat7()), expected);
-  bbs::ReplyWriter writer;
-  std::int32_t replySize = 10;
-  WriteNasa(writer, Sat7(), replySize);
-  EXPECT_EQ(writer.message, expected[0] + "\r\n" + expected[1] + "\r\n" + expected[2] + "\r\n");
-  EXPECT_EQ(replySize, 10 + 149);
 }
 
 TEST(NasaTleChecksum, WeighsDigitsAndMinusSignsOnly) {
@@ -164,13 +159,6 @@ TEST(NasaTle, StaysWithinShortStringsForValuesNoRecordHolds) {
   }
   ExpectChecksumDigitLast(NasaTleLines(record)[1]);
   EXPECT_EQ(NasaTleLines(record)[2].substr(26, 7), "7483648");  // INT32_MIN, 7 digits
-}
-
-TEST(NasaTle, StopsTheReplySizeAtItsLargestValue) {
-  bbs::ReplyWriter writer;
-  std::int32_t replySize = INT32_MAX - 100;
-  WriteNasa(writer, Sat7(), replySize);
-  EXPECT_EQ(replySize, INT32_MAX);
 }
 
 // --- Real element sets of January 2018 --------------------------------------------------

@@ -1,0 +1,19 @@
+// The size of a reply as its budget counts it, in one signed 32-bit count that never wraps.
+#include "bbs/reply_size.h"
+
+namespace bbs {
+
+void Add(ReplySize& size, std::int64_t amount) {
+  std::int64_t grown = static_cast<std::int64_t>(size.value) + amount;
+  size.value = grown > INT32_MAX ? INT32_MAX : static_cast<std::int32_t>(grown);
+}
+
+bool Exceeds(const ReplySize& size, std::int32_t limit) { return size.value > limit; }
+
+std::int64_t CountedLength(const std::vector<std::string>& lines) {
+  std::int64_t length = 0;
+  for (const std::string& line : lines) length += static_cast<std::int64_t>(line.size()) + 2;
+  return length;
+}
+
+}  // namespace bbs

@@ -1,0 +1,24 @@
+// The size of a reply as its budget counts it, in one signed 32-bit count that never wraps.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bbs {
+
+// Compared with maxReplySize as a signed 32-bit number. Every addition goes through Add.
+struct ReplySize {
+  std::int32_t value = 0;
+};
+
+// Adds amount (0 or more); the count stops at INT32_MAX rather than wrap.
+void Add(ReplySize& size, std::int64_t amount);
+
+// True when the count is above limit: the reply is over its budget.
+bool Exceeds(const ReplySize& size, std::int32_t limit);
+
+// What lines written to the reply count: each line's length plus 2 for its CR LF.
+std::int64_t CountedLength(const std::vector<std::string>& lines);
+
+}  // namespace bbs
