@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Writing to an open file descriptor, for the other modules of the platform layer.
+// Reading and writing an open file descriptor whole, for the other modules of the platform layer.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace platform {
 
 // Writes all size bytes, going on after short writes and interrupted calls. False when a write
 // fails; errno then tells why, and some of the bytes may have been written.
 [[nodiscard]] bool WriteAll(int fd, const void* data, std::size_t size);
+
+// Reads from fd to its end and appends what it read to bytes, going on after interrupted
+// calls. False when a read fails; errno then tells why, and bytes holds what came before.
+[[nodiscard]] bool ReadAll(int fd, std::vector<std::uint8_t>& bytes);
 
 }  // namespace platform

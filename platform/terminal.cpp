@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Standard output and the terminal's keyboard.
+// Standard output, standard error and the terminal's keyboard.
 #include "platform/terminal.h"
 
 #include <fcntl.h>
@@ -43,13 +43,19 @@ int ReadByte(int fd) {
   return got == 1 ? c : -1;
 }
 
-// The rest of an escape sequence: ESC [ or ESC O, then parameters up to a final byte.
-void ConsumeEscapeSequence(int fd) {
+// The saved mode without line editing, echo or signal keys: a read returns after minBytes
+// bytes, or after tenths of a second without one when minBytes is 0.
+void SetRawMode(int fd, cc_t minBytes, cc_t tenths) {
   struct termios mode = savedMode;
   mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-  mode.c_cc[VMIN] = 0;
-  mode.c_cc[VTIME] = 1;
+  mode.c_cc[VMIN] = minBytes;
+  mode.c_cc[VTIME] = tenths;
   ::tcsetattr(fd, TCSANOW, &mode);
+}
+
+// The rest of an escape sequence: ESC [ or ESC O, then parameters up to a final byte.
+void ConsumeEscapeSequence(int fd) {
+  SetRawMode(fd, 0, 1);
   int c = ReadByte(fd);
   if (c != '[' && c != 'O') return;
   while ((c = ReadByte(fd)) >= 0) {
@@ -73,6 +79,17 @@ void WriteStdout(std::string_view bytes) {
   (void)WriteAll(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
+void PrintLines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  WriteStdout(text);
+}
+
+void PrintError(std::string_view text) {
+  std::string line = std::string(text) + "\n";
+  (void)WriteAll(STDERR_FILENO, line.data(), line.size());
+}
+
 unsigned char ReadTerminalKey() {
   int fd = OpenKeyboard();
   if (fd < 0) return 0;
@@ -83,11 +100,7 @@ unsigned char ReadTerminalKey() {
   keyboardFd = fd;
   std::signal(SIGINT, OnBreakSignal);
   std::signal(SIGTERM, OnBreakSignal);
-  struct termios mode = savedMode;
-  mode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ISIG));
-  mode.c_cc[VMIN] = 1;
-  mode.c_cc[VTIME] = 0;
-  ::tcsetattr(fd, TCSANOW, &mode);
+  SetRawMode(fd, 1, 0);
   int c = ReadByte(fd);
   if (c == kCtrlC) EndOnBreak();
   unsigned char key = c < 0 ? 0 : static_cast<unsigned char>(c);

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Standard output and the terminal's keyboard.
+// Standard output, standard error and the terminal's keyboard.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -12,6 +14,12 @@ bool StdoutIsTerminal();
 
 // Writes bytes to standard output and flushes them.
 void WriteStdout(std::string_view bytes);
+
+// Each line and an LF to standard output, in one write.
+void PrintLines(const std::vector<std::string>& lines);
+
+// One line and an LF to standard error.
+void PrintError(std::string_view text);
 
 // Reads one key from the terminal, raw and without echo. An escape sequence (a cursor or
 // function key) is consumed whole and gives 0. Ctrl-C ends the program with exit code 255,

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "platform/descriptor_io.h"
-#include "platform/terminal.h"
 #include "platform/text_reader.h"
 
 namespace platform {
@@ -59,14 +58,7 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
     reason = WhyUnreadable(path);
     return false;
   }
-  std::uint8_t chunk[65536];
-  for (;;) {
-    ssize_t got = ::read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) reason = Reason(errno);
-    if (got <= 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + got);
-  }
+  if (!ReadAll(fd, bytes)) reason = Reason(errno);
   ::close(fd);
   return reason.empty();
 }
@@ -95,7 +87,7 @@ bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
     reason = "it is a folder";
     return false;
   }
-  std::string temporary = FolderOf(path) + "/.satdat-XXXXXX";
+  std::string temporary = FolderOf(path) + "/.replacing-XXXXXX";
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) {
     reason = "cannot create a file in " + FolderOf(path) + ": " + Reason(errno);
@@ -112,19 +104,6 @@ bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes
   ::unlink(temporary.c_str());
   reason = Reason(error);
   return false;
-}
-
-void PrintText(std::string_view text) { WriteStdout(text); }
-
-void PrintLines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\n";
-  WriteStdout(text);
-}
-
-void PrintError(std::string_view text) {
-  std::string line = std::string(text) + "\n";
-  if (!WriteAll(STDERR_FILENO, line.data(), line.size())) return;
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -25,14 +24,5 @@ namespace platform {
 // as it was and no other file is left behind.
 [[nodiscard]] bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
                                std::string& reason);
-
-// text to standard output as it stands.
-void PrintText(std::string_view text);
-
-// Each line and an LF to standard output, in one write.
-void PrintLines(const std::vector<std::string>& lines);
-
-// One line and an LF to standard error.
-void PrintError(std::string_view text);
 
 }  // namespace platform

@@ -134,27 +134,26 @@ std::int8_t Sign(double x) {
 
 // The time of day is kept to 8 bits for each part: an epochDay below 0 or NaN has no
 // meaningful time (NaN reads as day 0 at 00:00:00), and a huge one is clamped to 32 bits.
-void EpochToDateTime(const SatRecord& record, std::uint16_t& year, std::uint8_t& month,
-                     std::uint8_t& day, std::uint8_t& hour, std::uint8_t& minute,
-                     std::uint8_t& second) {
-  year = record.epochYear;
+EpochDateTime EpochToDateTime(const SatRecord& record) {
+  EpochDateTime t;
+  t.year = record.epochYear;
   std::int32_t whole = common::TruncateToInt(record.epochDay);
   std::int64_t n = static_cast<std::int64_t>(whole) + DayNumber(0, 1, record.epochYear);
   if (n > INT32_MAX) n = INT32_MAX;
   std::int32_t date = DateOfDayNumber(static_cast<std::int32_t>(n));
-  month = static_cast<std::uint8_t>(date >> 8);
-  day = static_cast<std::uint8_t>(date);
+  t.month = static_cast<std::uint8_t>(date >> 8);
+  t.day = static_cast<std::uint8_t>(date);
   // Seconds are rounded once, before the split, so 59.5 s carries into the next minute.
   double fraction = record.epochDay - static_cast<double>(whole);
   std::int32_t s = common::RoundHalfEven(fraction * 86400.0);
-  second = static_cast<std::uint8_t>(s % 60);
-  minute = static_cast<std::uint8_t>((s / 60) % 60);
-  hour = static_cast<std::uint8_t>(s / 3600);
+  t.second = static_cast<std::uint8_t>(s % 60);
+  t.minute = static_cast<std::uint8_t>((s / 60) % 60);
+  t.hour = static_cast<std::uint8_t>(s / 3600);
+  return t;
 }
 
 std::string FormatEpoch(const SatRecord& record) {
-  EpochDateTime t;
-  EpochToDateTime(record, t.year, t.month, t.day, t.hour, t.minute, t.second);
+  EpochDateTime t = EpochToDateTime(record);
   std::string text = common::ZeroPadded(t.day, 2);
   text += ' ';
   text.append(common::MonthName(t.month), 0, 3);

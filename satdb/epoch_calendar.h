@@ -31,9 +31,7 @@ struct EpochDateTime {
 
 // The record's epoch as a date and time of day; seconds are rounded once (halves to even),
 // and a fraction of 86399.5 s or more gives 24:00:00 on the same date.
-void EpochToDateTime(const SatRecord& record, std::uint16_t& year, std::uint8_t& month,
-                     std::uint8_t& day, std::uint8_t& hour, std::uint8_t& minute,
-                     std::uint8_t& second);
+EpochDateTime EpochToDateTime(const SatRecord& record);
 
 // 'DD Mon YYYY @ HH:MM:SSz', 23 characters, in the year as read.
 std::string FormatEpoch(const SatRecord& record);

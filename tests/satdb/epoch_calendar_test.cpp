@@ -195,15 +195,13 @@ TEST(FormatEpoch, WritesDateAndRoundedTimeOfDay) {
 }
 
 TEST(EpochToDateTime, SplitsTheEpochIntoItsParts) {
-  std::uint16_t year = 0;
-  std::uint8_t month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  EpochToDateTime(Epoch(1999, 244.12345678), year, month, day, hour, minute, second);
-  EXPECT_EQ(year, 1999);
-  EXPECT_EQ(month, 9);
-  EXPECT_EQ(day, 1);
-  EXPECT_EQ(hour, 2);
-  EXPECT_EQ(minute, 57);
-  EXPECT_EQ(second, 47);
+  EpochDateTime t = EpochToDateTime(Epoch(1999, 244.12345678));
+  EXPECT_EQ(t.year, 1999);
+  EXPECT_EQ(t.month, 9);
+  EXPECT_EQ(t.day, 1);
+  EXPECT_EQ(t.hour, 2);
+  EXPECT_EQ(t.minute, 57);
+  EXPECT_EQ(t.second, 47);
 }
 
 TEST(FormatEpoch, StaysBoundedForEpochsNoRecordHolds) {

@@ -2,7 +2,7 @@
 // The options and operands of one satdat command.
 #include "tools/satdat/command_line.h"
 
-#include "platform/whole_file.h"
+#include "platform/terminal.h"
 
 namespace satdat {
 namespace {

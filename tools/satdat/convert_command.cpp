@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/terminal.h"
 #include "platform/whole_file.h"
 #include "satdb/sat_record.h"
 #include "tools/satdat/command_line.h"
@@ -50,7 +51,7 @@ int RunConvertLinFbb64(const std::vector<std::string>& args) {
   CommandLine line = ReadCommandLine(args, {});
   if (!line.error.empty()) return UsageError(kCommand, line.error);
   if (line.help) {
-    platform::PrintText(kHelp);
+    platform::WriteStdout(kHelp);
     return kExitOk;
   }
   if (line.operands.size() != 2) return UsageError(kCommand, "give IN and OUT");

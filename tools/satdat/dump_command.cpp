@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/terminal.h"
 #include "platform/whole_file.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/database_dump.h"
@@ -76,7 +77,7 @@ int RunDump(const std::vector<std::string>& args) {
   CommandLine line = ReadCommandLine(args, kOptions);
   if (!line.error.empty()) return UsageError("dump", line.error);
   if (line.help) {
-    platform::PrintText(kHelp);
+    platform::WriteStdout(kHelp);
     return kExitOk;
   }
   std::string name = "table", flag;

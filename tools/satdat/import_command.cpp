@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/control_bytes.h"
+#include "platform/terminal.h"
 #include "platform/whole_file.h"
 #include "satdb/sat_record.h"
 #include "tools/satdat/command_line.h"
@@ -155,7 +156,7 @@ int RunImport(const std::vector<std::string>& args) {
   CommandLine line = ReadCommandLine(args, kOptions);
   if (!line.error.empty()) return UsageError("import", line.error);
   if (line.help) {
-    platform::PrintText(kHelp);
+    platform::WriteStdout(kHelp);
     return kExitOk;
   }
   std::string output, merge;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/whole_file.h"
+#include "platform/terminal.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/convert_command.h"
 #include "tools/satdat/dump_command.h"
@@ -45,7 +45,7 @@ constexpr std::array<Command, 3> kCommands = {{
 }};
 
 int ShowHelp(const std::vector<std::string>&) {
-  platform::PrintText(kHelp);
+  platform::WriteStdout(kHelp);
   return kExitOk;
 }
 
