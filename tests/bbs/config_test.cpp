@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// KEPSRV.CFG: comment and value lines, the number rule, the defaults, and each file that fails.
 #include "bbs/config.h"
 
 #include <gtest/gtest.h>
@@ -127,7 +128,7 @@ TEST_F(ConfigTest, AnEmptyLineShiftsEveryValue) {
   bbs::ServerConfig config;
   bool ok = true;
   EXPECT_EQ(RunReadConfig(config, ok),
-            "15 Mar 1995 @ 14:30: ERROR: Can't locate satellite database file.\r\n");
+            kStamp + std::string("ERROR: Can't locate satellite database file.\r\n"));
   EXPECT_FALSE(ok);
   EXPECT_EQ(config.databasePath, "");
   EXPECT_EQ(config.importPath, "SYSTEM\\SAT\\SATEL.DAT");
@@ -150,7 +151,7 @@ TEST_F(ConfigTest, FewerThanFiveValuesIsNoError) {
 }
 
 TEST_F(ConfigTest, EveryFailureIsLoggedAndEndsTheRunWhereItMust) {
-  const std::string stamp = "15 Mar 1995 @ 14:30: ";
+  const std::string stamp = kStamp;
   bbs::ServerConfig config;
   bool ok = true;
   // No KEPSRV.CFG and no files: the defaults, then the missing database ends the run.
@@ -186,7 +187,7 @@ TEST_F(ConfigTest, AnImportFileThatCannotBeAppendedToIsLeftAlone) {
   bbs::ServerConfig config;
   bool ok = true;
   EXPECT_EQ(RunReadConfig(config, ok),
-            "15 Mar 1995 @ 14:30: ERROR: Can't create target file MAIL.IN\r\n");
+            kStamp + std::string("ERROR: Can't create target file MAIL.IN\r\n"));
   EXPECT_FALSE(ok);
   struct stat info;
   EXPECT_EQ(::stat("MAIL.IN", &info), 0);

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The message head: sender, routing address, BBS callsign, and the reply head written from it.
 #include "bbs/message_header.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Month names, the date text and the run log's time stamp, on a fixed clock.
 #include "common/date_stamp.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// DOS paths on POSIX: backslashes as separators, names matched without regard to case, roots.
 #include "platform/dos_path.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@ namespace {
 
 using testing_support::WriteFile;
 
-class DosPathTest : public ::testing::Test {
+class DosPathTest : public testing_support::ScratchTest {
  protected:
   void SetUp() override {
-    dir = testing_support::EnterScratchDir();
+    ScratchTest::SetUp();
     ::mkdir("system", 0777);
     ::mkdir("system/sat", 0777);
     WriteFile("system/sat/satel.dat", "");
@@ -21,8 +22,6 @@ class DosPathTest : public ::testing::Test {
     WriteFile("mail.in", "");
     WriteFile("MAIL.in", "");
   }
-  void TearDown() override { testing_support::LeaveScratchDir(dir); }
-  testing_support::ScratchDir dir;
 };
 
 TEST_F(DosPathTest, ResolvesBackslashesAndCase) {

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Appending to text files: the Ctrl-Z cut, creating only what is missing, failed writes undone.
 #include "platform/text_appender.h"
 
 #include <gtest/gtest.h>
@@ -12,13 +13,12 @@ namespace {
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-class TextAppenderTest : public ::testing::Test {
+class TextAppenderTest : public testing_support::ScratchTest {
  protected:
-  void SetUp() override { dir = testing_support::EnterScratchDir(); }
   void TearDown() override {
     platform::FailWriteAfter(-1);
     platform::FailCutBack(false);
-    testing_support::LeaveScratchDir(dir);
+    ScratchTest::TearDown();
   }
 
   // The file's bytes after opening it for appending and adding "NEW".
@@ -31,7 +31,6 @@ class TextAppenderTest : public ::testing::Test {
     return ReadFile("file");
   }
 
-  testing_support::ScratchDir dir;
 };
 
 TEST_F(TextAppenderTest, CutsAtTheFirstCtrlZOfTheLast128Bytes) {

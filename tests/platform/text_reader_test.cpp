@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// DOS text lines: every line end, Ctrl-Z, the 255-character cut and reads past the end.
 #include "platform/text_reader.h"
 
 #include <gtest/gtest.h>
@@ -12,11 +13,8 @@ namespace {
 
 using testing_support::WriteFile;
 
-class TextReaderTest : public ::testing::Test {
+class TextReaderTest : public testing_support::ScratchTest {
  protected:
-  void SetUp() override { dir = testing_support::EnterScratchDir(); }
-  void TearDown() override { testing_support::LeaveScratchDir(dir); }
-
   // Every line of the text up to its end, then what two reads past the end give.
   std::vector<std::string> LinesOf(const std::string& bytes) {
     WriteFile("text", bytes);
@@ -32,7 +30,6 @@ class TextReaderTest : public ::testing::Test {
     return lines;
   }
 
-  testing_support::ScratchDir dir;
 };
 
 struct LineCase {

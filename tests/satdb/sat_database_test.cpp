@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The database read in order and searched by name and number, as a plain scan would find.
 #include "satdb/sat_database.h"
 
 #include <gtest/gtest.h>
@@ -25,11 +26,8 @@ std::string Stored(const std::string& name, std::int32_t catalog) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
-class SatDatabaseTest : public ::testing::Test {
+class SatDatabaseTest : public testing_support::ScratchTest {
  protected:
-  void SetUp() override { dir = testing_support::EnterScratchDir(); }
-  void TearDown() override { testing_support::LeaveScratchDir(dir); }
-
   satdb::SatDatabase Open(const std::string& bytes) {
     WriteFile("SATEL.DAT", bytes);
     satdb::SatDatabase database;
@@ -37,7 +35,6 @@ class SatDatabaseTest : public ::testing::Test {
     return database;
   }
 
-  testing_support::ScratchDir dir;
 };
 
 // Every catalog number that a whole search for text finds, in order.
@@ -295,7 +292,7 @@ std::vector<satdb::SatRecord> Listed(satdb::SatDatabase& db) {
 
 // The same data in the 150-byte layout of the BBS's 64-bit Linux updater: its searches, its
 // list and every field give what the 138-byte file gives.
-TEST(RealDatabase, ItsWideFormAnswersAsItDoes) {
+TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
   const std::string path = KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT";
   std::string narrow = testing_support::ReadFile(path), wide;
   for (std::size_t at = 0; at < narrow.size(); at += satdb::kRecordSize) {
@@ -305,7 +302,6 @@ TEST(RealDatabase, ItsWideFormAnswersAsItDoes) {
     r.epochYear = satdb::LoadU16(stored.data() + 18);  // as stored: 17, 18
     wide += testing_support::WideRecord(r);
   }
-  testing_support::ScratchDir dir = testing_support::EnterScratchDir();
   WriteFile("WIDE.DAT", wide);
   satdb::SatDatabase db138, db150;
   ASSERT_TRUE(satdb::OpenDatabase(db138, path));
@@ -328,11 +324,9 @@ TEST(RealDatabase, ItsWideFormAnswersAsItDoes) {
     std::string number = std::to_string(a.catalogNumber);
     EXPECT_EQ(AllByCatalog(db150, number), AllByCatalog(db138, number));
   }
-  testing_support::LeaveScratchDir(dir);
 }
 
-TEST(RealDatabase, OneWideRecordIsOneRecord) {
-  testing_support::ScratchDir dir = testing_support::EnterScratchDir();
+TEST_F(SatDatabaseTest, OneWideRecordIsOneRecord) {
   satdb::SatRecord r;
   r.name = "AO-10";
   r.epochYear = 18;
@@ -350,7 +344,6 @@ TEST(RealDatabase, OneWideRecordIsOneRecord) {
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].epochYear, 1918);
   EXPECT_TRUE(satdb::NoWholeRecordLeft(db));
-  testing_support::LeaveScratchDir(dir);
 }
 
 }  // namespace

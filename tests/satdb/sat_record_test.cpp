@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// The 138-byte record: the name rule, the year rule, each field at its offset, and encoding.
 #include "satdb/sat_record.h"
 
 #include <gtest/gtest.h>
@@ -53,6 +54,7 @@ TEST(SatRecord, YearsBelow1900CountFrom1900) {
 
 TEST(SatRecord, FieldsAtTheirOffsetsLittleEndian) {
   StoredRecord bytes = WithName("SAT", 3, 0);
+  bytes[18] = 0xD2, bytes[19] = 0x07;  // 2002
   satdb::StoreReal(bytes.data() + 20, 123.5);
   satdb::StoreReal(bytes.data() + 36, 98.7654);
   satdb::StoreReal(bytes.data() + 44, 210.1234);
@@ -65,6 +67,8 @@ TEST(SatRecord, FieldsAtTheirOffsetsLittleEndian) {
   bytes[126] = 0xFF, bytes[127] = 0xFF, bytes[128] = 0xFF, bytes[129] = 0xFF;  // -1
   bytes[130] = 0x00, bytes[131] = 0x02;                                        // 512
   satdb::SatRecord r = satdb::DecodeSatRecord(bytes);
+  EXPECT_EQ(r.name, "SAT");
+  EXPECT_EQ(r.epochYear, 2002);
   EXPECT_EQ(r.epochDay, 123.5);
   EXPECT_EQ(r.inclination, 98.7654);
   EXPECT_EQ(r.raan, 210.1234);
@@ -76,7 +80,6 @@ TEST(SatRecord, FieldsAtTheirOffsetsLittleEndian) {
   EXPECT_EQ(r.epochRev, 23456);
   EXPECT_EQ(r.catalogNumber, -1);
   EXPECT_EQ(r.elementSet, 512);
-  EXPECT_EQ(bytes[0x13], 0);
 }
 
 TEST(SatRecord, EncodeThenDecodeGivesTheFieldsBack) {

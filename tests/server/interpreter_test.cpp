@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
+// Body lines normalised before their command is read.
 #include "server/interpreter.h"
 
 #include <gtest/gtest.h>

@@ -14,15 +14,15 @@
 
 namespace testing_support {
 
-class LoggedTest : public ::testing::Test {
+class LoggedTest : public ScratchTest {
  protected:
   void SetUp() override {
-    dir = EnterScratchDir();
+    ScratchTest::SetUp();
     common::UseFixedClockForTests(&date, &time);
   }
   void TearDown() override {
     common::UseFixedClockForTests(nullptr, nullptr);
-    LeaveScratchDir(dir);
+    ScratchTest::TearDown();
   }
 
   // A run log, opened anew in the scratch folder.
@@ -42,7 +42,6 @@ class LoggedTest : public ::testing::Test {
 
   static constexpr const char* kStamp = "15 Mar 1995 @ 14:30: ";
   static constexpr const char* kLogFile = "LOG";
-  ScratchDir dir;
   platform::LocalDate date{1995, 3, 15};
   platform::LocalTime time{14, 30};
 };

@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <vector>
 
 namespace testing_support {
 
@@ -23,10 +27,8 @@ ScratchDir EnterScratchDir() {
 
 void LeaveScratchDir(ScratchDir& dir) {
   if (!dir.previous.empty() && ::chdir(dir.previous.c_str()) != 0) return;
-  if (!dir.path.empty()) {
-    std::string command = "rm -rf '" + dir.path + "'";
-    if (std::system(command.c_str()) != 0) return;
-  }
+  std::error_code error;
+  if (!dir.path.empty()) std::filesystem::remove_all(dir.path, error);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
@@ -44,6 +46,19 @@ std::string ReadFile(const std::string& path) {
 bool FileExists(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0;
+}
+
+std::string Listing(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (std::filesystem::directory_iterator at(folder, error), end; !error && at != end;
+       at.increment(error)) {
+    names.push_back(at->path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string text;
+  for (const std::string& name : names) text += name + "\n";
+  return text;
 }
 
 }  // namespace testing_support

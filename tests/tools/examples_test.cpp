@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
-#include "tools/program_run.h"
+#include "support/program_run.h"
 
 namespace {
 

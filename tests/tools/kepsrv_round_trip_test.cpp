@@ -12,7 +12,7 @@
 #include "common/case_folding.h"
 #include "satdb/sat_record.h"
 #include "support/scratch_dir.h"
-#include "tools/program_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -41,10 +41,10 @@ std::vector<SourceSet> SourceSets() {
   return sets;
 }
 
-class KepsrvRoundTrip : public ::testing::Test {
+class KepsrvRoundTrip : public testing_support::ScratchTest {
  protected:
   void SetUp() override {
-    dir_ = testing_support::EnterScratchDir();
+    ScratchTest::SetUp();
     WriteFile("KEPSRV.CFG", "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nTEST\r\n65432\r\n");
     WriteFile("KEPSRV.HLP", "Help.\r\n");
     ProgramRun run = Satdat({"import", "-o", "SATEL.DAT", kKeps});
@@ -52,10 +52,9 @@ class KepsrvRoundTrip : public ::testing::Test {
     sets_ = SourceSets();
     ASSERT_EQ(sets_.size(), 150u);
   }
-  void TearDown() override { testing_support::LeaveScratchDir(dir_); }
 
   ProgramRun Satdat(const std::vector<std::string>& args) {
-    return testing_support::RunProgram(SATDAT_BINARY, args, dir_.path);
+    return testing_support::RunProgram(SATDAT_BINARY, args, dir.path);
   }
 
   // kepsrv's answers to one '#' search per satellite in the given mode, all in MAIL.IN;
@@ -70,7 +69,7 @@ class KepsrvRoundTrip : public ::testing::Test {
         message += "\r\n";
       }
       WriteFile("MESSAGE.TXT", message + "/EX\r\n");
-      ProgramRun run = testing_support::RunProgram(KEPSRV_BINARY, {"MESSAGE.TXT"}, dir_.path);
+      ProgramRun run = testing_support::RunProgram(KEPSRV_BINARY, {"MESSAGE.TXT"}, dir.path);
       EXPECT_EQ(run.exitCode, 0);
     }
     return ReadFile("MAIL.IN");
@@ -82,7 +81,6 @@ class KepsrvRoundTrip : public ::testing::Test {
     return value;
   }
 
-  testing_support::ScratchDir dir_;
   std::vector<SourceSet> sets_;
 };
 

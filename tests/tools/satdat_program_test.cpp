@@ -13,7 +13,7 @@
 #include "common/case_folding.h"
 #include "satdb/sat_record.h"
 #include "support/scratch_dir.h"
-#include "tools/program_run.h"
+#include "support/program_run.h"
 
 namespace {
 
@@ -26,22 +26,14 @@ const std::string kKeps = std::string(KEPSRV_SOURCE_DIR) + "/examples/KEPS.TXT";
 // The database that the BBS's own updater made from exactly those keps.
 const std::string kUpdaterDatabase = std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT";
 
-class SatdatProgram : public ::testing::Test {
+class SatdatProgram : public testing_support::ScratchTest {
  protected:
-  void SetUp() override { dir_ = testing_support::EnterScratchDir(); }
-  void TearDown() override { testing_support::LeaveScratchDir(dir_); }
-
   ProgramRun Satdat(const std::vector<std::string>& args) {
-    return testing_support::RunProgram(SATDAT_BINARY, args, dir_.path);
+    return testing_support::RunProgram(SATDAT_BINARY, args, dir.path);
   }
 
   // The names in the scratch folder, for checking that nothing was left behind.
-  std::string Listing() {
-    ProgramRun ls = testing_support::RunProgram("/bin/ls", {"-A"}, dir_.path);
-    return ls.out;
-  }
-
-  testing_support::ScratchDir dir_;
+  std::string Listing() { return testing_support::Listing(dir.path); }
 };
 
 std::vector<satdb::StoredRecord> Records(const std::string& bytes) {
@@ -328,7 +320,7 @@ TEST_F(SatdatProgram, LeavesNoPartialOutputWhereOutCannotBeWritten) {
     EXPECT_EQ(run.out, "") << c.out;
   }
   EXPECT_EQ(Listing(), before);
-  EXPECT_EQ(testing_support::RunProgram("/bin/ls", {"-A", "folder"}, dir_.path).out, "");
+  EXPECT_EQ(testing_support::Listing(dir.path + "/folder"), "");
 }
 
 TEST_F(SatdatProgram, RefusesToMergeWithADatabaseItCannotReadWhole) {

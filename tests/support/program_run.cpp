@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A program of the build run in a folder, with its output and exit code collected.
-#include "tools/program_run.h"
+#include "support/program_run.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
