@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "common/number_format.h"
-#include "common/number_format_reference.h"
+#include "support/number_format_reference.h"
 
 namespace {
 

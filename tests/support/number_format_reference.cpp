@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The fixed-point and angle texts as first written, through the digits printf gives: the
 // reference that the integer arithmetic of common/number_format.cpp is checked against.
-#include "common/number_format_reference.h"
+#include "support/number_format_reference.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,2 @@
+// A layer that includes the one above it.
+#include "server/run_state.h"

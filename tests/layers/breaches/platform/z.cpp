@@ -1,0 +1,2 @@
+// The platform may talk to the system.
+#include <unistd.h>
