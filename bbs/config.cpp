@@ -2,6 +2,8 @@
 // KEPSRV.CFG: the five positional values, and the opening of the files the run needs.
 #include "bbs/config.h"
 
+#include "common/text_rules.h"
+
 namespace bbs {
 namespace {
 
@@ -10,17 +12,11 @@ constexpr unsigned char kPoundSign = 156;
 constexpr std::uint8_t kNumberColumns = 15;
 constexpr std::size_t kNumberDigitsMax = 9;
 
-bool IsComment(const std::string& line, std::size_t first) {
-  if (first >= line.size()) return false;
-  unsigned char c = static_cast<unsigned char>(line[first]);
+// text begins after its leading blanks.
+bool IsComment(std::string_view text) {
+  if (text.empty()) return false;
+  unsigned char c = static_cast<unsigned char>(text.front());
   return c == '#' || c == ';' || c == kPoundSign;
-}
-
-std::string TrimBlanks(const std::string& line) {
-  std::size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  std::size_t last = line.find_last_not_of(' ');
-  return line.substr(first, last - first + 1);
 }
 
 }  // namespace
@@ -35,10 +31,8 @@ std::string NextConfigLine(platform::TextReader& file) {
     platform::LineRead read = platform::ReadTextLine(file, line);
     if (read == platform::LineRead::failed) return ";*** " + std::to_string(file.error);
     if (read == platform::LineRead::ended) return {};
-    std::size_t first = line.find_first_not_of(' ');
-    if (!IsComment(line, first == std::string::npos ? line.size() : first)) {
-      return TrimBlanks(line);
-    }
+    std::string_view text = common::TrimLeft(line);
+    if (!IsComment(text)) return std::string(common::TrimRight(text));
   }
 }
 
@@ -51,13 +45,9 @@ std::int32_t ConfigNumber(platform::TextReader& file, std::int32_t fallback) {
   for (char c : ConfigText(file, kNumberColumns)) {
     if (c != ',') digits += c;
   }
-  if (digits.empty() || digits.size() > kNumberDigitsMax) return fallback;
-  std::int32_t value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return fallback;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  std::uint32_t value = 0;
+  if (digits.size() > kNumberDigitsMax || !common::ParseUnsigned(digits, value)) return fallback;
+  return static_cast<std::int32_t>(value);  // nine digits at most: within 32 bits
 }
 
 namespace {

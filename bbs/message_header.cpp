@@ -4,6 +4,7 @@
 
 #include "bbs/config.h"
 #include "common/short_string.h"
+#include "common/text_rules.h"
 
 namespace bbs {
 namespace {
@@ -12,13 +13,8 @@ constexpr char kDefaultCallsign[] = "KEPSRV";
 constexpr std::size_t kAddressMax = 40;  // the BBS's longest route
 constexpr std::size_t kBbsCallMax = 6;    // the longest callsign of a BBS
 
-bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 std::string DropLeadingBlanks(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
+  return std::string(common::TrimLeft(text));
 }
 
 // The text after the first `mark` of line; empty when there is none.
@@ -49,7 +45,7 @@ std::string SenderCall(const std::string& firstLine) {
 
 // The characters of a hierarchical BBS address such as N0BBS.#TEST.USA.NOAM.
 bool IsAddressChar(char c) {
-  return IsLetterOrDigit(c) || c == '.' || c == '#' || c == '-' || c == '_';
+  return common::IsLetterOrDigit(c) || c == '.' || c == '#' || c == '-' || c == '_';
 }
 
 // The address of a routing line holding "@": " @ " and one address, or empty. The address
@@ -102,7 +98,7 @@ bool CallsignSignsOnFbb(const std::string& callsign) {
 
 std::string LeadingCallsign(const std::string& text) {
   std::size_t length = 0;
-  while (length < text.size() && IsLetterOrDigit(text[length])) ++length;
+  while (length < text.size() && common::IsLetterOrDigit(text[length])) ++length;
   return text.substr(0, length);
 }
 

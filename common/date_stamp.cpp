@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "common/text_rules.h"
+
 namespace common {
 namespace {
 
@@ -21,9 +23,7 @@ platform::LocalTime lastTime;
 
 // value right-aligned with blanks in width columns; a wider number is written whole.
 std::string BlankPadded(unsigned value, std::size_t width) {
-  std::string digits = std::to_string(value);
-  if (digits.size() < width) digits.insert(0, width - digits.size(), ' ');
-  return digits;
+  return PadLeft(std::to_string(value), width);
 }
 
 }  // namespace
@@ -54,9 +54,8 @@ std::string DateText(const platform::LocalDate& date) {
 }
 
 std::string TimeText(const platform::LocalTime& time) {
-  std::string minute = std::to_string(time.minute);
-  if (minute.size() < 2) minute.insert(0, 1, '0');
-  return " @ " + BlankPadded(static_cast<unsigned>(time.hour), 2) + ":" + minute;
+  return " @ " + BlankPadded(static_cast<unsigned>(time.hour), 2) + ":" +
+         PadLeft(std::to_string(time.minute), 2, '0');
 }
 
 bool SameMinute(const platform::LocalDate& date, const platform::LocalTime& time,

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/short_string.h"
+#include "common/text_rules.h"
 
 namespace common {
 namespace {
@@ -144,10 +145,7 @@ bool CutDigits(const Digits& digits, int decimals, std::uint64_t& scaled) {
 
 // Right-aligns text to width in a Short string.
 std::string RightAligned(std::string_view text, std::uint8_t width) {
-  std::string aligned;
-  if (text.size() < width) aligned.assign(width - text.size(), ' ');
-  aligned += text;
-  return aligned;
+  return PadLeft(std::string(text), width);
 }
 
 // The fixed-point text of the shown digits: sign, integer part without leading zeros (a single
@@ -176,7 +174,13 @@ void PrintedDigits(double magnitude, std::string& mantissa, int& exponent) {
   std::string text(buffer);
   std::size_t e = text.find('e');
   mantissa = text.substr(0, 1) + text.substr(2, e - 2);
-  exponent = std::atoi(buffer + e + 1) + 1;
+  // The exponent as printf writes it: a sign ("+" too, which from_chars does not take) and
+  // two or three digits.
+  const char* power = buffer + e + 1;
+  if (*power == '+') ++power;
+  exponent = 0;
+  std::from_chars(power, buffer + text.size(), exponent);
+  ++exponent;
 }
 
 // Adds one unit in the last place of a digit string; a carry out of the first digit

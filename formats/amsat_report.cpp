@@ -21,6 +21,7 @@
 
 #include "common/number_format.h"
 #include "common/short_string.h"
+#include "common/text_rules.h"
 #include "satdb/epoch_calendar.h"
 
 namespace formats {
@@ -97,7 +98,7 @@ std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool com
 std::int32_t LineWeight(std::string_view line) {
   std::int32_t weight = 0;
   for (char c : line) {
-    if (c >= '0' && c <= '9') weight += c - '0';
+    if (common::IsDigit(c)) weight += c - '0';
     if (c == '-') weight += 1;
     if (c == '+') weight += 2;
   }

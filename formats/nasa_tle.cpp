@@ -20,6 +20,7 @@
 
 #include "common/number_format.h"
 #include "common/short_string.h"
+#include "common/text_rules.h"
 #include "satdb/epoch_calendar.h"
 
 namespace formats {
@@ -32,16 +33,13 @@ struct TlePiece {
   std::string (*value)(const SatRecord&);
 };
 
-// The letters of the Alpha-5 form: A to Z without I and O, for the leading 10 to 33.
-constexpr char kAlpha5Letters[] = "ABCDEFGHJKLMNPQRSTUVWXYZ";
-
 // 0 to 99999 (and negative numbers) as five digits; 100000 to 339999 in the Alpha-5 form,
 // the first two digits as one letter (182345 is J2345); from 340000 on the whole number.
 std::string CatalogText(const SatRecord& r) {
   std::int32_t n = r.catalogNumber;
   if (n < 100000) return common::ZeroPadded(n, 5);
   if (n >= 340000) return std::to_string(n);
-  return kAlpha5Letters[n / 10000 - 10] + common::ZeroPadded(n % 10000, 4);
+  return common::Alpha5Letter(n / 10000) + common::ZeroPadded(n % 10000, 4);
 }
 
 std::string Epoch(const SatRecord& r) { return common::FixedReal(satdb::EpochValue(r), 15, 8); }
@@ -110,7 +108,7 @@ std::vector<std::string> NasaTleLines(const SatRecord& record) {
 int TleChecksum(const std::string& text) {
   int sum = 0;
   for (char c : text) {
-    if (c >= '0' && c <= '9') sum = (sum + (c - '0')) % 10;
+    if (common::IsDigit(c)) sum = (sum + (c - '0')) % 10;
     if (c == '-') sum = (sum + 1) % 10;
   }
   return sum;

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "common/case_folding.h"
+#include "common/text_rules.h"
 #include "platform/record_file.h"
 
 namespace satdb {
@@ -185,35 +186,12 @@ void TakeNextMatch(SatDatabase& database, const SearchIndex& index, std::uint32_
   database.position = PositionAfterSearchEnd(database);
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-bool ParseDecimal(std::string_view digits, std::uint32_t& value) {
-  if (digits.empty()) return false;
-  std::uint64_t total = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return false;
-    total = total * 10 + static_cast<std::uint64_t>(c - '0');
-    if (total > 2147483647u) return false;
-  }
-  value = static_cast<std::uint32_t>(total);
-  return true;
-}
-
-bool ParseHex(std::string_view digits, std::uint32_t& value) {
-  if (digits.empty()) return false;
-  std::uint64_t total = 0;
-  for (char c : digits) {
-    int digit = HexDigit(c);
-    if (digit < 0) return false;
-    total = total * 16 + static_cast<std::uint64_t>(digit);
-    if (total > 0xFFFFFFFFu) return false;
-  }
-  value = static_cast<std::uint32_t>(total);
+// Decimal digits up to 2147483647; hex digits of up to 32 bits.
+bool ParseDigits(std::string_view digits, bool hex, std::uint32_t& value) {
+  std::uint32_t parsed = 0;
+  if (!common::ParseUnsigned(digits, parsed, hex ? 16 : 10)) return false;
+  if (!hex && parsed > 2147483647u) return false;
+  value = parsed;
   return true;
 }
 
@@ -276,6 +254,10 @@ void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record) {
   TakeNextMatch(database, database.byCatalog, NumberHash(number), isMatch, accepts, record);
 }
 
+// from_chars reads the digits only: it takes no "+", no "$" before hex digits and no sign on
+// an unsigned number. So the blanks, the sign and the "$" are read here, the digits as
+// unsigned 32 bits, and the sign is applied in 32-bit arithmetic, so that hex from 80000000
+// reads as negative and "-$1" as -1.
 bool ParseCatalogNumber(std::string_view text, std::int32_t& number) {
   std::size_t at = 0;
   while (at < text.size() && text[at] == ' ') ++at;
@@ -285,9 +267,8 @@ bool ParseCatalogNumber(std::string_view text, std::int32_t& number) {
     ++at;
   }
   std::uint32_t value = 0;
-  bool parsed = at < text.size() && text[at] == '$' ? ParseHex(text.substr(at + 1), value)
-                                                     : ParseDecimal(text.substr(at), value);
-  if (!parsed) return false;
+  bool hex = at < text.size() && text[at] == '$';
+  if (!ParseDigits(text.substr(hex ? at + 1 : at), hex, value)) return false;
   if (negative) value = 0u - value;
   number = static_cast<std::int32_t>(value);
   return true;

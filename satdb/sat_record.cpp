@@ -4,14 +4,14 @@
 
 #include <cstring>
 
+#include "common/text_rules.h"
 #include "satdb/record_layout.h"
 
 namespace satdb {
 
 std::size_t StoredNameLength(const std::uint8_t* record) {
-  std::size_t length = kNameBytes;
-  while (length > 0 && record[length - 1] <= 32) --length;
-  return length;
+  return common::StoredNameLength(
+      std::string_view(reinterpret_cast<const char*>(record), kNameBytes));
 }
 
 std::int32_t StoredCatalogNumber(const std::uint8_t* record) {

@@ -8,6 +8,7 @@
 
 #include "bbs/reply_size.h"
 #include "common/case_folding.h"
+#include "common/text_rules.h"
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
 
@@ -160,8 +161,7 @@ constexpr std::array<Command, 6> kCommands = {{
 
 std::string NormaliseLine(std::string line) {
   if (line.size() > kNormalisedMax) line.resize(kNormalisedMax);
-  std::size_t first = line.find_first_not_of(' ');
-  line.erase(0, first == std::string::npos ? line.size() : first);
+  line.erase(0, line.size() - common::TrimLeft(line).size());
   while (line.size() > 1 && line[1] == ' ') line.erase(1, 1);
   return line;
 }

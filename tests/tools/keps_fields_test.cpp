@@ -99,7 +99,6 @@ TEST(KepsFields, CutsColumnsAtTheLinesEnd) {
   EXPECT_EQ(Columns("1 43013U", 3, 7), "43013");
   EXPECT_EQ(Columns("1 430", 3, 7), "430");
   EXPECT_EQ(Columns("1 4", 5, 7), "");
-  EXPECT_EQ(TrimBlanks(" \t AO-10 \t"), "AO-10");
 }
 
 }  // namespace

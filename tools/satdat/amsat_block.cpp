@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "common/text_rules.h"
 #include "formats/amsat_report.h"
 #include "tools/satdat/keps_fields.h"
 
@@ -18,10 +19,8 @@ struct AmsatLine {
   bool (*read)(std::string_view value, SatRecord& record);
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool ReadName(std::string_view value, SatRecord& r) {
-  r.name = std::string(TrimBlanks(value));
+  r.name = std::string(common::Trim(value, common::kBlankOrTab));
   return !r.name.empty();
 }
 
@@ -37,7 +36,7 @@ bool ReadEpoch(std::string_view value, SatRecord& r) {
   std::string_view whole = value.substr(0, point);
   if (whole.empty() || whole.size() > 9) return false;
   for (char c : whole) {
-    if (!IsDigit(c)) return false;
+    if (!common::IsDigit(c)) return false;
   }
   std::int32_t number = 0;
   if (!ParseInteger(whole, false, number)) return false;
@@ -98,7 +97,7 @@ bool AfterLabel(std::string_view line, std::string_view label, std::string_view&
     if (LowerAscii(line[i]) != LowerAscii(label[i])) return false;
   }
   line.remove_prefix(label.size());
-  while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  line = common::TrimLeft(line);
   if (line.empty() || line.front() != ':') return false;
   rest = line.substr(1);
   return true;
@@ -111,7 +110,7 @@ bool MatchLabel(std::string_view line, const AmsatLine& entry, std::string_view&
 
 // The first word of the text after the label.
 std::string_view FirstWord(std::string_view rest) {
-  rest = TrimBlanks(rest);
+  rest = common::Trim(rest, common::kBlankOrTab);
   std::size_t end = rest.find_first_of(" \t");
   return end == std::string_view::npos ? rest : rest.substr(0, end);
 }

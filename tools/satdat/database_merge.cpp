@@ -61,9 +61,8 @@ satdb::StoredRecord StoreSet(const KepsSet& set) {
 }
 
 std::string StoredName(const satdb::StoredRecord& bytes) {
-  std::size_t length = satdb::kNameBytes;
-  while (length > 0 && bytes[length - 1] <= 32) --length;
-  return std::string(reinterpret_cast<const char*>(bytes.data()), length);
+  return std::string(reinterpret_cast<const char*>(bytes.data()),
+                     satdb::StoredNameLength(bytes.data()));
 }
 
 std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,

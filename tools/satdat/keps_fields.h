@@ -8,9 +8,6 @@
 
 namespace satdat {
 
-// text without the blanks (32) and tabs at its start and end.
-std::string_view TrimBlanks(std::string_view text);
-
 // The columns first to last (counted from 1) of line, as far as the line reaches.
 std::string_view Columns(std::string_view line, std::size_t first, std::size_t last);
 

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "common/text_rules.h"
 #include "tools/satdat/amsat_block.h"
 #include "tools/satdat/keps_fields.h"
 #include "tools/satdat/tle_set.h"
@@ -33,8 +34,9 @@ bool LooksLikeMailHeader(std::string_view line) {
 
 // The name that the line would give a set that follows it; empty when it is no name line.
 std::string NameOfLine(std::string_view line) {
-  std::string_view name = TrimBlanks(line);
-  if (name.size() > 2 && name.substr(0, 2) == "0 ") name = TrimBlanks(name.substr(2));
+  std::string_view name = common::Trim(line, common::kBlankOrTab);
+  if (name.size() > 2 && name.substr(0, 2) == "0 ")
+    name = common::Trim(name.substr(2), common::kBlankOrTab);
   if (name.empty() || name.size() > kNameMax || LooksLikeMailHeader(name)) return {};
   if (LooksLikeLine1(name) || LooksLikeLine2(name)) return {};
   return std::string(name);
@@ -79,7 +81,8 @@ void ReadBlock(Scanner& s) {
     set.line = s.next + 1;
     s.result.sets.push_back(std::move(set));
   } else {
-    std::string name(TrimBlanks(s.lines[s.next].substr(s.lines[s.next].find(':') + 1)));
+    std::string name(
+        common::Trim(s.lines[s.next].substr(s.lines[s.next].find(':') + 1), common::kBlankOrTab));
     AddProblem(s, s.next + fault.offset, name, fault.text);
   }
   s.next = s.consumed = s.next + used;
@@ -89,7 +92,7 @@ void ScanLine(Scanner& s) {
   const std::string& line = s.lines[s.next];
   if (LooksLikeLine1(line)) return ReadTwoLineSet(s);
   if (LooksLikeLine2(line)) {
-    AddProblem(s, s.next, std::string(TrimBlanks(Columns(line, 3, 7))),
+    AddProblem(s, s.next, std::string(common::Trim(Columns(line, 3, 7), common::kBlankOrTab)),
                "incomplete set: line 2 without line 1");
     s.next = s.consumed = s.next + 1;
     return;

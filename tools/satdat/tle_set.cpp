@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "common/text_rules.h"
 #include "formats/nasa_tle.h"
 #include "tools/satdat/keps_fields.h"
 
@@ -22,8 +23,6 @@ struct TleField {
   bool (*read)(std::string_view text, SatRecord& record);
 };
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 bool ReadCatalog(std::string_view text, SatRecord& r) {
   return ParseCatalog(text, r.catalogNumber);
 }
@@ -35,8 +34,9 @@ bool SameCatalog(std::string_view text, SatRecord& r) {
 }
 
 bool ReadYear(std::string_view text, SatRecord& r) {
-  if (text.size() != 2 || !IsDigit(text[0]) || !IsDigit(text[1])) return false;
-  r.epochYear = YearOfTwoDigits((text[0] - '0') * 10 + (text[1] - '0'));
+  std::uint32_t year = 0;
+  if (text.size() != 2 || !common::ParseUnsigned(text, year)) return false;
+  r.epochYear = YearOfTwoDigits(static_cast<std::int32_t>(year));
   return true;
 }
 
@@ -52,7 +52,7 @@ bool ReadEccentricity(std::string_view text, SatRecord& r) {
     c = '0';
   }
   for (char c : digits) {
-    if (!IsDigit(c)) return false;
+    if (!common::IsDigit(c)) return false;
   }
   return ParseReal("0." + digits, r.eccentricity);
 }
@@ -88,11 +88,6 @@ constexpr std::array<TleField, 8> kLine2Fields = {{
     {"mean motion", 52, 63, ReadMeanMotion},
     {"revolution number", 64, kToChecksum, ReadEpochRev},
 }};
-
-std::string_view TrimEnd(std::string_view line) {
-  while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
-  return line;
-}
 
 // The line's length and its checksum digit, which comes last.
 bool CheckLine(std::string_view line, std::size_t offset, SetFault& fault) {
@@ -136,8 +131,8 @@ bool LooksLikeLine2(std::string_view line) { return LooksLikeLine(line, '2'); }
 
 bool ReadTleLines(std::string_view line1, std::string_view line2, SatRecord& record,
                   SetFault& fault) {
-  line1 = TrimEnd(line1);
-  line2 = TrimEnd(line2);
+  line1 = common::TrimRight(line1, common::kBlankOrTab);
+  line2 = common::TrimRight(line2, common::kBlankOrTab);
   record = SatRecord{};
   return CheckLine(line1, 0, fault) && CheckLine(line2, 1, fault) &&
          ReadFields(kLine1Fields, line1, 0, record, fault) &&
@@ -145,9 +140,9 @@ bool ReadTleLines(std::string_view line1, std::string_view line2, SatRecord& rec
 }
 
 std::string UnnamedSetName(std::string_view line1) {
-  std::string_view designator = TrimBlanks(Columns(line1, 10, 17));
+  std::string_view designator = common::Trim(Columns(line1, 10, 17), common::kBlankOrTab);
   if (!designator.empty() && designator != "0   0") return std::string(designator);
-  return std::string(TrimBlanks(Columns(line1, 3, 7)));
+  return std::string(common::Trim(Columns(line1, 3, 7), common::kBlankOrTab));
 }
 
 }  // namespace satdat

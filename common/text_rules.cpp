@@ -1,0 +1,72 @@
+// The rules of plain text that the server and satdat share.
+#include "common/text_rules.h"
+
+#include <charconv>
+
+namespace common {
+namespace {
+
+// A to Z without I and O, for the leading 10 to 33.
+constexpr std::string_view kAlpha5Letters = "ABCDEFGHJKLMNPQRSTUVWXYZ";
+constexpr int kAlpha5First = 10;
+
+}  // namespace
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool IsLetterOrDigit(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c);
+}
+
+bool AllDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!IsDigit(c)) return false;
+  }
+  return true;
+}
+
+bool ParseUnsigned(std::string_view text, std::uint32_t& value, int base) {
+  const char* end = text.data() + text.size();
+  std::uint32_t parsed = 0;
+  auto [stop, error] = std::from_chars(text.data(), end, parsed, base);
+  if (text.empty() || error != std::errc() || stop != end) return false;
+  value = parsed;
+  return true;
+}
+
+std::string_view TrimLeft(std::string_view text, std::string_view blanks) {
+  std::size_t first = text.find_first_not_of(blanks);
+  return first == std::string_view::npos ? std::string_view() : text.substr(first);
+}
+
+std::string_view TrimRight(std::string_view text, std::string_view blanks) {
+  std::size_t last = text.find_last_not_of(blanks);
+  return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+}
+
+std::string_view Trim(std::string_view text, std::string_view blanks) {
+  return TrimRight(TrimLeft(text, blanks), blanks);
+}
+
+std::string PadLeft(std::string text, std::size_t width, char pad) {
+  if (text.size() < width) text.insert(0, width - text.size(), pad);
+  return text;
+}
+
+char Alpha5Letter(int leading) {
+  return kAlpha5Letters[static_cast<std::size_t>(leading - kAlpha5First)];
+}
+
+int Alpha5Leading(char letter) {
+  std::size_t at = kAlpha5Letters.find(letter);
+  return at == std::string_view::npos ? -1 : static_cast<int>(at) + kAlpha5First;
+}
+
+std::size_t StoredNameLength(std::string_view stored) {
+  std::size_t length = stored.size();
+  while (length > 0 && static_cast<unsigned char>(stored[length - 1]) <= 32) --length;
+  return length;
+}
+
+}  // namespace common
