@@ -87,6 +87,8 @@ constexpr std::array<ReportLine, 12> kReportLines = {{
     {"Epoch rev:   ", EpochRev, nullptr},
 }};
 
+constexpr char kChecksumLabel[] = "Checksum:    ";
+
 std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool commented) {
   std::string line = entry.label + entry.value(record);
   if (commented && entry.comment != nullptr) line += entry.comment(record);
@@ -94,6 +96,12 @@ std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool com
 }
 
 }  // namespace
+
+std::string_view AmsatLabel(std::size_t line) {
+  if (line > kReportLines.size()) return {};
+  std::string_view label = line < kReportLines.size() ? kReportLines[line].label : kChecksumLabel;
+  return label.substr(0, label.find(':'));
+}
 
 std::int32_t LineWeight(std::string_view line) {
   std::int32_t weight = 0;
@@ -112,7 +120,7 @@ std::vector<std::string> AmsatReportLines(const SatRecord& record, bool commente
     lines.push_back(BuildLine(entry, record, commented));
     checksum += LineWeight(lines.back());
   }
-  lines.push_back("Checksum:    " + common::PaddedInt(checksum, 9));
+  lines.push_back(kChecksumLabel + common::PaddedInt(checksum, 9));
   return lines;
 }
 

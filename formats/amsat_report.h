@@ -15,6 +15,10 @@ namespace formats {
 // the other twelve.
 std::vector<std::string> AmsatReportLines(const satdb::SatRecord& record, bool commented);
 
+// The label of line `line` (0 to 12) as a reader looks for it: the words before its colon,
+// "Satellite" to "Checksum"; empty for any other line.
+std::string_view AmsatLabel(std::size_t line);
+
 // What a line adds to the report's checksum: digits their value, "-" 1 and "+" 2, every other
 // character nothing.
 std::int32_t LineWeight(std::string_view line);

@@ -64,6 +64,18 @@ TEST(AmsatReport, WritesThePlainSat7Example) {
   EXPECT_EQ(AmsatReportLines(Sat7(), false), kPlainSat7);
 }
 
+// Each line begins with its label and a colon, which readers of the report look for.
+TEST(AmsatReport, LabelsEveryLine) {
+  const Lines lines = AmsatReportLines(Sat7(), true);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, AmsatLabel(i).size() + 1), std::string(AmsatLabel(i)) + ":");
+  }
+  EXPECT_EQ(AmsatLabel(0), "Satellite");
+  EXPECT_EQ(AmsatLabel(8), "Mean anomoly");
+  EXPECT_EQ(AmsatLabel(12), "Checksum");
+  EXPECT_EQ(AmsatLabel(13), "");
+}
+
 TEST(AmsatReport, NamesAZeroElementSetUnknownInTheCommentedReportOnly) {
   satdb::SatRecord record = Sat7();
   record.elementSet = 0;

@@ -13,11 +13,7 @@ namespace {
 
 using satdb::SatRecord;
 
-struct AmsatLine {
-  const char* label;
-  const char* otherSpelling;  // nullptr when there is none
-  bool (*read)(std::string_view value, SatRecord& record);
-};
+using ValueReader = bool (*)(std::string_view value, SatRecord& record);
 
 bool ReadName(std::string_view value, SatRecord& r) {
   r.name = std::string(common::Trim(value, common::kBlankOrTab));
@@ -68,23 +64,18 @@ bool ReadEpochRev(std::string_view value, SatRecord& r) {
   return ParseInteger(value, false, r.epochRev) && r.epochRev >= 0;
 }
 
-// Lines 1 to 12; the checksum line follows them.
-constexpr std::array<AmsatLine, 12> kBlockLines = {{
-    {"Satellite", nullptr, ReadName},
-    {"Catalog number", nullptr, ReadCatalog},
-    {"Epoch time", nullptr, ReadEpoch},
-    {"Element set", nullptr, ReadElementSet},
-    {"Inclination", nullptr, ReadInclination},
-    {"RA of node", nullptr, ReadRaan},
-    {"Eccentricity", nullptr, ReadEccentricity},
-    {"Arg of perigee", nullptr, ReadArgPerigee},
-    {"Mean anomaly", "Mean anomoly", ReadMeanAnomaly},
-    {"Mean motion", nullptr, ReadMeanMotion},
-    {"Decay rate", nullptr, ReadDecayRate},
-    {"Epoch rev", nullptr, ReadEpochRev},
-}};
+// The values of lines 1 to 12 in the report's order, each line labelled as the server's
+// report labels it (formats::AmsatLabel); the checksum line follows them.
+constexpr std::array<ValueReader, 12> kValueReaders = {
+    ReadName,        ReadCatalog,    ReadEpoch,        ReadElementSet,
+    ReadInclination, ReadRaan,       ReadEccentricity, ReadArgPerigee,
+    ReadMeanAnomaly, ReadMeanMotion, ReadDecayRate,    ReadEpochRev,
+};
+constexpr std::size_t kChecksumLine = kValueReaders.size();
 
-constexpr AmsatLine kChecksumLine = {"Checksum", nullptr, nullptr};
+// The line that bulletins spell otherwise than the server's report does ("anomoly").
+constexpr std::size_t kMeanAnomalyLine = 8;
+constexpr std::string_view kMeanAnomalySpelled = "Mean anomaly";
 
 char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -103,9 +94,10 @@ bool AfterLabel(std::string_view line, std::string_view label, std::string_view&
   return true;
 }
 
-bool MatchLabel(std::string_view line, const AmsatLine& entry, std::string_view& rest) {
-  if (AfterLabel(line, entry.label, rest)) return true;
-  return entry.otherSpelling != nullptr && AfterLabel(line, entry.otherSpelling, rest);
+// The text after the label of block line `index` (0 to 12).
+bool MatchLabel(std::string_view line, std::size_t index, std::string_view& rest) {
+  if (AfterLabel(line, formats::AmsatLabel(index), rest)) return true;
+  return index == kMeanAnomalyLine && AfterLabel(line, kMeanAnomalySpelled, rest);
 }
 
 // The first word of the text after the label.
@@ -126,23 +118,27 @@ bool ChecksumAgrees(const BlockWeights& w, std::int32_t stated) {
   return stated == w.wholeLines || stated == w.values || stated == w.values - w.name;
 }
 
-std::string ExpectedLabel(const AmsatLine& entry) { return std::string(entry.label) + ":"; }
+// The label that a fault names: as bulletins spell it.
+std::string ExpectedLabel(std::size_t index) {
+  std::string_view label =
+      index == kMeanAnomalyLine ? kMeanAnomalySpelled : formats::AmsatLabel(index);
+  return std::string(label) + ":";
+}
 
 // Lines 1 to 12 of the block: labels checked, values read, weights summed.
 bool ReadLines(const std::vector<std::string>& lines, std::size_t first, SatRecord& record,
                BlockWeights& weights, std::size_t& used, SetFault& fault) {
-  for (std::size_t i = 0; i < kBlockLines.size(); ++i) {
-    const AmsatLine& entry = kBlockLines[i];
+  for (std::size_t i = 0; i < kValueReaders.size(); ++i) {
     std::string_view rest;
-    if (first + i >= lines.size() || !MatchLabel(lines[first + i], entry, rest)) {
+    if (first + i >= lines.size() || !MatchLabel(lines[first + i], i, rest)) {
       used = i;
-      fault = {i, "the block breaks off: '" + ExpectedLabel(entry) + "' expected"};
+      fault = {i, "the block breaks off: '" + ExpectedLabel(i) + "' expected"};
       return false;
     }
     std::string_view value = i == 0 ? rest : FirstWord(rest);
-    if (!entry.read(value, record)) {
+    if (!kValueReaders[i](value, record)) {
       used = i + 1;
-      fault = {i, "no valid value after '" + ExpectedLabel(entry) + "'"};
+      fault = {i, "no valid value after '" + ExpectedLabel(i) + "'"};
       return false;
     }
     weights.wholeLines += formats::LineWeight(lines[first + i]);
@@ -154,17 +150,17 @@ bool ReadLines(const std::vector<std::string>& lines, std::size_t first, SatReco
 
 bool ReadChecksum(const std::vector<std::string>& lines, std::size_t first,
                   const BlockWeights& weights, std::size_t& used, SetFault& fault) {
-  std::size_t offset = kBlockLines.size();
+  std::size_t offset = kChecksumLine;
   std::string_view rest;
   used = offset;
-  if (first + offset >= lines.size() || !MatchLabel(lines[first + offset], kChecksumLine, rest)) {
-    fault = {offset, "the block breaks off: 'Checksum:' expected"};
+  if (first + offset >= lines.size() || !MatchLabel(lines[first + offset], offset, rest)) {
+    fault = {offset, "the block breaks off: '" + ExpectedLabel(offset) + "' expected"};
     return false;
   }
   used = kAmsatBlockLines;
   std::int32_t stated = 0;
   if (!ParseInteger(FirstWord(rest), false, stated)) {
-    fault = {offset, "no valid value after 'Checksum:'"};
+    fault = {offset, "no valid value after '" + ExpectedLabel(offset) + "'"};
     return false;
   }
   if (ChecksumAgrees(weights, stated)) return true;
@@ -177,7 +173,7 @@ bool ReadChecksum(const std::vector<std::string>& lines, std::size_t first,
 
 bool LooksLikeAmsatStart(std::string_view line) {
   std::string_view rest;
-  return MatchLabel(line, kBlockLines[0], rest);
+  return MatchLabel(line, 0, rest);
 }
 
 bool ReadAmsatBlock(const std::vector<std::string>& lines, std::size_t first, SatRecord& record,
