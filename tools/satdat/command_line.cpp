@@ -69,6 +69,20 @@ bool OptionValue(const CommandLine& line, const std::string& longName, std::stri
   return true;
 }
 
+bool StartCommand(const std::string& command, const std::vector<std::string>& args,
+                  const std::vector<OptionDef>& known, std::string_view help, CommandLine& line,
+                  int& exitCode) {
+  line = ReadCommandLine(args, known);
+  if (!line.error.empty()) {
+    exitCode = UsageError(command, line.error);
+    return false;
+  }
+  if (!line.help) return true;
+  platform::WriteStdout(help);
+  exitCode = kExitOk;
+  return false;
+}
+
 int UsageError(const std::string& command, const std::string& error) {
   platform::PrintError("satdat " + command + ": " + error + " (satdat " + command +
                        " --help tells more)");

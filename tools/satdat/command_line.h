@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace satdat {
@@ -36,6 +37,13 @@ CommandLine ReadCommandLine(const std::vector<std::string>& args,
 
 // True when the option was given; value then holds its value.
 bool OptionValue(const CommandLine& line, const std::string& longName, std::string& value);
+
+// ReadCommandLine, then what needs no work: a usage error is reported (see UsageError), and
+// for -h or --help the help text is written to standard output. False in those two cases,
+// with exitCode set; true when the command is to run.
+[[nodiscard]] bool StartCommand(const std::string& command, const std::vector<std::string>& args,
+                                const std::vector<OptionDef>& known, std::string_view help,
+                                CommandLine& line, int& exitCode);
 
 // Reports a usage error of command on standard error, with a hint at its help, and returns
 // kExitUsage.

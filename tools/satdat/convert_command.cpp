@@ -48,12 +48,9 @@ int Convert(const std::string& in, const std::string& out) {
 }  // namespace
 
 int RunConvertLinFbb64(const std::vector<std::string>& args) {
-  CommandLine line = ReadCommandLine(args, {});
-  if (!line.error.empty()) return UsageError(kCommand, line.error);
-  if (line.help) {
-    platform::WriteStdout(kHelp);
-    return kExitOk;
-  }
+  CommandLine line;
+  int exitCode = kExitOk;
+  if (!StartCommand(kCommand, args, {}, kHelp, line, exitCode)) return exitCode;
   if (line.operands.size() != 2) return UsageError(kCommand, "give IN and OUT");
   return Convert(line.operands[0], line.operands[1]);
 }

@@ -74,12 +74,9 @@ int Dump(const std::string& path, DumpFormat format, bool commented) {
 }  // namespace
 
 int RunDump(const std::vector<std::string>& args) {
-  CommandLine line = ReadCommandLine(args, kOptions);
-  if (!line.error.empty()) return UsageError("dump", line.error);
-  if (line.help) {
-    platform::WriteStdout(kHelp);
-    return kExitOk;
-  }
+  CommandLine line;
+  int exitCode = kExitOk;
+  if (!StartCommand("dump", args, kOptions, kHelp, line, exitCode)) return exitCode;
   std::string name = "table", flag;
   DumpFormat format = DumpFormat::table;
   if (OptionValue(line, "--format", name) && !FindFormat(name, format)) {

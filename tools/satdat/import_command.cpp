@@ -153,12 +153,9 @@ int Import(const std::string& output, const std::string& merge,
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args) {
-  CommandLine line = ReadCommandLine(args, kOptions);
-  if (!line.error.empty()) return UsageError("import", line.error);
-  if (line.help) {
-    platform::WriteStdout(kHelp);
-    return kExitOk;
-  }
+  CommandLine line;
+  int exitCode = kExitOk;
+  if (!StartCommand("import", args, kOptions, kHelp, line, exitCode)) return exitCode;
   std::string output, merge;
   if (!OptionValue(line, "--output", output) || output.empty()) {
     return UsageError("import", "-o OUT is missing");
