@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// KEPSRV.CFG: the five positional values, and the opening of the files the run needs.
+// KEPSRV.CFG: the five positional values, read from the open file.
 #include "bbs/config.h"
 
 #include "common/text_rules.h"
@@ -7,7 +7,6 @@
 namespace bbs {
 namespace {
 
-constexpr char kConfigFile[] = "KEPSRV.CFG";
 constexpr unsigned char kPoundSign = 156;
 constexpr std::uint8_t kNumberColumns = 15;
 constexpr std::size_t kNumberDigitsMax = 9;
@@ -50,53 +49,12 @@ std::int32_t ConfigNumber(platform::TextReader& file, std::int32_t fallback) {
   return static_cast<std::int32_t>(value);  // nine digits at most: within 32 bits
 }
 
-namespace {
-
-// Fills config from KEPSRV.CFG; false when the file cannot be opened.
-bool ReadConfigFile(ServerConfig& config) {
-  platform::TextReader file;
-  if (!platform::OpenTextReader(file, kConfigFile)) return false;
+void ReadConfig(platform::TextReader& file, ServerConfig& config) {
   config.databasePath = NextConfigLine(file);
   config.importPath = NextConfigLine(file);
   config.helpPath = NextConfigLine(file);
   config.callsign = NextConfigLine(file);
   config.maxReplySize = ConfigNumber(file, kDefaultMaxReplySize);
-  platform::CloseTextReader(file);
-  return true;
-}
-
-}  // namespace
-
-void LoadConfig(common::RunLog& log, ServerConfig& config) {
-  if (!ReadConfigFile(config)) {
-    common::LogLine(log, {"ERROR: Can't read configuration file, assuming defaults."});
-    config = DefaultConfig();
-  }
-}
-
-bool ReadConfig(common::RunLog& log, ServerConfig& config, RunFiles& files) {
-  LoadConfig(log, config);
-  return OpenRunFiles(log, config, files);
-}
-
-bool OpenRunFiles(common::RunLog& log, const ServerConfig& config, RunFiles& files) {
-  if (!satdb::OpenDatabase(files.database, config.databasePath)) {
-    common::LogLine(log, {"ERROR: Can't locate satellite database file."});
-    return false;
-  }
-  if (platform::OpenForAppend(files.reply.file, config.importPath) ==
-      platform::AppendOpen::failed) {
-    common::LogLine(log, {"ERROR: Can't create target file ", config.importPath});
-    satdb::CloseDatabase(files.database);
-    return false;
-  }
-  if (!platform::OpenTextReader(files.help, config.helpPath)) {
-    common::LogLine(log, {"ERROR: Can't locate server help text ", config.helpPath});
-    platform::CloseAppender(files.reply.file);
-    satdb::CloseDatabase(files.database);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace bbs

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// KEPSRV.CFG: the five positional values, and the opening of the files the run needs.
+// KEPSRV.CFG: the five positional values, read from the open file.
 //
 //   # value            default
 //   1 databasePath     SYSTEM\SAT\SATEL.DAT
@@ -14,10 +14,7 @@
 #include <cstdint>
 #include <string>
 
-#include "bbs/reply_writer.h"
-#include "common/run_log.h"
 #include "platform/text_reader.h"
-#include "satdb/sat_database.h"
 
 namespace bbs {
 
@@ -33,13 +30,6 @@ constexpr std::int32_t kDefaultMaxReplySize = 4567;
 
 ServerConfig DefaultConfig();
 
-// The files that ReadConfig opens and the run driver owns from then on.
-struct RunFiles {
-  satdb::SatDatabase database;
-  ReplyWriter reply;
-  platform::TextReader help;
-};
-
 // The value of the next significant line; empty when the file ends first; ";*** " and the
 // error number when a read fails.
 std::string NextConfigLine(platform::TextReader& file);
@@ -51,14 +41,8 @@ std::string ConfigText(platform::TextReader& file, std::uint8_t n);
 // decimal digits), or fallback.
 std::int32_t ConfigNumber(platform::TextReader& file, std::int32_t fallback);
 
-// Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
-void LoadConfig(common::RunLog& log, ServerConfig& config);
-
-// Opens the database, the import file and the help file that config names. On false the
-// reason has been logged, every file it opened is closed again, and the run must end.
-[[nodiscard]] bool OpenRunFiles(common::RunLog& log, const ServerConfig& config, RunFiles& files);
-
-// LoadConfig, then OpenRunFiles.
-[[nodiscard]] bool ReadConfig(common::RunLog& log, ServerConfig& config, RunFiles& files);
+// The five values from the open file, in their order: the three paths and the callsign as
+// NextConfigLine gives them, the size as ConfigNumber with the default as its fallback.
+void ReadConfig(platform::TextReader& file, ServerConfig& config);
 
 }  // namespace bbs

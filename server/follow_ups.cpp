@@ -3,7 +3,6 @@
 #include "server/follow_ups.h"
 
 #include "common/number_format.h"
-#include "platform/text_reader.h"
 #include "satdb/epoch_calendar.h"
 
 namespace server {
@@ -65,17 +64,14 @@ bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& lo
   return false;
 }
 
-bool SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply, const Addressing& to,
+bool SendHelp(platform::TextReader& help, bbs::ReplyWriter& reply, const Addressing& to,
               common::RunLog& log) {
-  platform::TextReader help;
-  if (!platform::OpenTextReader(help, helpPath)) return true;
   bbs::WriteLine(reply, to.replyHeader);
   bbs::WriteSubject(reply, "KEPSRV HELP");
   std::string line;
   while (platform::ReadTextLine(help, line) == platform::LineRead::line) {
     bbs::WriteLine(reply, line);
   }
-  platform::CloseTextReader(help);
   WriteTrailer(reply, to.callsign);
   if (!SendWhole(reply, to, log)) return false;
   common::LogLine(log, {"KEPSRV help text posted."});

@@ -6,6 +6,7 @@
 
 #include "bbs/reply_writer.h"
 #include "common/run_log.h"
+#include "platform/text_reader.h"
 #include "satdb/sat_database.h"
 #include "server/run_state.h"
 
@@ -26,10 +27,10 @@ void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign);
 // (and, where it could not be cut back, that too).
 [[nodiscard]] bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log);
 
-// The help file, opened again from its start, as the message "KEPSRV HELP", logged as posted
-// once it is whole in the import file. Nothing is sent or logged when it cannot be opened.
-// False only when its write failed.
-[[nodiscard]] bool SendHelp(const std::string& helpPath, bbs::ReplyWriter& reply,
+// The help file, open and read from where it stands (its start: nothing reads it before), as
+// the message "KEPSRV HELP", logged as posted once it is whole in the import file. False only
+// when its write failed.
+[[nodiscard]] bool SendHelp(platform::TextReader& help, bbs::ReplyWriter& reply,
                             const Addressing& to, common::RunLog& log);
 
 // One row of the list: '    1:     123 05 Jan 1999 12:34:56z NAME'.

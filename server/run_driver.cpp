@@ -6,35 +6,13 @@
 
 #include "bbs/config.h"
 #include "bbs/message_header.h"
-#include "common/run_log.h"
-#include "platform/terminal.h"
-#include "platform/text_reader.h"
 #include "server/follow_ups.h"
 #include "server/interpreter.h"
+#include "server/run_files.h"
 #include "server/usage_screen.h"
 
 namespace server {
 namespace {
-
-constexpr char kLogFile[] = "KEPSRV.LOG";
-
-// Opens the run log, starting this run's lines after an empty line; false when it can be
-// neither appended to nor created.
-bool OpenRunLog(common::RunLog& log) {
-  switch (platform::OpenForAppend(log.file, kLogFile)) {
-    case platform::AppendOpen::opened:
-      common::LogEmptyLine(log);
-      return true;
-    case platform::AppendOpen::created:
-      common::LogLine(log, {"Created KEPSRV log."});
-      common::LogEmptyLine(log);
-      return true;
-    case platform::AppendOpen::failed:
-      break;
-  }
-  platform::WriteStdout("ERROR 1: Can't create logfile KEPSRV.LOG\r\n");
-  return false;
-}
 
 enum class LoopEnd { endOfMessage, overflow };
 
@@ -76,52 +54,46 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // A message file that is one of the server's own files would be read while it grows.
-bool IsOwnFile(platform::TextReader& message, const std::string& path, const char* parameter,
-               common::RunLog& log) {
-  if (!platform::IsSameFile(message, path)) return false;
-  common::LogLine(log, {"ERROR: Source file ", parameter, " is the server's own file."});
+bool IsOwnFile(RunFiles& files, const std::string& path, const char* parameter) {
+  if (!platform::IsSameFile(files.message, path)) return false;
+  common::LogLine(files.log, {"ERROR: Source file ", parameter, " is the server's own file."});
   return true;
 }
 
-// The reply and the follow-ups; false when a message could not be written whole.
-bool SendAnswers(platform::TextReader& message, const bbs::ServerConfig& config,
-                 bbs::RunFiles& files, common::RunLog& log) {
+// The reply and the follow-ups, once the files of the answer are open; false when a message
+// could not be written whole.
+bool SendAnswers(const bbs::ServerConfig& config, RunFiles& files) {
   std::string callsign = config.callsign;
   std::string replyHeader;
-  bbs::FirstBodyLine body = bbs::StartReply(message, files.reply, callsign, replyHeader, log);
+  bbs::FirstBodyLine body =
+      bbs::StartReply(files.message, files.reply, callsign, replyHeader, files.log);
   RunState state;
   state.maxReplySize = config.maxReplySize;
   std::string line;
   satdb::SatRecord record;
-  LineContext context{line, state, files.database, files.reply, log, record};
-  CloseReply(AnswerBody(message, std::move(body), context), state, files.reply, log);
+  LineContext context{line, state, files.database, files.reply, files.log, record};
+  CloseReply(AnswerBody(files.message, std::move(body), context), state, files.reply, files.log);
   Addressing to{replyHeader, callsign, config.importPath};
   WriteTrailer(files.reply, callsign);
-  bool whole = SendWhole(files.reply, to, log);
-  platform::CloseTextReader(message);
-  if (state.helpRequested) whole = SendHelp(config.helpPath, files.reply, to, log) && whole;
-  platform::CloseTextReader(files.help);
+  bool whole = SendWhole(files.reply, to, files.log);
+  if (state.helpRequested) whole = SendHelp(files.help, files.reply, to, files.log) && whole;
   if (state.listRequested) {
-    whole = SendSatelliteList(files.database, files.reply, to, state, log) && whole;
+    whole = SendSatelliteList(files.database, files.reply, to, state, files.log) && whole;
   }
   if (bbs::CallsignSignsOnFbb(callsign)) return whole;
-  common::LogLine(log, {"ERROR: Callsign ", callsign,
-                        " cannot sign messages on FBB (at most six letters and digits)."});
+  common::LogLine(files.log, {"ERROR: Callsign ", callsign,
+                              " cannot sign messages on FBB (at most six letters and digits)."});
   return false;
 }
 
-// One message answered; the exit code.
-int AnswerMessage(common::RunLog& log, platform::TextReader& message, const char* parameter) {
-  if (IsOwnFile(message, kLogFile, parameter, log)) return kExitFailed;
+// One message answered, its file open; the exit code.
+int AnswerMessage(RunFiles& files, const char* parameter) {
+  if (IsOwnFile(files, kLogFile, parameter)) return kExitFailed;
   bbs::ServerConfig config;
-  bbs::LoadConfig(log, config);
-  if (IsOwnFile(message, config.importPath, parameter, log)) return kExitFailed;
-  bbs::RunFiles files;
-  if (!bbs::OpenRunFiles(log, config, files)) return kExitFailed;
-  bool whole = SendAnswers(message, config, files, log);
-  satdb::CloseDatabase(files.database);
-  platform::CloseAppender(files.reply.file);
-  return whole ? kExitDone : kExitFailed;
+  LoadConfig(files.log, config);
+  if (IsOwnFile(files, config.importPath, parameter)) return kExitFailed;
+  if (!OpenAnswerFiles(config, files)) return kExitFailed;
+  return SendAnswers(config, files) ? kExitDone : kExitFailed;
 }
 
 // --help and --version answer at once and touch no file.
@@ -145,17 +117,10 @@ int RunServer(int argc, const char* const* argv) {
     return kExitUsage;
   }
   if (AnswerOption(argv[1])) return kExitDone;
-  common::RunLog log;
-  if (!OpenRunLog(log)) return kExitFailed;
-  platform::TextReader message;
+  RunFiles files;
   int exitCode = kExitFailed;
-  if (platform::OpenTextReader(message, argv[1])) {
-    exitCode = AnswerMessage(log, message, argv[1]);
-  } else {
-    common::LogLine(log, {"ERROR: Can't find source file ", argv[1]});
-  }
-  platform::CloseTextReader(message);
-  common::CloseRunLog(log);
+  if (OpenRunLog(files) && OpenMessage(files, argv[1])) exitCode = AnswerMessage(files, argv[1]);
+  CloseRunFiles(files);
   return exitCode;
 }
 

@@ -1,19 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// KEPSRV.CFG: comment and value lines, the number rule, the defaults, and each file that fails.
+// KEPSRV.CFG read from the open file: comment lines, values and the number rule.
 #include "bbs/config.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include "support/logged_test.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
-using testing_support::FileExists;
-using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-class ConfigTest : public testing_support::LoggedTest {
+class ConfigTest : public testing_support::ScratchTest {
  protected:
   platform::TextReader Open(const std::string& bytes) {
     WriteFile("cfg", bytes);
@@ -21,48 +18,7 @@ class ConfigTest : public testing_support::LoggedTest {
     EXPECT_TRUE(platform::OpenTextReader(file, "cfg"));
     return file;
   }
-
-  // Runs ReadConfig; returns what it wrote to the log.
-  std::string RunReadConfig(bbs::ServerConfig& config, bool& ok) {
-    common::RunLog log = OpenLog();
-    bbs::RunFiles files;
-    ok = bbs::ReadConfig(log, config, files);
-    if (ok) {
-      platform::CloseTextReader(files.help);
-      platform::CloseAppender(files.reply.file);
-    }
-    return TakeLog(log);
-  }
 };
-
-const char kDefaultFile[] =
-    "    ; KEPSRV Configuration File\r\n"
-    "    ; ~~~~~~~~~~~~~~~~~~~~~~~~~\r\n"
-    "    ;\r\n"
-    "    ; Specify the path and filename of the satellite database. This can be\r\n"
-    "    ; relative to the current directory or an absolute path.\r\n"
-    "    ;\r\n"
-    "      SYSTEM\\SAT\\SATEL.DAT\r\n"
-    "    ;\r\n"
-    "    ; Specify the path and filename of FBB's message import file.\r\n"
-    "    ;\r\n"
-    "      MAIL.IN\r\n"
-    "    ;\r\n"
-    "    ; Specify the path to the help text file, which will be sent to anybody\r\n"
-    "    ; who asks for help with using the server.\r\n"
-    "    ;\r\n"
-    "      KEPSRV.HLP\r\n"
-    "    ;\r\n"
-    "    ; Specify the callsign to use for return messages.\r\n"
-    "    ;\r\n"
-    "      KEPSRV\r\n"
-    "    ;\r\n"
-    "    ; Specify the maximum size of an output message. This has a minimum size\r\n"
-    "    ; of 2,500 bytes and a maximum of 65,432 bytes.\r\n"
-    "    ;\r\n"
-    "      4567\r\n"
-    "    ;\r\n"
-    "    ; End of file.\r\n";
 
 TEST_F(ConfigTest, NumbersOfTheFifthValue) {
   struct {
@@ -103,95 +59,6 @@ TEST_F(ConfigTest, SignificantLinesAndComments) {
   EXPECT_EQ(bbs::ConfigText(file, 1), "a");
   EXPECT_EQ(bbs::NextConfigLine(file), "");  // past the end
   platform::CloseTextReader(file);
-}
-
-TEST_F(ConfigTest, TheUsageScreensFileGivesTheDefaults) {
-  WriteFile("KEPSRV.CFG", kDefaultFile);
-  ::mkdir("SYSTEM", 0777);
-  ::mkdir("SYSTEM/SAT", 0777);
-  WriteFile("SYSTEM/SAT/SATEL.DAT", "");
-  WriteFile("KEPSRV.HLP", "help\r\n");
-  bbs::ServerConfig config;
-  bool ok = false;
-  EXPECT_EQ(RunReadConfig(config, ok), "");
-  EXPECT_TRUE(ok);
-  bbs::ServerConfig defaults = bbs::DefaultConfig();
-  EXPECT_EQ(config.databasePath, defaults.databasePath);
-  EXPECT_EQ(config.importPath, "MAIL.IN");
-  EXPECT_EQ(config.helpPath, "KEPSRV.HLP");
-  EXPECT_EQ(config.callsign, "KEPSRV");
-  EXPECT_EQ(config.maxReplySize, 4567);
-}
-
-TEST_F(ConfigTest, AnEmptyLineShiftsEveryValue) {
-  WriteFile("KEPSRV.CFG", std::string("\r\n") + kDefaultFile);
-  bbs::ServerConfig config;
-  bool ok = true;
-  EXPECT_EQ(RunReadConfig(config, ok),
-            kStamp + std::string("ERROR: Can't locate satellite database file.\r\n"));
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(config.databasePath, "");
-  EXPECT_EQ(config.importPath, "SYSTEM\\SAT\\SATEL.DAT");
-  EXPECT_EQ(config.helpPath, "MAIL.IN");
-  EXPECT_EQ(config.callsign, "KEPSRV.HLP");
-  EXPECT_EQ(config.maxReplySize, 4567);
-}
-
-TEST_F(ConfigTest, FewerThanFiveValuesIsNoError) {
-  WriteFile("KEPSRV.CFG", "DB\nIMPORT\nHELP\n");
-  WriteFile("DB", "");
-  WriteFile("HELP", "");
-  bbs::ServerConfig config;
-  bool ok = false;
-  EXPECT_EQ(RunReadConfig(config, ok), "");
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(config.callsign, "");
-  EXPECT_EQ(config.maxReplySize, 4567);
-  EXPECT_TRUE(FileExists("IMPORT"));
-}
-
-TEST_F(ConfigTest, EveryFailureIsLoggedAndEndsTheRunWhereItMust) {
-  const std::string stamp = kStamp;
-  bbs::ServerConfig config;
-  bool ok = true;
-  // No KEPSRV.CFG and no files: the defaults, then the missing database ends the run.
-  EXPECT_EQ(RunReadConfig(config, ok),
-            stamp + "ERROR: Can't read configuration file, assuming defaults.\r\n" + stamp +
-                "ERROR: Can't locate satellite database file.\r\n");
-  EXPECT_FALSE(ok);
-  EXPECT_FALSE(FileExists("MAIL.IN"));
-
-  WriteFile("KEPSRV.CFG", "DB\r\nIN\\MAIL.IN\r\nHELP\r\nCALL\r\n100\r\n");
-  WriteFile("DB", "");
-  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't create target file IN\\MAIL.IN\r\n");
-  EXPECT_FALSE(ok);
-
-  ::mkdir("in", 0777);
-  WriteFile("in/mail.in", "kept\r\n");
-  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't locate server help text HELP\r\n");
-  EXPECT_FALSE(ok);
-  EXPECT_EQ(ReadFile("in/mail.in"), "kept\r\n");
-
-  WriteFile("help", "");
-  EXPECT_EQ(RunReadConfig(config, ok), "");
-  EXPECT_TRUE(ok);
-  EXPECT_EQ(config.callsign, "CALL");
-  EXPECT_EQ(config.maxReplySize, 100);
-}
-
-TEST_F(ConfigTest, AnImportFileThatCannotBeAppendedToIsLeftAlone) {
-  WriteFile("KEPSRV.CFG", "DB\r\nMAIL.IN\r\nHELP\r\n");
-  WriteFile("DB", "");
-  WriteFile("HELP", "");
-  ::mkdir("MAIL.IN", 0777);
-  bbs::ServerConfig config;
-  bool ok = true;
-  EXPECT_EQ(RunReadConfig(config, ok),
-            kStamp + std::string("ERROR: Can't create target file MAIL.IN\r\n"));
-  EXPECT_FALSE(ok);
-  struct stat info;
-  EXPECT_EQ(::stat("MAIL.IN", &info), 0);
-  EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
 }  // namespace

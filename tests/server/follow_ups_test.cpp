@@ -96,17 +96,20 @@ TEST_F(FollowUpsTest, AFailedCutBackIsLoggedAfterTheFailedWrite) {
   WriteFile("HELP", "Send =NAME or #NUMBER.\r\n");
   common::RunLog log = OpenLog();
   bbs::ReplyWriter reply = OpenImport();
-  platform::FailWriteAfter(0);
-  EXPECT_FALSE(server::SendHelp("HELP", reply, to, log));
-  common::FlushLog(log);  // the held error line is written first, so the failure meets MAIL.IN
-  platform::FailWriteAfter(0);
-  platform::FailCutBack(true);
-  EXPECT_FALSE(server::SendHelp("HELP", reply, to, log));
+  for (bool cutBackFails : {false, true}) {
+    platform::TextReader help;
+    ASSERT_TRUE(platform::OpenTextReader(help, "HELP"));
+    platform::FailWriteAfter(0);
+    platform::FailCutBack(cutBackFails);
+    EXPECT_FALSE(server::SendHelp(help, reply, to, log));
+    platform::CloseTextReader(help);
+    // the held error line is written first, so the failure meets MAIL.IN
+    if (!cutBackFails) common::FlushLog(log);
+  }
   platform::CloseAppender(reply.file);
   EXPECT_EQ(TakeLog(log), std::string(kStamp) + "ERROR: Can't write to target file MAIL.IN\r\n" +
                               kStamp + "ERROR: Can't write to target file MAIL.IN\r\n" + kStamp +
                               "ERROR: Can't cut back target file MAIL.IN\r\n");
-  EXPECT_TRUE(server::SendHelp("NO-SUCH-HELP", reply, to, log));  // nothing to send
 }
 
 }  // namespace

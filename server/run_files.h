@@ -1,0 +1,49 @@
+// Every file of one run, opened and closed here and nowhere else, each once.
+//
+//   file          opened by        a failure
+//   KEPSRV.LOG    OpenRunLog       ends the run, said on standard output
+//   the message   OpenMessage      logged; ends the run
+//   KEPSRV.CFG    LoadConfig       logged; the defaults are taken (read and closed at once)
+//   SATEL.DAT     OpenAnswerFiles  logged; ends the run
+//   MAIL.IN       OpenAnswerFiles  logged; ends the run
+//   KEPSRV.HLP    OpenAnswerFiles  logged; ends the run
+#pragma once
+
+#include <string>
+
+#include "bbs/config.h"
+#include "bbs/reply_writer.h"
+#include "common/run_log.h"
+#include "platform/text_reader.h"
+#include "satdb/sat_database.h"
+
+namespace server {
+
+inline constexpr char kLogFile[] = "KEPSRV.LOG";
+
+struct RunFiles {
+  common::RunLog log;
+  platform::TextReader message;
+  satdb::SatDatabase database;
+  bbs::ReplyWriter reply;
+  platform::TextReader help;  // read from its start when the help text is asked for
+};
+
+// Opens the run log, starting this run's lines after an empty line; false when it can be
+// neither appended to nor created, which is then written to standard output.
+[[nodiscard]] bool OpenRunLog(RunFiles& files);
+
+// Opens the incoming message; false, logged, when it cannot be.
+[[nodiscard]] bool OpenMessage(RunFiles& files, const std::string& path);
+
+// Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
+void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
+
+// Opens the database, the import file and the help file that config names. On false the
+// first that failed has been logged and the run must end.
+[[nodiscard]] bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files);
+
+// Closes every file that is open.
+void CloseRunFiles(RunFiles& files);
+
+}  // namespace server
