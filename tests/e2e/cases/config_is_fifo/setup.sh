@@ -1,3 +1,4 @@
+# KEPSRV.CFG a FIFO that no one writes: the defaults are taken, without waiting.
 rm KEPSRV.CFG
 mkfifo KEPSRV.CFG
 mkdir -p SYSTEM/SAT

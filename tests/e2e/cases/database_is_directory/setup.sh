@@ -1,2 +1,3 @@
+# The database a folder.
 rm SATEL.DAT
 mkdir SATEL.DAT

@@ -1,2 +1,3 @@
+# The help file a folder.
 rm KEPSRV.HLP
 mkdir KEPSRV.HLP

@@ -1,2 +1,3 @@
+# The help file a FIFO that no one writes.
 rm KEPSRV.HLP
 mkfifo KEPSRV.HLP

@@ -1,1 +1,2 @@
+# The import file a folder.
 mkdir MAIL.IN

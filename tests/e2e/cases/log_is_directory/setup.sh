@@ -1,1 +1,2 @@
+# The run log a folder.
 mkdir KEPSRV.LOG

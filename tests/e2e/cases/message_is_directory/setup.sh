@@ -1,1 +1,2 @@
+# The message a folder.
 mkdir MESSAGE.TXT

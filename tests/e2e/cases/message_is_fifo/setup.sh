@@ -1,1 +1,2 @@
+# The message a FIFO that no one writes.
 mkfifo MESSAGE.TXT
