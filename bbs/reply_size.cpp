@@ -10,6 +10,8 @@ void Add(ReplySize& size, std::int64_t amount) {
 
 bool Exceeds(const ReplySize& size, std::int32_t limit) { return size.value > limit; }
 
+bool Reaches(const ReplySize& size, std::int32_t limit) { return size.value >= limit; }
+
 std::int64_t CountedLength(const std::vector<std::string>& lines) {
   std::int64_t length = 0;
   for (const std::string& line : lines) length += static_cast<std::int64_t>(line.size()) + 2;

@@ -18,6 +18,9 @@ void Add(ReplySize& size, std::int64_t amount);
 // True when the count is above limit: the reply is over its budget.
 bool Exceeds(const ReplySize& size, std::int32_t limit);
 
+// True when the count is at limit or above: a part of the satellite list is full.
+bool Reaches(const ReplySize& size, std::int32_t limit);
+
 // What lines written to the reply count: each line's length plus 2 for its CR LF.
 std::int64_t CountedLength(const std::vector<std::string>& lines);
 

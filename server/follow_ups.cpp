@@ -36,7 +36,8 @@ void WritePart(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addr
     ++state.tally;
     bbs::WriteLine(reply, ListRow(state.tally, record));
     bbs::Add(state.replySize, static_cast<std::int64_t>(record.name.size()) + kRowExtra);
-  } while (state.replySize.value < state.maxReplySize && !satdb::NoWholeRecordLeft(database));
+  } while (!bbs::Reaches(state.replySize, state.maxReplySize) &&
+           !satdb::NoWholeRecordLeft(database));
   WriteTrailer(reply, to.callsign);
 }
 

@@ -115,6 +115,8 @@ TEST(ReplySize, StopsAtItsLargestValue) {
   EXPECT_EQ(size.value, INT32_MAX);
   EXPECT_TRUE(bbs::Exceeds(size, INT32_MAX - 1));
   EXPECT_FALSE(bbs::Exceeds(size, INT32_MAX));
+  EXPECT_TRUE(bbs::Reaches(size, INT32_MAX));
+  EXPECT_FALSE(bbs::Reaches(bbs::ReplySize{71}, 72));
 }
 
 TEST(ReplyWriter, WritesCtrlZAsABlankInEveryPiece) {
