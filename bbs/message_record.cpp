@@ -5,6 +5,7 @@
 #include <charconv>
 #include <vector>
 
+#include "common/text_rules.h"
 #include "platform/folder.h"
 
 namespace bbs {
@@ -28,7 +29,7 @@ bool ParseField(std::string_view& text, char end, unsigned long long& value) {
 // A record's name: the prefix and a process id, digits only; any other file is left alone.
 bool IsRecordName(std::string_view name) {
   std::string_view id = name.substr(sizeof kRecordPrefix - 1);
-  return !id.empty() && id.find_first_not_of("0123456789") == std::string_view::npos;
+  return common::AllDigits(id);
 }
 
 }  // namespace
