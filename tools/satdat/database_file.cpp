@@ -4,9 +4,22 @@
 
 #include <cstring>
 
+#include "platform/terminal.h"
+#include "platform/whole_file.h"
 #include "tools/satdat/linfbb64.h"
 
 namespace satdat {
+
+bool ReadDatabaseFile(const std::string& command, const std::string& path,
+                      std::vector<std::uint8_t>& bytes, const satdb::RecordLayout*& layout) {
+  std::string reason;
+  if (!platform::ReadWholeFile(path, bytes, reason)) {
+    platform::PrintError("satdat " + command + ": cannot read " + path + ": " + reason);
+    return false;
+  }
+  layout = &satdb::DetectLayout(bytes);
+  return true;
+}
 
 std::string LayoutNote(const std::string& path, const satdb::RecordLayout& layout) {
   std::string whose = &layout == &satdb::kDosLayout ? "the DOS BBS, satdat and KEPSRV"

@@ -11,6 +11,12 @@
 
 namespace satdat {
 
+// Reads the database file at path whole and finds its layout as KEPSRV would. False, with
+// "satdat COMMAND: cannot read PATH: why" on standard error, when it cannot be read.
+[[nodiscard]] bool ReadDatabaseFile(const std::string& command, const std::string& path,
+                                    std::vector<std::uint8_t>& bytes,
+                                    const satdb::RecordLayout*& layout);
+
 // "DB: read as 150-byte records (the layout of the BBS's 64-bit Linux updater)", or the same
 // with "138-byte records".
 std::string LayoutNote(const std::string& path, const satdb::RecordLayout& layout);

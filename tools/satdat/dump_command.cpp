@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "platform/terminal.h"
-#include "platform/whole_file.h"
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/database_dump.h"
 #include "tools/satdat/database_file.h"
@@ -56,12 +55,9 @@ bool FindFormat(const std::string& name, DumpFormat& format) {
 
 int Dump(const std::string& path, DumpFormat format, bool commented) {
   std::vector<std::uint8_t> bytes;
-  std::string reason;
-  if (!platform::ReadWholeFile(path, bytes, reason)) {
-    platform::PrintError("satdat dump: cannot read " + path + ": " + reason);
-    return kExitBadInput;
-  }
-  const satdb::RecordLayout& layout = satdb::DetectLayout(bytes);
+  const satdb::RecordLayout* found = nullptr;
+  if (!ReadDatabaseFile("dump", path, bytes, found)) return kExitBadInput;
+  const satdb::RecordLayout& layout = *found;
   platform::PrintError(LayoutNote(path, layout));
   std::string implausible = ImplausibleNote(path, bytes, layout);
   if (!implausible.empty()) platform::PrintError(implausible);

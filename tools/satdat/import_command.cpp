@@ -93,12 +93,10 @@ void ReadKepsFile(ImportRun& run, const std::string& file) {
 // The records of the database to merge with; false when it cannot be read whole.
 bool ReadOldDatabase(ImportRun& run, const std::string& path) {
   std::vector<std::uint8_t> bytes;
+  const satdb::RecordLayout* found = nullptr;
+  if (!ReadDatabaseFile("import", path, bytes, found)) return false;
+  const satdb::RecordLayout& layout = *found;
   std::string reason;
-  if (!platform::ReadWholeFile(path, bytes, reason)) {
-    platform::PrintError("satdat import: cannot read " + path + ": " + reason);
-    return false;
-  }
-  const satdb::RecordLayout& layout = satdb::DetectLayout(bytes);
   std::vector<satdb::StoredRecord> records;
   if (!ToDosRecords(bytes, layout, records, reason)) {
     platform::PrintError(path + ": " + reason);
