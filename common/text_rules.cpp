@@ -14,9 +14,9 @@ constexpr int kAlpha5First = 10;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool IsLetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(c);
-}
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool IsLetterOrDigit(char c) { return IsLetter(c) || IsDigit(c); }
 
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;

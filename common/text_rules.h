@@ -17,7 +17,8 @@ constexpr std::string_view kBlankOrTab = " \t";
 // '0' to '9'.
 bool IsDigit(char c);
 
-// The ASCII letters and digits.
+// The ASCII letters; the ASCII letters and digits.
+bool IsLetter(char c);
 bool IsLetterOrDigit(char c);
 
 // True for a text of one digit or more and nothing else.

@@ -11,6 +11,8 @@ namespace {
 TEST(TextRules, DigitsAndLetters) {
   EXPECT_TRUE(IsDigit('0') && IsDigit('9'));
   EXPECT_FALSE(IsDigit('/') || IsDigit(':') || IsDigit('\xB2'));
+  EXPECT_TRUE(IsLetter('a') && IsLetter('z') && IsLetter('A') && IsLetter('Z'));
+  EXPECT_FALSE(IsLetter('5') || IsLetter('@') || IsLetter('[') || IsLetter('`') || IsLetter('{'));
   EXPECT_TRUE(IsLetterOrDigit('a') && IsLetterOrDigit('Z') && IsLetterOrDigit('5'));
   EXPECT_FALSE(IsLetterOrDigit('-') || IsLetterOrDigit('@') || IsLetterOrDigit('\x81'));
   EXPECT_TRUE(AllDigits("0123456789"));

@@ -26,7 +26,7 @@ bool LooksLikeMailHeader(std::string_view line) {
   std::size_t colon = line.find(':');
   if (colon == std::string_view::npos || colon == 0) return false;
   for (char c : line.substr(0, colon)) {
-    bool wordChar = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '-';
+    bool wordChar = common::IsLetter(c) || c == '-';
     if (!wordChar) return false;
   }
   return true;
