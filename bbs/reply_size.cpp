@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The size of a reply as its budget counts it, in one signed 32-bit count that never wraps.
 #include "bbs/reply_size.h"
 

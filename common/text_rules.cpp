@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules of plain text that the server and satdat share.
 #include "common/text_rules.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The rules of plain text that the server and satdat share: digits and letters, blanks at
 // either end, padding to a width, the Alpha-5 letters of catalog numbers, and stored names.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Every file of one run, opened and closed here and nowhere else, each once.
 #include "server/run_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The shared text rules: digits and letters, trims of either kind, padding, Alpha-5, names.
 #include "common/text_rules.h"
 

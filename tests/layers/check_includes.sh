@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Checks every #include of the program's folders and of tools/ against the layers.
 #
 #   tests/layers/check_includes.sh [ROOT]     (default: this checkout)

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # The include check on a small tree that breaks each of its rules once: every breach named.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
@@ -9,7 +10,7 @@ satdb/y.cpp:3: only platform/ includes <unistd.h>
 satdb/y.cpp:4: only platform/ includes <sys/stat.h>
 server/w.cpp:2: server/ includes no bench/
 tools/satdat/x.cpp:3: tools/ includes no server/'
-got=$("$HERE/check_includes.sh" "$HERE/breaches")
+got=$("$HERE/check_includes.sh" "$HERE/data")
 rc=$?
 [ "$rc" -eq 1 ] || { echo "exit code $rc, not 1"; exit 1; }
 [ "$got" = "$expected" ] || { diff <(echo "$expected") <(echo "$got"); exit 1; }

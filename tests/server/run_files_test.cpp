@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The run's files: KEPSRV.CFG or the defaults, then the database, import and help files, and
 // each failure logged.
 #include "server/run_files.h"
