@@ -14,7 +14,10 @@ namespace {
 constexpr char kRecordPrefix[] = "KEPSRV.MSG.";
 constexpr std::size_t kRecordMax = 100;  // four 20-digit numbers, three blanks and an LF
 
-std::string OwnRecordName() { return kRecordPrefix + std::to_string(platform::ProcessId()); }
+const std::string& OwnRecordName() {
+  static const std::string name = kRecordPrefix + std::to_string(platform::ProcessId());
+  return name;
+}
 
 // One decimal number ended by `end`; moves text past both.
 bool ParseField(std::string_view& text, char end, unsigned long long& value) {
@@ -56,10 +59,9 @@ unsigned long long UnfinishedBytes(const MessageRecord& record,
   return file.size - record.start;
 }
 
-unsigned long long CutUnfinishedMessages(platform::TextAppender& file) {
+unsigned long long CutUnfinishedMessages(platform::TextAppender& file,
+                                         platform::FileIdentity& identity) {
   unsigned long long removed = 0;
-  platform::FileIdentity identity;
-  if (!platform::IdentifyAppender(file, identity)) return 0;
   for (const std::string& name : platform::NamesWithPrefix(kRecordPrefix)) {
     if (!IsRecordName(name)) continue;
     std::string text;
@@ -76,9 +78,7 @@ unsigned long long CutUnfinishedMessages(platform::TextAppender& file) {
   return removed;
 }
 
-bool WriteOwnRecord(platform::TextAppender& file, std::size_t length) {
-  platform::FileIdentity identity;
-  if (!platform::IdentifyAppender(file, identity)) return false;
+bool WriteOwnRecord(const platform::FileIdentity& identity, std::size_t length) {
   MessageRecord record{identity.device, identity.inode, identity.size, length};
   return platform::WriteSmallFile(OwnRecordName(), RecordText(record));
 }

@@ -42,12 +42,15 @@ unsigned long long UnfinishedBytes(const MessageRecord& record, const platform::
 
 // For the caller holding the append lock: every record left in the working folder by a run
 // that ended without removing it (none other can exist under the lock) is acted on and
-// removed. Returns the bytes cut off the end of the import file.
-unsigned long long CutUnfinishedMessages(platform::TextAppender& file);
+// removed. file is the import file as it stands; its size follows a cut. Returns the bytes cut
+// off the end of the import file.
+unsigned long long CutUnfinishedMessages(platform::TextAppender& file,
+                                         platform::FileIdentity& identity);
 
-// Writes this run's record of a message of length bytes about to be appended to file; false
-// when no record could be written (the message is still sent). RemoveOwnRecord removes it.
-[[nodiscard]] bool WriteOwnRecord(platform::TextAppender& file, std::size_t length);
+// Writes this run's record of a message of length bytes about to be appended to the file that
+// identity describes; false when no record could be written (the message is still sent).
+// RemoveOwnRecord removes it.
+[[nodiscard]] bool WriteOwnRecord(const platform::FileIdentity& identity, std::size_t length);
 void RemoveOwnRecord();
 
 }  // namespace bbs

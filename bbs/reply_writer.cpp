@@ -76,15 +76,34 @@ void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& line
   Add(replySize, CountedLength(lines));
 }
 
+namespace {
+
+// A run that appended since this run's last message changed the file's size, and one that
+// appended nothing left nothing to cut: the records need to be looked at only when the file
+// is not as this run left it.
+bool AsLeft(const ReplyWriter& writer, const platform::FileIdentity& now) {
+  return writer.leftKnown && now.device == writer.left.device &&
+         now.inode == writer.left.inode && now.size == writer.left.size;
+}
+
+}  // namespace
+
 Sent SendMessage(ReplyWriter& writer) {
   Sent sent;
   platform::LockAppender(writer.file);
-  sent.unfinishedCut = CutUnfinishedMessages(writer.file);
-  bool recorded = WriteOwnRecord(writer.file, writer.message.size());
+  platform::FileIdentity identity;
+  bool identified = platform::IdentifyAppender(writer.file, identity);
+  if (identified && !AsLeft(writer, identity)) {
+    sent.unfinishedCut = CutUnfinishedMessages(writer.file, identity);
+  }
+  bool recorded = identified && WriteOwnRecord(identity, writer.message.size());
   platform::AppendResult result = platform::AppendLocked(writer.file, writer.message);
   sent.written = result == platform::AppendResult::written;
   sent.cutBack = result != platform::AppendResult::notCutBack;
   if (recorded) RemoveOwnRecord();
+  writer.leftKnown = identified && sent.written;
+  writer.left = identity;
+  writer.left.size += writer.message.size();
   platform::UnlockAppender(writer.file);
   writer.message.clear();
   return sent;

@@ -18,6 +18,8 @@ namespace bbs {
 struct ReplyWriter {
   platform::TextAppender file;
   std::string message;  // the lines of the message being built, each ending in CR LF
+  bool leftKnown = false;       // this run's last message was written whole, and
+  platform::FileIdentity left;  // left the file as this describes
 };
 
 // What a line is to the BBS that imports it.
@@ -60,7 +62,8 @@ struct Sent {
 
 // Appends the message built so far to the import file in one write and starts a new one.
 // Under the append lock it first cuts off an unfinished message that an earlier run left at
-// the end of the file, and keeps the record of its own message while writing it (see
+// the end of the file (looked for unless the file is exactly as this run's last message left
+// it), and keeps the record of its own message while writing it (see
 // message_record.h). On a failed or short write the file is cut back to its size before.
 [[nodiscard]] Sent SendMessage(ReplyWriter& writer);
 

@@ -272,12 +272,18 @@ std::string PaddedDecimal(std::int64_t value, std::uint8_t width) {
 }  // namespace
 
 // The digits are written from the right into a text of zeros, the count of them and no more.
-std::string ZeroPadded(std::int32_t value, std::uint8_t digits) {
-  std::string text(digits == 0 ? 1 : digits, '0');
+void AppendZeroPadded(std::string& text, std::int32_t value, std::uint8_t digits) {
+  std::size_t begin = text.size();
+  text.append(digits == 0 ? 1 : digits, '0');
   auto rest = static_cast<std::uint32_t>(value);
-  for (std::size_t at = text.size(); at-- > 0 && rest != 0; rest /= 10) {
+  for (std::size_t at = text.size(); at-- > begin && rest != 0; rest /= 10) {
     text[at] = static_cast<char>('0' + rest % 10);
   }
+}
+
+std::string ZeroPadded(std::int32_t value, std::uint8_t digits) {
+  std::string text;
+  AppendZeroPadded(text, value, digits);
   return text;
 }
 

@@ -11,6 +11,9 @@ namespace common {
 // where it is shorter, digits beyond the count dropped from the left.
 std::string ZeroPadded(std::int32_t value, std::uint8_t digits);
 
+// The same digits appended to text, for callers that build one line from many numbers.
+void AppendZeroPadded(std::string& text, std::int32_t value, std::uint8_t digits);
+
 // The decimal value, "-" when negative, right-aligned with blanks to at least width.
 std::string PaddedInt(std::int32_t value, std::uint8_t width);
 

@@ -97,6 +97,33 @@ std::int32_t Packed(std::int32_t year, std::uint8_t month, std::uint8_t day) {
   return static_cast<std::int32_t>(packed);
 }
 
+// From 1 January 1753 the calendar is the Gregorian one with the year changing at January,
+// and a date follows from its day number by arithmetic alone. The days are counted from
+// 1 March 1600, in years that begin on 1 March, whose months begin kMonthOffset days in.
+constexpr std::int32_t kMarch1600 = 2305508;  // DayNumber(1, 3, 1600)
+constexpr std::int32_t kGregorianDays = 146097;  // in 400 years
+
+bool InGregorianYears(std::int32_t n) {
+  static const std::int32_t first = DayNumber(1, 1, 1753);
+  static const std::int32_t last = DayNumber(31, 12, 9999);
+  return n >= first && n <= last;
+}
+
+std::int32_t GregorianDate(std::int32_t n) {
+  std::int32_t z = n - kMarch1600;
+  std::int32_t era = z / kGregorianDays;
+  std::int32_t dayOfEra = z - era * kGregorianDays;
+  std::int32_t yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  std::int32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  std::int32_t monthFromMarch = (5 * dayOfYear + 2) / 153;
+  auto day = static_cast<std::uint8_t>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  auto month = static_cast<std::uint8_t>(monthFromMarch < 10 ? monthFromMarch + 3
+                                                              : monthFromMarch - 9);
+  std::int32_t year = 1600 + era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+  return Packed(year, month, day);
+}
+
 }  // namespace
 
 std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year) {
@@ -112,8 +139,9 @@ std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year)
 }
 
 // The walk starts from a year at or just above the answer rather than from N div 365,
-// which gives the same date in a few steps. Every loop is bounded (see ClampedDayNumber).
+// which gives the same date in a few steps; the years from 1753 to 9999 take arithmetic. Every loop is bounded (see ClampedDayNumber).
 std::int32_t DateOfDayNumber(std::int32_t dayNumber) {
+  if (InGregorianYears(dayNumber)) return GregorianDate(dayNumber);
   std::int32_t n = ClampedDayNumber(dayNumber);
   Walk walk = FindAprilYear(n);
   WalkToMonth(walk, n);
@@ -132,19 +160,21 @@ std::int8_t Sign(double x) {
   return 1;
 }
 
+namespace {
+
 // The time of day is kept to 8 bits for each part: an epochDay below 0 or NaN has no
 // meaningful time (NaN reads as day 0 at 00:00:00), and a huge one is clamped to 32 bits.
-EpochDateTime EpochToDateTime(const SatRecord& record) {
+EpochDateTime DateTimeOf(std::uint16_t year, double epochDay) {
   EpochDateTime t;
-  t.year = record.epochYear;
-  std::int32_t whole = common::TruncateToInt(record.epochDay);
-  std::int64_t n = static_cast<std::int64_t>(whole) + DayNumber(0, 1, record.epochYear);
+  t.year = year;
+  std::int32_t whole = common::TruncateToInt(epochDay);
+  std::int64_t n = static_cast<std::int64_t>(whole) + DayNumber(0, 1, year);
   if (n > INT32_MAX) n = INT32_MAX;
   std::int32_t date = DateOfDayNumber(static_cast<std::int32_t>(n));
   t.month = static_cast<std::uint8_t>(date >> 8);
   t.day = static_cast<std::uint8_t>(date);
   // Seconds are rounded once, before the split, so 59.5 s carries into the next minute.
-  double fraction = record.epochDay - static_cast<double>(whole);
+  double fraction = epochDay - static_cast<double>(whole);
   std::int32_t s = common::RoundHalfEven(fraction * 86400.0);
   t.second = static_cast<std::uint8_t>(s % 60);
   t.minute = static_cast<std::uint8_t>((s / 60) % 60);
@@ -152,21 +182,32 @@ EpochDateTime EpochToDateTime(const SatRecord& record) {
   return t;
 }
 
-std::string FormatEpoch(const SatRecord& record) {
-  EpochDateTime t = EpochToDateTime(record);
-  std::string text = common::ZeroPadded(t.day, 2);
+std::string DateTimeText(const EpochDateTime& t) {
+  std::string text;
+  text.reserve(23);
+  common::AppendZeroPadded(text, t.day, 2);
   text += ' ';
   text.append(common::MonthName(t.month), 0, 3);
   text += ' ';
-  text += common::ZeroPadded(t.year, 4);
+  common::AppendZeroPadded(text, t.year, 4);
   text += " @ ";
-  text += common::ZeroPadded(t.hour, 2);
+  common::AppendZeroPadded(text, t.hour, 2);
   text += ':';
-  text += common::ZeroPadded(t.minute, 2);
+  common::AppendZeroPadded(text, t.minute, 2);
   text += ':';
-  text += common::ZeroPadded(t.second, 2);
+  common::AppendZeroPadded(text, t.second, 2);
   text += 'z';
   return text;
+}
+
+}  // namespace
+
+EpochDateTime EpochToDateTime(const SatRecord& record) {
+  return DateTimeOf(record.epochYear, record.epochDay);
+}
+
+std::string FormatEpoch(const SatRecord& record) {
+  return DateTimeText(EpochToDateTime(record));
 }
 
 std::uint16_t RealEpochYear(std::uint16_t readYear) {
@@ -176,9 +217,7 @@ std::uint16_t RealEpochYear(std::uint16_t readYear) {
 }
 
 std::string FormatRealEpoch(const SatRecord& record) {
-  SatRecord dated = record;
-  dated.epochYear = RealEpochYear(record.epochYear);
-  return FormatEpoch(dated);
+  return DateTimeText(DateTimeOf(RealEpochYear(record.epochYear), record.epochDay));
 }
 
 double EpochValue(const SatRecord& record) {

@@ -64,7 +64,8 @@ TEST_F(CutUnfinishedTest, CutsTheImportFileBackAndRemovesEveryRecord) {
   WriteFile("KEPSRV.MSG.12", record(0, 7));                // written whole
   WriteFile("KEPSRV.MSG.13", record(7, 10).substr(0, 5));  // killed writing its record
   WriteFile("KEPSRV.MSG.old", record(0, 100));             // not a record: left alone
-  EXPECT_EQ(bbs::CutUnfinishedMessages(file), 8u);
+  EXPECT_EQ(bbs::CutUnfinishedMessages(file, identity), 8u);
+  EXPECT_EQ(identity.size, 7u);
   platform::CloseAppender(file);
   EXPECT_EQ(ReadFile("MAIL.IN"), "whole\r\n");
   for (const char* name : {"KEPSRV.MSG.11", "KEPSRV.MSG.12", "KEPSRV.MSG.13"}) {
@@ -89,6 +90,31 @@ TEST_F(CutUnfinishedTest, ASentMessageFollowsTheWholeTextAndLeavesNoRecord) {
   EXPECT_EQ(ReadFile("MAIL.IN"), "whole\r\nSP N0XYZ < KEPSRV\r\n/EX\r\n");
   EXPECT_NE(::access("KEPSRV.MSG.1", F_OK), 0);
   EXPECT_EQ(::access(("KEPSRV.MSG." + std::to_string(::getpid())).c_str(), F_OK), -1);
+}
+
+// Between two messages of one run, another run may be killed in the middle of its own: the
+// second message must not follow the cut text, while a file as the first left it needs no look.
+TEST_F(CutUnfinishedTest, ALaterMessageOfTheRunCutsWhatAnotherRunLeftMeanwhile) {
+  WriteFile("MAIL.IN", "");
+  bbs::ReplyWriter writer;
+  ASSERT_EQ(platform::OpenForAppend(writer.file, "MAIL.IN"), platform::AppendOpen::opened);
+  platform::FileIdentity identity;
+  ASSERT_TRUE(platform::IdentifyAppender(writer.file, identity));
+  writer.message = "first\r\n";
+  ASSERT_TRUE(bbs::SendMessage(writer).written);
+  std::string stale = bbs::RecordText(MessageRecord{identity.device, identity.inode, 7, 5});
+  WriteFile("KEPSRV.MSG.1", stale);  // a message never begun: the file is as the run left it
+  writer.message = "second\r\n";
+  EXPECT_EQ(bbs::SendMessage(writer).unfinishedCut, 0u);
+  WriteFile("MAIL.IN", ReadFile("MAIL.IN") + "cut m");  // another run, killed mid-message
+  WriteFile("KEPSRV.MSG.2",
+            bbs::RecordText(MessageRecord{identity.device, identity.inode, 15, 100}));
+  writer.message = "third\r\n";
+  EXPECT_EQ(bbs::SendMessage(writer).unfinishedCut, 5u);
+  platform::CloseAppender(writer.file);
+  EXPECT_EQ(ReadFile("MAIL.IN"), "first\r\nsecond\r\nthird\r\n");
+  EXPECT_NE(::access("KEPSRV.MSG.1", F_OK), 0);
+  EXPECT_NE(::access("KEPSRV.MSG.2", F_OK), 0);
 }
 
 }  // namespace
