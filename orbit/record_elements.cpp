@@ -10,9 +10,9 @@ double JulianOfYearDay(std::uint16_t year, double day) {
   return static_cast<double>(satdb::DayNumber(1, 1, year)) - 0.5 + (day - 1.0);
 }
 
-MeanElements ElementsOfRecord(const satdb::SatRecord& record, std::uint16_t realYear) {
+MeanElements ElementsOfRecord(const satdb::SatRecord& record) {
   MeanElements elements;
-  elements.epochJulian = JulianOfYearDay(realYear, record.epochDay);
+  elements.epochJulian = JulianOfYearDay(record.epochYear, record.epochDay);
   elements.meanMotion = record.meanMotion;
   elements.eccentricity = record.eccentricity;
   elements.inclination = record.inclination;

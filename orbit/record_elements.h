@@ -8,9 +8,8 @@
 
 namespace orbit {
 
-// The record's elements with B* = 0, since the database holds no drag term; the epoch is
-// the record's day of year in realYear, the year the epoch really lies in.
-MeanElements ElementsOfRecord(const satdb::SatRecord& record, std::uint16_t realYear);
+// The record's elements with B* = 0, since the database holds no drag term.
+MeanElements ElementsOfRecord(const satdb::SatRecord& record);
 
 // Julian date of a day of the year with its fraction (1.0 is 1 January 00:00 UTC).
 double JulianOfYearDay(std::uint16_t year, double day);

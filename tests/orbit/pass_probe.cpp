@@ -22,7 +22,7 @@ std::uint16_t RealYear(std::uint16_t year) {
   return year < 1957 ? static_cast<std::uint16_t>(year + 100) : year;
 }
 
-void Report(int number, const satdb::SatRecord& record, const char* locator,
+void Report(int number, satdb::SatRecord record, const char* locator,
             const orbit::PassWindow& window) {
   std::printf("sat %d|%s\n", number, locator);
   double latitude = 0, longitude = 0;
@@ -31,8 +31,8 @@ void Report(int number, const satdb::SatRecord& record, const char* locator,
     return;
   }
   orbit::Sgp4Orbit model;
-  orbit::OrbitStatus status =
-      orbit::InitOrbit(orbit::ElementsOfRecord(record, RealYear(record.epochYear)), model);
+  record.epochYear = RealYear(record.epochYear);
+  orbit::OrbitStatus status = orbit::InitOrbit(orbit::ElementsOfRecord(record), model);
   if (status != orbit::OrbitStatus::ok) {
     std::printf("error %d\n", static_cast<int>(status));
     return;
