@@ -10,12 +10,13 @@ namespace {
 
 constexpr double kMinutesPerDay = 1440.0;
 constexpr double kDegree = std::numbers::pi / 180.0;
-constexpr double kMinStep = 0.5;          // minutes
-constexpr double kMaxStep = 10.0;         // minutes
+constexpr double kMinStep = 1.0;          // minutes
+constexpr double kMaxStep = 20.0;         // minutes
 constexpr double kTolerance = 0.1 / 60.0;  // 0.1 s, in minutes
 constexpr double kLosSearchDays = 30.0;
-// Half of the safe step is taken: the relative speed changes a little within a step.
-constexpr double kStepShare = 0.5;
+constexpr int kMaxRefinements = 60;
+// A little less than the safe step is taken: the relative speed changes within a step.
+constexpr double kStepShare = 0.9;
 
 // One look at the satellite, t minutes after the epoch; f is the elevation over the least.
 struct Sample {
@@ -53,33 +54,55 @@ double SafeTime(const Sample& s) {
 
 double Step(const Sample& s) { return std::clamp(kStepShare * SafeTime(s), kMinStep, kMaxStep); }
 
-// The crossing between two samples on either side of the least elevation, to 0.1 s; the
-// sample returned is the one on the upper side.
+// The crossing between two samples on either side of the least elevation, to 0.1 s: Newton
+// steps on the elevation and its rate from the sample nearer to it, kept inside the bracket
+// (halving it when a step would leave it), until the step is below 0.05 s.
 Sample Crossing(Finder& finder, Sample low, Sample high) {
-  while (std::fabs(high.t - low.t) > kTolerance) {
-    Sample middle = Look(finder, 0.5 * (low.t + high.t));
+  for (int step = 0; step < kMaxRefinements; ++step) {
+    const Sample& nearer = std::fabs(low.f) < std::fabs(high.f) ? low : high;
+    const double rate = nearer.look.elevationRate;
+    double t = rate != 0.0 ? nearer.t - nearer.f / rate : 0.5 * (low.t + high.t);
+    const double a = std::min(low.t, high.t), b = std::max(low.t, high.t);
+    if (!(t > a && t < b)) t = 0.5 * (a + b);
+    Sample middle = Look(finder, t);
     (middle.f >= 0.0 ? high : low) = middle;
+    const double next = middle.look.elevationRate != 0.0
+                            ? std::fabs(middle.f / middle.look.elevationRate)
+                            : std::fabs(high.t - low.t);
+    if (next < 0.5 * kTolerance || std::fabs(high.t - low.t) < kTolerance) return middle;
   }
   return high;
 }
 
-// The highest point between two times, by a golden-section search to 0.1 s.
-Sample Highest(Finder& finder, double a, double b) {
-  const double ratio = (std::sqrt(5.0) - 1.0) / 2.0;
-  Sample c = Look(finder, b - ratio * (b - a));
-  Sample d = Look(finder, a + ratio * (b - a));
-  while (b - a > kTolerance) {
-    if (c.f > d.f) {
-      b = d.t;
-      d = c;
-      c = Look(finder, b - ratio * (b - a));
+// The highest point between two times where the elevation rises at the first and falls at
+// the second: the zero of its rate by the Illinois form of regula falsi, to 0.1 s. Without
+// such a bracket, the higher end.
+Sample Highest(Finder& finder, double from, double to) {
+  Sample a = Look(finder, from), b = Look(finder, to);
+  if (!(a.look.elevationRate > 0.0 && b.look.elevationRate < 0.0)) return a.f > b.f ? a : b;
+  Sample best = a.f > b.f ? a : b;
+  int side = 0;  // which end stayed last time: its rate is halved (Illinois)
+  double ra = a.look.elevationRate, rb = b.look.elevationRate;
+  for (int step = 0; step < kMaxRefinements && b.t - a.t > kTolerance; ++step) {
+    double t = (a.t * rb - b.t * ra) / (rb - ra);
+    if (!(t > a.t && t < b.t)) t = 0.5 * (a.t + b.t);
+    Sample m = Look(finder, t);
+    if (m.f > best.f) best = m;
+    const double rm = m.look.elevationRate;
+    if (std::fabs(rm) * kTolerance < 1e-7) break;  // flat to well under a millidegree
+    if (rm > 0.0) {
+      a = m;
+      ra = rm;
+      if (side == -1) rb *= 0.5;
+      side = -1;
     } else {
-      a = c.t;
-      c = d;
-      d = Look(finder, a + ratio * (b - a));
+      b = m;
+      rb = rm;
+      if (side == 1) ra *= 0.5;
+      side = 1;
     }
   }
-  return c.f > d.f ? c : d;
+  return best;
 }
 
 PassPoint Point(const Finder& finder, const Sample& s) {

@@ -2,10 +2,11 @@
 // (geometric, no refraction), the highest point, and LOS as it sinks below it again.
 //
 // The elevation is sampled in steps that it cannot cross the least elevation within (from
-// the range and the relative speed), at least 30 s and at most 10 minutes; crossings are
-// found by bisection to 0.1 s, the highest point by a golden-section search to 0.1 s, and a
-// peak between two samples below the least elevation is searched when the elevation rises at
-// the first and falls at the second.
+// the range and the relative speed), at least 1 and at most 20 minutes. Crossings are
+// found to 0.1 s by Newton steps on the elevation and its rate, kept within their bracket;
+// the highest point to 0.1 s as the zero of the rate (regula falsi); and a peak between two
+// samples below the least elevation is looked for when the elevation rises at the first and
+// falls at the second and the step was longer than the elevation needs to reach the least.
 #pragma once
 
 #include <vector>

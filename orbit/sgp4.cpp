@@ -148,7 +148,12 @@ Secular SecularUpdate(Sgp4Orbit& o, double t) {
   s.templ = o.t2cof * t2;
   if (!o.simplified) {
     const double delomg = o.omgcof * t;
-    const double delm = o.xmcof * (std::pow(1.0 + o.eta * std::cos(xmdf), 3.0) - o.delmo);
+    // Without drag (B* = 0, as every database record has it) xmcof is 0 and so is delm.
+    double delm = 0.0;
+    if (o.xmcof != 0.0) {
+      const double cube = 1.0 + o.eta * std::cos(xmdf);
+      delm = o.xmcof * (cube * cube * cube - o.delmo);
+    }
     const double temp = delomg + delm;
     s.mean.mm = xmdf + temp;
     s.mean.argpm = argpdf - temp;
@@ -172,8 +177,9 @@ OrbitStatus ApplyDragAndPeriodics(Sgp4Orbit& o, double t, Osculating& out) {
   Secular s = SecularUpdate(o, t);
   MeanState& m = s.mean;
   if (m.nm <= 0.0) return OrbitStatus::meanMotionNotPositive;
-  out.am = std::pow(kXke / m.nm, kTwoThirds) * s.tempa * s.tempa;
-  out.nm = kXke / std::pow(out.am, 1.5);
+  const double ratio = kXke / m.nm;
+  out.am = std::cbrt(ratio * ratio) * s.tempa * s.tempa;
+  out.nm = kXke / (out.am * std::sqrt(out.am));
   m.em = m.em - s.tempe;
   if (m.em >= 1.0 || m.em < -0.001) return OrbitStatus::eccentricityOutOfRange;
   if (m.em < 1.0e-6) m.em = 1.0e-6;

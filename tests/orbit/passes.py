@@ -12,6 +12,8 @@ stands on the WGS-84 ellipsoid at height 0, the elevation is sampled every 60 s,
 found by bisection to 0.1 s and the highest point by a golden-section search.
 
 Usage: passes.py PASS_PROBE SATEL.DAT
+       passes.py --predict SATEL.DAT NAME LOCATOR START_JULIAN DAYS MIN_ELEVATION
+The second form prints the passes this finder gives for one satellite (for make bench).
 """
 import math
 import struct
@@ -156,10 +158,10 @@ class Sky:
                 fd = self.f(d)
         return c if fc > fd else d
 
-    def passes(self):
+    def passes(self, start=START, days=DAYS):
         """('always', az, el), or a list of (aos, los, top elevation), or ('error', code)."""
-        end = START + DAYS
-        times = [START + k * STEP for k in range(int(DAYS / STEP) + 2)]
+        end = start + days
+        times = [start + k * STEP for k in range(int(days / STEP) + 2)]
         values = [self.look(t, True)[0] - self.least for t in times]
         found = []
         k = 0
@@ -167,7 +169,7 @@ class Sky:
             while k + 1 < len(values) and values[k + 1] >= 0:
                 k += 1
             if k + 1 == len(values):
-                az = self.look(START)[1]
+                az = self.look(start)[1]
                 return ('always', az, values[0] + self.least)
         while k + 1 < len(times):
             if values[k] < 0 <= values[k + 1]:
@@ -223,6 +225,9 @@ def probe_answers(probe, database, least, locators):
     return answers
 
 
+WORST = {'aos': 0.0, 'los': 0.0, 'top': 0.0}
+
+
 def compare(key, least, mine, theirs, failures):
     if isinstance(mine, tuple) or isinstance(theirs, tuple):
         kinds = (mine[0] if isinstance(mine, tuple) else 'passes',
@@ -239,6 +244,8 @@ def compare(key, least, mine, theirs, failures):
         b = theirs[j] if j < len(theirs) else None
         if a and b and abs(a[0] - b[0]) * 86400 < 60:
             da, dl, de = abs(a[0] - b[0]) * 86400, abs(a[1] - b[1]) * 86400, abs(a[2] - b[2])
+            for name, value in (('aos', da), ('los', dl), ('top', de)):
+                WORST[name] = max(WORST[name], value)
             if da > 2 or dl > 2 or de > 0.1:
                 failures.append('%s: pass at %.6f off by AOS %.2f s, LOS %.2f s, top %.3f deg'
                                 % (key, b[0], da, dl, de))
@@ -273,12 +280,26 @@ def main():
             else:
                 theirs = Sky(positions, observer(locator), least).passes()
             matched += compare(name + ' ' + key, least, answers[key], theirs, failures)
-    print('%d satellites, %d observers: %d passes matched' % (len(records), len(OBSERVERS),
-                                                            matched))
+    print('%d satellites, %d observers: %d passes matched; worst AOS %.3f s, LOS %.3f s, '
+          'highest elevation %.4f deg' % (len(records), len(OBSERVERS), matched, WORST['aos'],
+                                          WORST['los'], WORST['top']))
     for failure in failures:
         print('FAIL:', failure)
     return 1 if failures else 0
 
 
+def predict(database, name, locator, start, days, least):
+    for record_name, elements in read_database(database):
+        if record_name == name.upper():
+            sky = Sky(Positions(reference_model(elements)), observer(locator), float(least))
+            for found in sky.passes(float(start), float(days)):
+                print(*found)
+            return 0
+    print(name, 'not found')
+    return 1
+
+
 if __name__ == '__main__':
+    if sys.argv[1] == '--predict':
+        sys.exit(predict(*sys.argv[2:8]))
     sys.exit(main())
