@@ -19,7 +19,6 @@ orbit::Sgp4Orbit OrbitOf(const std::string& name) {
   if (satdb::OpenDatabase(database, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT")) {
     satdb::FindByName(database, name, record);
   }
-  if (record.epochYear < 1957) record.epochYear = static_cast<std::uint16_t>(record.epochYear + 100);
   orbit::Sgp4Orbit model;
   if (orbit::InitOrbit(orbit::ElementsOfRecord(record), model) != orbit::OrbitStatus::ok) {
     model = orbit::Sgp4Orbit{};

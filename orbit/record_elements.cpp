@@ -12,7 +12,7 @@ double JulianOfYearDay(std::uint16_t year, double day) {
 
 MeanElements ElementsOfRecord(const satdb::SatRecord& record) {
   MeanElements elements;
-  elements.epochJulian = JulianOfYearDay(record.epochYear, record.epochDay);
+  elements.epochJulian = JulianOfYearDay(satdb::RealEpochYear(record.epochYear), record.epochDay);
   elements.meanMotion = record.meanMotion;
   elements.eccentricity = record.eccentricity;
   elements.inclination = record.inclination;

@@ -8,7 +8,8 @@
 
 namespace orbit {
 
-// The record's elements with B* = 0, since the database holds no drag term.
+// The record's elements with B* = 0, since the database holds no drag term; the epoch lies in
+// the real year of the record's epoch year (satdb::RealEpochYear: stored 18 is 2018).
 MeanElements ElementsOfRecord(const satdb::SatRecord& record);
 
 // Julian date of a day of the year with its fraction (1.0 is 1 January 00:00 UTC).

@@ -1,7 +1,10 @@
 // '!' lines: the passes of a satellite over the user's locator.
 #include "server/pass_request.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "bbs/reply_size.h"
@@ -56,8 +59,15 @@ int Number(std::string_view digits) {
   return value;
 }
 
+// Each line is counted as written, CR LF included.
 void WriteLines(LineContext& context, const std::vector<std::string>& lines) {
-  bbs::WriteCountedLines(context.reply, lines, context.state.replySize);
+  for (const std::string& line : lines) {
+    bbs::WriteLine(context.reply, line);
+    const auto bytes = static_cast<std::int64_t>(
+        bbs::SafeImportLine(line, bbs::LineRole::body).size() + 2);
+    const std::int64_t sum = static_cast<std::int64_t>(context.state.replySize) + bytes;
+    context.state.replySize = static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
+  }
 }
 
 bool OverBudget(const RunState& state) { return bbs::Exceeds(state.replySize, state.maxReplySize); }

@@ -24,7 +24,6 @@ Sgp4Orbit OrbitOf(const std::string& name) {
   satdb::FindByName(db, name, record);
   EXPECT_EQ(record.name, name);
   Sgp4Orbit orbit;
-  record.epochYear = 2018;  // stored as 18
   EXPECT_EQ(InitOrbit(ElementsOfRecord(record), orbit), OrbitStatus::ok);
   return orbit;
 }

@@ -17,12 +17,7 @@
 
 namespace {
 
-// The year an epoch really lies in, for records whose years are stored in two digits.
-std::uint16_t RealYear(std::uint16_t year) {
-  return year < 1957 ? static_cast<std::uint16_t>(year + 100) : year;
-}
-
-void Report(int number, satdb::SatRecord record, const char* locator,
+void Report(int number, const satdb::SatRecord& record, const char* locator,
             const orbit::PassWindow& window) {
   std::printf("sat %d|%s\n", number, locator);
   double latitude = 0, longitude = 0;
@@ -31,7 +26,6 @@ void Report(int number, satdb::SatRecord record, const char* locator,
     return;
   }
   orbit::Sgp4Orbit model;
-  record.epochYear = RealYear(record.epochYear);
   orbit::OrbitStatus status = orbit::InitOrbit(orbit::ElementsOfRecord(record), model);
   if (status != orbit::OrbitStatus::ok) {
     std::printf("error %d\n", static_cast<int>(status));

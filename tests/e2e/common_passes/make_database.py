@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""SATEL.DAT for the pass cases: the real 2018 database with its years in four digits, and
-one record more, "DECAYED SAT", whose perigee lies below the Earth's surface.
+"""SATEL.DAT for the pass cases: the real 2018 database as FBB's updater made it (years in two
+digits, 18 for 2018), and one record more, "DECAYED SAT", whose perigee lies below the
+Earth's surface.
 
 Usage: make_database.py OUTPUT
 """
@@ -10,10 +11,6 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 data = bytearray(open(os.path.join(here, '../../data/real-2018/SATEL.DAT'), 'rb').read())
-for offset in range(0, len(data), 138):
-    year, = struct.unpack_from('<H', data, offset + 18)
-    if year < 100:
-        struct.pack_into('<H', data, offset + 18, 2000 + year)
 decayed = bytearray(data[0:138])
 decayed[0:17] = b'DECAYED SAT'.ljust(17, b' ')
 struct.pack_into('<d', decayed, 52, 0.05)   # eccentricity
