@@ -16,8 +16,16 @@ struct Moment {
   std::int32_t second;     // of the day, 0 to 86399
 };
 
-// A Julian date (days from noon) rounded to a multiple of unit seconds.
+// Julian dates that the calendar can name: from year 0 to year 65535.
+constexpr double kFirstJulian = 1721057.5;
+constexpr double kLastJulian = 25657000.5;
+
+// A Julian date (days from noon) rounded to a multiple of unit seconds; a date beyond the
+// calendar (an element set's epoch can be any number) is taken at its nearer end, NaN at
+// the first.
 Moment MomentOf(double julian, std::int64_t unit) {
+  if (!(julian >= kFirstJulian)) julian = kFirstJulian;
+  if (julian > kLastJulian) julian = kLastJulian;
   const double seconds = (julian + 0.5) * static_cast<double>(kSecondsPerDay);
   const std::int64_t rounded = std::llround(seconds / static_cast<double>(unit)) * unit;
   return {static_cast<std::int32_t>(rounded / kSecondsPerDay),
