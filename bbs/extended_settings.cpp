@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The extended settings of KEPSRV.CFG: NAME=VALUE lines after its five values.
 #include "bbs/extended_settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The extended settings of KEPSRV.CFG: NAME=VALUE lines after its five values, all off by
 // default, so that a file of five values alone answers as it always has.
 //

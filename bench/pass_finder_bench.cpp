@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Timing of a 7-day pass prediction from the real 2018 database: the ISS (low, many passes),
 // a geostationary satellite (always in view) and a Molniya (deep space, 12-hour resonance).
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lines of a pass prediction.
 #include "formats/pass_table.h"
 

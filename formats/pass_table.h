@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The lines of a pass prediction: a caption, a heading and one row per pass, or one line
 // that says why there are none.
 //

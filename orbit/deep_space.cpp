@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The deep-space part of the orbit model (SDP4): lunar and solar perturbations, resonances.
 #include "orbit/deep_space.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The deep-space part of the orbit model (SDP4): lunar and solar perturbations, and the
 // resonances of 12-hour and 24-hour orbits, for periods of 225 minutes or more.
 #pragma once

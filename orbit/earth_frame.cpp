@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a satellite stands in an observer's sky: TEME to Earth-fixed, then local angles.
 #include "orbit/earth_frame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Where a satellite stands in an observer's sky: TEME to Earth-fixed by Greenwich mean
 // sidereal time (IAU 1982, polar motion neglected), and an observer on the WGS-84 ellipsoid.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Maidenhead locators of 4, 6 or 8 characters.
 #include "orbit/locator.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Maidenhead locators of 4, 6 or 8 characters, such as JO62 or JO62QM or JO62QM27.
 //
 //   pair  characters  longitude step  latitude step

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The passes of a satellite over an observer: AOS, the highest point and LOS.
 #include "orbit/pass_finder.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The passes of a satellite over an observer: AOS as it rises through a least elevation
 // (geometric, no refraction), the highest point, and LOS as it sinks below it again.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The mean elements of a satellite database record, as the orbit model takes them.
 #pragma once
 

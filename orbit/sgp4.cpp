@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SGP4 orbit propagation from mean elements, with SDP4 for periods of 225 minutes or more.
 #include "orbit/sgp4.h"
 

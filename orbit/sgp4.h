@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // SGP4 orbit propagation from mean elements, with SDP4 for periods of 225 minutes or more.
 //
 // The model of Spacetrack Report #3 as revised by Vallado, Crawford, Hujsak and Kelso (2006),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The Earth model of the orbit propagator: WGS-72, as the element sets are fitted with it.
 #pragma once
 

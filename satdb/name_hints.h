@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The names of the database that come close to a name that was not found, for the hint
 // "Did you mean: " after "Satellite not found.".
 //

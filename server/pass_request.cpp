@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // '!' lines: the passes of a satellite over the user's locator.
 #include "server/pass_request.h"
 

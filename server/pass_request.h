@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // '!' lines: the passes of a satellite over the user's locator, when passes=on.
 //
 //   !NAME                              from the run's time, at the BBS's own locator

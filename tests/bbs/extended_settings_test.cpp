@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The extended settings after the five values of KEPSRV.CFG.
 #include "bbs/extended_settings.h"
 

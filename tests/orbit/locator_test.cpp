@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Maidenhead locators: the centre of their square, and what is refused.
 #include "orbit/locator.h"
 

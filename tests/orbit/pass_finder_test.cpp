@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The pass finder's window rules and the orbits it refuses; its accuracy is checked against
 // the reference model in passes.py.
 #include "orbit/pass_finder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Passes from the project's finder for the reference check in passes.py.
 //
 //   kepsrv_pass_probe SATEL.DAT START_JULIAN DAYS MIN_ELEVATION LOCATOR...

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The pass finder against a test-side finder over the reference model's positions.
 
 For every satellite of a database and three observers, the passes of the project's finder

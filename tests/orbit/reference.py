@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
 """Shared by the orbit checks: the reference model (python3-sgp4) and the project's probe."""
 import datetime
 import importlib.util

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Runs one orbit check against python3-sgp4, the reference model (test-only):
 #
 #   tests/orbit/run_reference.sh SCRIPT ARGS...

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Positions from the project's orbit model for the reference checks in reference_check.py.
 //
 // Each input line holds an element set and the times wanted:

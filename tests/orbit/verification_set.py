@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """The orbit model against the published verification set, which python3-sgp4 ships.
 
 Every position of tcppver.out (the reference's output for SGP4-VER.TLE in the improved mode)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The close names offered after "Satellite not found.", over the real 2018 database.
 #include "satdb/name_hints.h"
 

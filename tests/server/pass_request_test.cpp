@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // How a '!' line is split into the name, the locator and the start.
 #include "server/pass_request.h"
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-2.0-or-later
 """SATEL.DAT for the pass cases: the real 2018 database as FBB's updater made it (years in two
 digits, 18 for 2018), and one record more, "DECAYED SAT", whose perigee lies below the
 Earth's surface.
