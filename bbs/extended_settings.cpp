@@ -89,7 +89,8 @@ std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings) 
   if (IsComment(trimmed) || equals == std::string_view::npos) return {};
   const std::string name = Upper(TrimBlanks(trimmed.substr(0, equals)));
   for (const Setting& setting : kSettings) {
-    if (setting.name == name) return setting.apply(TrimBlanks(trimmed.substr(equals + 1)), settings);
+    if (setting.name == name)
+      return setting.apply(TrimBlanks(trimmed.substr(equals + 1)), settings);
   }
   return {};
 }

@@ -11,9 +11,9 @@ namespace orbit {
 namespace {
 
 constexpr double kTwoPi = 2.0 * std::numbers::pi;
-constexpr double kZes = 0.01675;              // eccentricity of the Sun's apparent orbit
-constexpr double kZel = 0.05490;              // and of the Moon's
-constexpr double kZns = 1.19459e-5;           // mean motions of the Sun and the Moon, rad/min
+constexpr double kZes = 0.01675;     // eccentricity of the Sun's apparent orbit
+constexpr double kZel = 0.05490;     // and of the Moon's
+constexpr double kZns = 1.19459e-5;  // mean motions of the Sun and the Moon, rad/min
 constexpr double kZnl = 1.5835218e-4;
 constexpr double kEarthRate = 4.37526908801129966e-3;  // Earth's rotation, rad/min
 
@@ -61,12 +61,12 @@ BodyTerms ComputeBodyTerms(const BodyDirection& d, const EpochAngles& a) {
   b.z2 = 6.0 * (a1 * a3 + a2 * a4) + b.z32 * emsq;
   b.z3 = 3.0 * (a3 * a3 + a4 * a4) + b.z33 * emsq;
   b.z11 = -6.0 * a1 * a5 + emsq * (-24.0 * x1 * x7 - 6.0 * x3 * x5);
-  b.z12 = -6.0 * (a1 * a6 + a3 * a5) +
-          emsq * (-24.0 * (x2 * x7 + x1 * x8) - 6.0 * (x3 * x6 + x4 * x5));
+  b.z12 =
+      -6.0 * (a1 * a6 + a3 * a5) + emsq * (-24.0 * (x2 * x7 + x1 * x8) - 6.0 * (x3 * x6 + x4 * x5));
   b.z13 = -6.0 * a3 * a6 + emsq * (-24.0 * x2 * x8 - 6.0 * x4 * x6);
   b.z21 = 6.0 * a2 * a5 + emsq * (24.0 * x1 * x5 - 6.0 * x3 * x7);
-  b.z22 = 6.0 * (a4 * a5 + a2 * a6) +
-          emsq * (24.0 * (x2 * x5 + x1 * x6) - 6.0 * (x4 * x7 + x3 * x8));
+  b.z22 =
+      6.0 * (a4 * a5 + a2 * a6) + emsq * (24.0 * (x2 * x5 + x1 * x6) - 6.0 * (x4 * x7 + x3 * x8));
   b.z23 = 6.0 * a4 * a6 + emsq * (24.0 * x2 * x6 - 6.0 * x4 * x8);
   b.z1 = b.z1 + b.z1 + a.betasq * b.z31;
   b.z2 = b.z2 + b.z2 + a.betasq * b.z32;
@@ -116,10 +116,14 @@ Geometry ComputeGeometry(const DeepSpaceEpoch& e, LunarSolarTerms& terms) {
   const double zy = zcoshl * ctem + 0.91744867 * zsinhl * stem;
   zx = g.gam + std::atan2(zx, zy) - xnodce;
 
-  const BodyDirection sun = {0.1945905, -0.98088458, 0.91744867, 0.39785416, cnodm, snodm,
-                             2.9864797e-6};
-  const BodyDirection moon = {std::cos(zx), std::sin(zx), zcosil, zsinil,
-                              zcoshl * cnodm + zsinhl * snodm, snodm * zcoshl - cnodm * zsinhl,
+  const BodyDirection sun = {0.1945905, -0.98088458, 0.91744867,  0.39785416,
+                             cnodm,     snodm,       2.9864797e-6};
+  const BodyDirection moon = {std::cos(zx),
+                              std::sin(zx),
+                              zcosil,
+                              zsinil,
+                              zcoshl * cnodm + zsinhl * snodm,
+                              snodm * zcoshl - cnodm * zsinhl,
                               4.7968065e-7};
   g.sun = ComputeBodyTerms(sun, a);
   g.moon = ComputeBodyTerms(moon, a);
@@ -291,8 +295,8 @@ void InitSynchronous(const DeepSpaceEpoch& e, const EpochAngles& a, double aonv,
   deep.del3 = 3.0 * del1 * f330 * g300 * 2.2123015e-7 * aonv;
   deep.del1 = del1 * f311 * g310 * 2.1460748e-6 * aonv;
   deep.xlamo = std::fmod(e.mo + e.nodeo + e.argpo - theta, kTwoPi);
-  deep.xfact = e.mdot + (e.argpdot + e.nodedot) - kEarthRate + deep.dmdt + deep.domdt +
-               deep.dnodt - e.no;
+  deep.xfact =
+      e.mdot + (e.argpdot + e.nodedot) - kEarthRate + deep.dmdt + deep.domdt + deep.dnodt - e.no;
 }
 
 struct Rates {
@@ -310,8 +314,7 @@ Rates ResonanceRates(const DeepSpace& deep) {
   if (deep.resonance == Resonance::synchronous) {
     r.xndt = deep.del1 * std::sin(xli - fasx2) + deep.del2 * std::sin(2.0 * (xli - fasx4)) +
              deep.del3 * std::sin(3.0 * (xli - fasx6));
-    r.xnddt = deep.del1 * std::cos(xli - fasx2) +
-              2.0 * deep.del2 * std::cos(2.0 * (xli - fasx4)) +
+    r.xnddt = deep.del1 * std::cos(xli - fasx2) + 2.0 * deep.del2 * std::cos(2.0 * (xli - fasx4)) +
               3.0 * deep.del3 * std::cos(3.0 * (xli - fasx6));
   } else {
     const double xomi = deep.epoch.argpo + deep.epoch.argpdot * deep.atime;

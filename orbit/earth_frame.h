@@ -9,8 +9,8 @@ namespace orbit {
 
 // An observer at height 0 on the WGS-84 ellipsoid.
 struct Observer {
-  double latitude = 0;   // geodetic, degrees north
-  double longitude = 0;  // degrees east
+  double latitude = 0;             // geodetic, degrees north
+  double longitude = 0;            // degrees east
   double position[3] = {0, 0, 0};  // Earth-fixed, km
   double sinLat = 0, cosLat = 1, sinLon = 0, cosLon = 1;
 };
@@ -22,7 +22,7 @@ Observer MakeObserver(double latitude, double longitude);
 struct LookAngles {
   double azimuth = 0;
   double elevation = 0;
-  double elevationRate = 0;   // degrees per minute
+  double elevationRate = 0;  // degrees per minute
   double rangeKm = 0;
   // The range over the speed relative to the observer, in minutes: while that speed holds,
   // the line of sight needs at least rangeOverSpeed * (1 - exp(-x)) to turn by x radians.

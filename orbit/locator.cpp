@@ -8,7 +8,7 @@ namespace orbit {
 namespace {
 
 struct Pair {
-  char first, last;          // the characters allowed, upper case for letters
+  char first, last;            // the characters allowed, upper case for letters
   double longitude, latitude;  // the size of one step, degrees
 };
 

@@ -12,7 +12,7 @@ constexpr double kPi = std::numbers::pi;
 constexpr double kTwoPi = 2.0 * kPi;
 constexpr double kDegree = kPi / 180.0;
 constexpr double kMinutesPerDay = 1440.0;
-constexpr double kJulian1950 = 2433281.5;  // 1949 December 31 00:00 UT
+constexpr double kJulian1950 = 2433281.5;   // 1949 December 31 00:00 UT
 constexpr double kDeepSpacePeriod = 225.0;  // minutes
 constexpr double kTwoThirds = 2.0 / 3.0;
 // Stands in for 1 + cos i at an inclination of 180 degrees, where it is zero.
@@ -108,8 +108,9 @@ void SetNearEarthTerms(const EpochTerms& e, Sgp4Orbit& o) {
   o.argpdot = -0.5 * temp1 * e.con42 + 0.0625 * temp2 * (7.0 - 114.0 * e.cosio2 + 395.0 * cosio4) +
               temp3 * (3.0 - 36.0 * e.cosio2 + 49.0 * cosio4);
   const double xhdot1 = -temp1 * e.cosio;
-  o.nodedot = xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * e.cosio2) + 2.0 * temp3 * (3.0 - 7.0 * e.cosio2)) *
-                           e.cosio;
+  o.nodedot =
+      xhdot1 +
+      (0.5 * temp2 * (4.0 - 19.0 * e.cosio2) + 2.0 * temp3 * (3.0 - 7.0 * e.cosio2)) * e.cosio;
   o.omgcof = o.bstar * cc3 * std::cos(o.argpo);
   o.xmcof = 0.0;
   if (o.ecco > 1.0e-4) o.xmcof = -kTwoThirds * coef * o.bstar / eeta;
@@ -124,8 +125,17 @@ void SetNearEarthTerms(const EpochTerms& e, Sgp4Orbit& o) {
   if (kTwoPi / o.no >= kDeepSpacePeriod) {
     o.deepSpace = true;
     o.simplified = true;
-    const DeepSpaceEpoch epoch = {o.epochJulian - kJulian1950, o.ecco, o.inclo, o.nodeo, o.argpo,
-                                  o.mo, o.no, o.mdot, o.argpdot, o.nodedot, o.gsto};
+    const DeepSpaceEpoch epoch = {o.epochJulian - kJulian1950,
+                                  o.ecco,
+                                  o.inclo,
+                                  o.nodeo,
+                                  o.argpo,
+                                  o.mo,
+                                  o.no,
+                                  o.mdot,
+                                  o.argpdot,
+                                  o.nodedot,
+                                  o.gsto};
     InitDeepSpace(epoch, o.deep);
   }
   if (!o.simplified) SetDragPowers(e.ao, tsi, sfour, o);

@@ -18,14 +18,14 @@ namespace orbit {
 
 // Mean elements as an element set gives them.
 struct MeanElements {
-  double epochJulian = 0;   // Julian date of the epoch, UTC
-  double meanMotion = 0;    // revolutions per day (Kozai mean motion)
+  double epochJulian = 0;  // Julian date of the epoch, UTC
+  double meanMotion = 0;   // revolutions per day (Kozai mean motion)
   double eccentricity = 0;
-  double inclination = 0;   // degrees
-  double raan = 0;          // right ascension of the ascending node, degrees
-  double argPerigee = 0;    // degrees
-  double meanAnomaly = 0;   // degrees
-  double bstar = 0;         // drag term, per Earth radius
+  double inclination = 0;  // degrees
+  double raan = 0;         // right ascension of the ascending node, degrees
+  double argPerigee = 0;   // degrees
+  double meanAnomaly = 0;  // degrees
+  double bstar = 0;        // drag term, per Earth radius
 };
 
 enum class OrbitStatus {
@@ -34,7 +34,7 @@ enum class OrbitStatus {
   eccentricityOutOfRange,  // the mean or perturbed eccentricity left 0 to below 1
   meanMotionNotPositive,
   semiLatusNegative,
-  decayed,                 // the satellite is below the Earth's surface
+  decayed,  // the satellite is below the Earth's surface
 };
 
 // The model's constants for one element set, and the state of the resonance integrator.
@@ -67,8 +67,7 @@ struct TemeState {
 // The state minutesSinceEpoch after the epoch (negative before it). On a status other than
 // ok, state means nothing. The resonance integrator of deep-space orbits keeps its place in
 // orbit between calls, which only makes later calls cheaper.
-[[nodiscard]] OrbitStatus Propagate(Sgp4Orbit& orbit, double minutesSinceEpoch,
-                                    TemeState& state);
+[[nodiscard]] OrbitStatus Propagate(Sgp4Orbit& orbit, double minutesSinceEpoch, TemeState& state);
 
 // Greenwich mean sidereal time (IAU 1982) at a Julian date (UT1 taken as UTC), radians 0 to 2 pi.
 double GreenwichSiderealTime(double julian);

@@ -91,8 +91,7 @@ std::vector<std::string> CloseNames(SatDatabase& database, std::string_view text
   std::vector<std::string> hints;
   for (const std::vector<std::string>& group : byCloseness) {
     for (const std::string& name : group) {
-      if (hints.size() < kMaxHints &&
-          std::find(hints.begin(), hints.end(), name) == hints.end()) {
+      if (hints.size() < kMaxHints && std::find(hints.begin(), hints.end(), name) == hints.end()) {
         hints.push_back(name);
       }
     }

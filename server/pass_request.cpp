@@ -2,8 +2,6 @@
 // '!' lines: the passes of a satellite over the user's locator.
 #include "server/pass_request.h"
 
-#include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -60,14 +58,12 @@ int Number(std::string_view digits) {
   return value;
 }
 
-// Each line is counted as written, CR LF included.
+// Each line is counted as written, CR LF included (a blank put before a "/" too).
 void WriteLines(LineContext& context, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     bbs::WriteLine(context.reply, line);
-    const auto bytes = static_cast<std::int64_t>(
-        bbs::SafeImportLine(line, bbs::LineRole::body).size() + 2);
-    const std::int64_t sum = static_cast<std::int64_t>(context.state.replySize) + bytes;
-    context.state.replySize = static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
+    bbs::Add(context.state.replySize,
+             static_cast<std::int64_t>(bbs::SafeImportLine(line, bbs::LineRole::body).size()) + 2);
   }
 }
 
@@ -122,8 +118,8 @@ bool PrepareRequest(LineContext& context, Request& request) {
   }
   double latitude = 0, longitude = 0;
   if (!orbit::ParseLocator(request.locator, latitude, longitude)) {
-    WriteLines(context, {"Bad locator " + q.locator +
-                         ": give 4, 6 or 8 characters, for example JO62QM."});
+    WriteLines(context,
+               {"Bad locator " + q.locator + ": give 4, 6 or 8 characters, for example JO62QM."});
     return false;
   }
   request.observer = orbit::MakeObserver(latitude, longitude);
@@ -160,13 +156,12 @@ bool StartOfRequest(const std::string& date, const std::string& time, double& ju
   const std::size_t colon = time.find(':');
   const int hour = Number(time.substr(0, colon));
   const int minute = Number(time.substr(colon + 1));
-  if (year < 1958 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 ||
-      minute > 59) {
+  if (year < 1958 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) {
     return false;
   }
-  const std::int32_t dayNumber = satdb::DayNumber(static_cast<std::uint8_t>(day),
-                                                  static_cast<std::uint8_t>(month),
-                                                  static_cast<std::uint16_t>(year));
+  const std::int32_t dayNumber =
+      satdb::DayNumber(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
+                       static_cast<std::uint16_t>(year));
   // A day beyond the month's end runs into the next month: such a date is refused.
   const auto packed = static_cast<std::uint32_t>(satdb::DateOfDayNumber(dayNumber));
   if ((packed & 0xFF) != static_cast<std::uint32_t>(day)) return false;

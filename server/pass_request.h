@@ -29,8 +29,7 @@ PassQuery SplitPassRequest(std::string_view argument);
 
 // The start of a date and time of day given as "YYYY-MM-DD" and "HH:MM" (UTC), as a Julian
 // date; false when they name no such moment.
-[[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time,
-                                  double& julian);
+[[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
 // Answers the current line, whose first character is "!". The answer is written whole and
 // adds the bytes it writes, CR LF included, to replySize; a satellite found several times is

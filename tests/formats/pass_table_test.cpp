@@ -18,11 +18,10 @@ orbit::PassPoint At(double seconds, double azimuth, double elevation) {
 
 TEST(PassTableLines, OneRowPerPass) {
   orbit::PassReport report;
-  report.passes.push_back({At(2598.4, 277.4, 0), At(2856.5, 198.85, 48.75),
-                           At(3101.0, 120.5, 0), true});
+  report.passes.push_back(
+      {At(2598.4, 277.4, 0), At(2856.5, 198.85, 48.75), At(3101.0, 120.5, 0), true});
   // Rounded to the second, the AOS carries into the next day; 359.6 degrees is 0.
-  report.passes.push_back({At(86399.6, 359.6, 0), At(86700, 0.4, 5.04), At(87000, 90, 0),
-                           true});
+  report.passes.push_back({At(86399.6, 359.6, 0), At(86700, 0.4, 5.04), At(87000, 90, 0), true});
   report.passes.push_back({At(90000, 10, 0), At(91000, 11, 89.96), At(92000, 12, 0), false});
   std::vector<std::string> want = {
       "Passes of ISS (ZARYA) over JO62QM from 2018-01-21 00:00 UTC:",
@@ -43,10 +42,10 @@ TEST(PassTableLines, NoPassesOrAlwaysInView) {
   orbit::PassReport always;
   always.alwaysAbove = true;
   always.atStart = At(0, 195.92, 29.76);
-  EXPECT_EQ(PassTableLines(kCaption, always),
-            (std::vector<std::string>{
-                "Passes of ISS (ZARYA) over JO62QM from 2018-01-21 00:00 UTC:",
-                "Always in view above 0 degrees: azimuth 196, elevation 29.8."}));
+  EXPECT_EQ(
+      PassTableLines(kCaption, always),
+      (std::vector<std::string>{"Passes of ISS (ZARYA) over JO62QM from 2018-01-21 00:00 UTC:",
+                                "Always in view above 0 degrees: azimuth 196, elevation 29.8."}));
 }
 
 }  // namespace

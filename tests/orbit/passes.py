@@ -76,7 +76,8 @@ def gmst(jd):
 
 def observer(locator):
     lon, lat = -180.0, -90.0
-    sizes = [(20.0, 10.0, 'A'), (2.0, 1.0, '0'), (5 / 60, 2.5 / 60, 'A'), (0.5 / 60, 0.25 / 60, '0')]
+    sizes = [(20.0, 10.0, 'A'), (2.0, 1.0, '0'), (5 / 60, 2.5 / 60, 'A'),
+             (0.5 / 60, 0.25 / 60, '0')]
     text = locator.upper()
     for k in range(len(text) // 2):
         dlon, dlat, base = sizes[k]
@@ -126,7 +127,8 @@ class Sky:
         x = math.cos(g) * r[0] + math.sin(g) * r[1]
         y = -math.sin(g) * r[0] + math.cos(g) * r[1]
         d = (x - self.position[0], y - self.position[1], r[2] - self.position[2])
-        sl, cl, so, co = math.sin(self.lat), math.cos(self.lat), math.sin(self.lon), math.cos(self.lon)
+        sl, cl = math.sin(self.lat), math.cos(self.lat)
+        so, co = math.sin(self.lon), math.cos(self.lon)
         east = -so * d[0] + co * d[1]
         north = -sl * co * d[0] - sl * so * d[1] + cl * d[2]
         up = cl * co * d[0] + cl * so * d[1] + sl * d[2]
@@ -236,7 +238,8 @@ def compare(key, least, mine, theirs, failures):
         if kinds[0] != kinds[1]:
             failures.append('%s: %s here, %s from the reference' % (key, mine, theirs))
         elif kinds[0] == 'always' and abs(mine[2] - theirs[2]) > 0.1:
-            failures.append('%s: always in view at %.2f, reference %.2f' % (key, mine[2], theirs[2]))
+            failures.append('%s: always in view at %.2f, reference %.2f'
+                            % (key, mine[2], theirs[2]))
         return 0
     grazing = lambda p: p[2] - least < 0.1
     i = j = matched = 0

@@ -13,6 +13,8 @@ if ! "$python" -c 'import sgp4' 2>/dev/null && [ "$(id -u)" = 0 ]; then
   apt-get install -y -qq python3-sgp4 >/dev/null 2>&1 ||
     { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq python3-sgp4 >/dev/null 2>&1; }
 fi
-"$python" -c 'import sgp4' 2>/dev/null ||
-  { echo "SKIP: python3-sgp4 cannot be imported by $python (as root: apt-get install python3-sgp4)"; exit 0; }
+if ! "$python" -c 'import sgp4' 2>/dev/null; then
+  echo "SKIP: $python cannot import python3-sgp4 (as root: apt-get install python3-sgp4)"
+  exit 0
+fi
 exec "$python" "$@"

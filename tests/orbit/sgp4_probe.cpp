@@ -32,9 +32,8 @@ void Answer(const std::string& line) {
       std::printf("%.8f error %d\n", t, static_cast<int>(status));
       continue;
     }
-    std::printf("%.8f %.9f %.9f %.9f %.12f %.12f %.12f\n", t, state.position[0],
-                state.position[1], state.position[2], state.velocity[0], state.velocity[1],
-                state.velocity[2]);
+    std::printf("%.8f %.9f %.9f %.9f %.12f %.12f %.12f\n", t, state.position[0], state.position[1],
+                state.position[2], state.velocity[0], state.velocity[1], state.velocity[2]);
   }
   std::printf("end\n");
 }

@@ -12,10 +12,18 @@ TEST(NormaliseName, DropsMarksBlanksAndLeadingZeros) {
     const char* text;
     const char* normalised;
   } cases[] = {
-      {"OSCAR 7 (AO-7)", "OSCAR7AO7"}, {"ao 07", "AO7"},  {"AO-7 ", "AO7"},
-      {"ISS (ZARYA)", "ISSZARYA"},     {"AO-10", "AO10"}, {"NOAA 100", "NOAA100"},
-      {"SAT 00", "SAT0"},              {"007", "7"},      {"0", "0"},
-      {" - ( ) ", ""},                 {"x1.05", "X1.5"}, {"\tAO", "\tAO"},
+      {"OSCAR 7 (AO-7)", "OSCAR7AO7"},
+      {"ao 07", "AO7"},
+      {"AO-7 ", "AO7"},
+      {"ISS (ZARYA)", "ISSZARYA"},
+      {"AO-10", "AO10"},
+      {"NOAA 100", "NOAA100"},
+      {"SAT 00", "SAT0"},
+      {"007", "7"},
+      {"0", "0"},
+      {" - ( ) ", ""},
+      {"x1.05", "X1.5"},
+      {"\tAO", "\tAO"},
   };
   for (const Case& c : cases) EXPECT_EQ(NormaliseName(c.text), c.normalised) << c.text;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/logged_test.h"
+
 namespace server {
 namespace {
 
@@ -22,8 +24,8 @@ TEST(SplitPassRequest, LocatorAndTimeFromTheEnd) {
       {"ISS (ZARYA)  JO62   2018-01-21  9:05  ", "ISS (ZARYA)", "JO62", "2018-01-21", "9:05"},
       {"ISS (ZARYA) 2018-01-21 00:00", "ISS (ZARYA)", "", "2018-01-21", "00:00"},
       {"AO-7 ", "AO-7", "", "", ""},
-      {"JO62QM", "JO62QM", "", "", ""},          // a locator alone is taken as the name
-      {"ISS JO62Q", "ISS", "JO62Q", "", ""},     // shaped like a locator: refused later
+      {"JO62QM", "JO62QM", "", "", ""},       // a locator alone is taken as the name
+      {"ISS JO62Q", "ISS", "JO62Q", "", ""},  // shaped like a locator: refused later
       {"ISS ZZ99", "ISS", "ZZ99", "", ""},
       {"NOAA 19 JO62", "NOAA 19", "JO62", "", ""},
       {"ISS 2018-01-21", "ISS 2018-01-21", "", "", ""},  // a date without a time
@@ -55,6 +57,43 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
   for (const char* time : {"24:00", "12:60", "1200", "12:5"}) {
     EXPECT_FALSE(StartOfRequest("2018-01-21", time, julian)) << time;
   }
+}
+
+// A request without a time starts at the run's time, to the minute; the answer is counted
+// in replySize byte for byte as written.
+class PassAnswerTest : public testing_support::LoggedTest {
+ protected:
+  std::string Answer(const std::string& text, double runJulian, std::int32_t& replySize) {
+    satdb::SatDatabase database;
+    EXPECT_TRUE(satdb::OpenDatabase(database, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
+    bbs::ExtendedSettings settings;
+    settings.passes = true;
+    settings.locator = "JO62QM";
+    settings.days = 1;
+    RunState state;
+    state.maxReplySize = 4567;
+    bbs::ReplyWriter reply;
+    common::RunLog log = OpenLog();
+    satdb::SatRecord record;
+    std::string line = text;
+    LineContext context{line, state, database, reply, log, record, settings, runJulian};
+    EXPECT_FALSE(InterpretLine(context));
+    TakeLog(log);
+    replySize = state.replySize.value;
+    return reply.message;
+  }
+};
+
+TEST_F(PassAnswerTest, StartsAtTheRunsTimeAndCountsWhatItWrites) {
+  std::int32_t replySize = 0;
+  // 00:00:40 rounds to 00:01.
+  std::string written = Answer("!ISS (ZARYA)", 2458139.5 + 40.0 / 86400.0, replySize);
+  EXPECT_EQ(written.substr(0, 64),
+            "\r\nPasses of ISS (ZARYA) over JO62QM from 2018-01-21 00:01 UTC:\r\n");
+  EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()));
+  written = Answer("!/EX 2018-01-21 00:00", 2458139.5, replySize);
+  EXPECT_EQ(written, " /EX Satellite not found.\r\n");
+  EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()));
 }
 
 }  // namespace
