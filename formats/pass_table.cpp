@@ -41,9 +41,13 @@ std::string DateText(std::int32_t dayNumber) {
 }
 
 std::string TimeText(std::int32_t second, bool withSeconds) {
-  std::string text =
-      common::ZeroPadded(second / 3600, 2) + ":" + common::ZeroPadded(second / 60 % 60, 2);
-  if (withSeconds) text += ":" + common::ZeroPadded(second % 60, 2);
+  std::string text = common::ZeroPadded(second / 3600, 2);
+  text += ':';
+  text += common::ZeroPadded(second / 60 % 60, 2);
+  if (withSeconds) {
+    text += ':';
+    text += common::ZeroPadded(second % 60, 2);
+  }
   return text;
 }
 
