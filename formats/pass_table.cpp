@@ -55,7 +55,7 @@ std::string Azimuth(double degrees) {
   return common::PaddedInt(common::RoundHalfEven(degrees) % 360, 3);
 }
 
-std::string Row(const orbit::Pass& pass) {
+std::string Row(const PassRow& pass) {
   const Moment aos = MomentOf(pass.aos.julian, 1);
   const Moment top = MomentOf(pass.highest.julian, 1);
   const Moment los = MomentOf(pass.los.julian, 1);
@@ -76,8 +76,7 @@ std::string DateAndMinute(double julian) {
   return DateText(m.dayNumber) + " " + TimeText(m.second, false);
 }
 
-std::vector<std::string> PassTableLines(const PassCaption& caption,
-                                        const orbit::PassReport& report) {
+std::vector<std::string> PassTableLines(const PassCaption& caption, const PassPrediction& report) {
   const std::string degrees = std::to_string(caption.minElevation);
   std::vector<std::string> lines = {"Passes of " + caption.name + " over " + caption.locator +
                                     " from " + DateAndMinute(caption.startJulian) + " UTC:"};
@@ -93,7 +92,7 @@ std::vector<std::string> PassTableLines(const PassCaption& caption,
     return lines;
   }
   lines.push_back("Date        AOS       Az  LOS       Az  Highest   Az    El");
-  for (const orbit::Pass& pass : report.passes) lines.push_back(Row(pass));
+  for (const PassRow& pass : report.passes) lines.push_back(Row(pass));
   return lines;
 }
 

@@ -76,6 +76,21 @@ struct Request {
   double startJulian = 0;
 };
 
+formats::PassMoment MomentOf(const orbit::PassPoint& point) {
+  return {point.julian, point.azimuth, point.elevation};
+}
+
+formats::PassPrediction PredictionOf(const orbit::PassReport& report) {
+  formats::PassPrediction prediction;
+  prediction.alwaysAbove = report.alwaysAbove;
+  prediction.atStart = MomentOf(report.atStart);
+  for (const orbit::Pass& pass : report.passes) {
+    prediction.passes.push_back(
+        {MomentOf(pass.aos), MomentOf(pass.highest), MomentOf(pass.los), pass.sets});
+  }
+  return prediction;
+}
+
 // The lines for one record: the table, or why there is none.
 std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRecord& record,
                                       const bbs::ExtendedSettings& settings) {
@@ -94,7 +109,7 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
   if (report.status != orbit::OrbitStatus::ok) return {"", rejected};
   const formats::PassCaption caption = {record.name, request.locator, request.startJulian,
                                         settings.days, settings.minElevation};
-  std::vector<std::string> lines = formats::PassTableLines(caption, report);
+  std::vector<std::string> lines = formats::PassTableLines(caption, PredictionOf(report));
   lines.insert(lines.begin(), "");
   return lines;
 }
