@@ -49,10 +49,11 @@ fuzz: prereqs
 	fuzz/run.sh $(FUZZ_SECONDS)
 
 # make bench: micro-benchmarks, then whole runs of the source build's kepsrv (linked
-# statically) beside cat, grep and awk; in the typical message, one linked dynamically, as the
-# Debian package has it, and a program that does nothing are timed beside it.
+# statically) beside cat, grep, awk and the test-side pass finder; in the typical message, one
+# linked dynamically, as the Debian package has it, and a program that does nothing are timed
+# beside it.
 bench: build
-	@tools/ensure-prereqs.sh libbenchmark-dev time
+	@tools/ensure-prereqs.sh libbenchmark-dev time python3-sgp4
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
 	  -DKEPSRV_STATIC=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue \

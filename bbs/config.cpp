@@ -21,7 +21,7 @@ bool IsComment(std::string_view text) {
 }  // namespace
 
 ServerConfig DefaultConfig() {
-  return {"SYSTEM\\SAT\\SATEL.DAT", "MAIL.IN", "KEPSRV.HLP", "KEPSRV", kDefaultMaxReplySize};
+  return {"SYSTEM\\SAT\\SATEL.DAT", "MAIL.IN", "KEPSRV.HLP", "KEPSRV", kDefaultMaxReplySize, {}};
 }
 
 std::string NextConfigLine(platform::TextReader& file) {

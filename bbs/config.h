@@ -8,12 +8,14 @@
 //   4 callsign         KEPSRV
 //   5 maxReplySize     4567
 // Lines whose first character after blanks is "#", ";" or 156 are comments; every other
-// line, an empty one included, gives the next value, trimmed of blanks.
+// line, an empty one included, gives the next value, trimmed of blanks. The lines after the
+// fifth value may hold extended settings (bbs/extended_settings.h).
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "bbs/extended_settings.h"
 #include "platform/text_reader.h"
 
 namespace bbs {
@@ -24,6 +26,7 @@ struct ServerConfig {
   std::string helpPath;
   std::string callsign;
   std::int32_t maxReplySize = 0;
+  ExtendedSettings extensions;  // read by ReadExtendedSettings after the five values
 };
 
 constexpr std::int32_t kDefaultMaxReplySize = 4567;

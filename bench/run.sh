@@ -27,6 +27,10 @@
 #     prints the same parts from the element sets (checked byte for byte below).
 # (e) the searches of (b) over 1,000,000 records (138 MB), beside the same grep.
 # (f) a message of 1,000,000 empty lines, beside awk counting its lines.
+# (g) a 7-day pass prediction for the ISS over JO62QM from 2018-01-21 00:00 (passes=on,
+#     days=7) against the real database, beside the test-side finder of tests/orbit/passes.py
+#     over python3-sgp4's positions, which must find as many passes; its target is absolute,
+#     under 5 ms for the whole run.
 # The references count substring matches, which is not kepsrv's answer: each is the cost of
 # one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
@@ -72,7 +76,7 @@ done
 if [ -n "${BENCH_SCRATCH:-}" ]; then
   SCRATCH=$BENCH_SCRATCH
   mkdir -p "$SCRATCH" || fail "cannot make $SCRATCH"
-  (cd "$SCRATCH" && rm -rf a b c d e f time.txt)
+  (cd "$SCRATCH" && rm -rf a b c d e f g time.txt)
 else
   SCRATCH=$(mktemp -d) || fail "cannot make a temporary folder"
   trap 'rm -rf "$SCRATCH"' EXIT
@@ -136,6 +140,10 @@ make_run_folder "$SCRATCH/f" "$DATA/REAL.DAT" "$DEFAULT_LIMIT" < /dev/null
 { message_of < /dev/null; awk -v n="$EMPTY_LINES" 'BEGIN { for (; n > 0; n--) printf "\r\n" }'
   printf '/EX\r\n'; } > "$SCRATCH/f/MESSAGE.TXT"
 
+echo '!ISS (ZARYA) JO62QM 2018-01-21 00:00' |
+  make_run_folder "$SCRATCH/g" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
+printf 'passes=on\r\ndays=7\r\n' >> "$SCRATCH/g/KEPSRV.CFG"
+
 # The references, run in the scenario's folder: what a tuned tool needs for the same bytes.
 REFERENCE_a='cat KEPSRV.CFG MESSAGE.TXT SATEL.DAT KEPSRV.HLP'
 REFERENCE_b='grep -c -F -f names.txt tle.txt'
@@ -144,6 +152,8 @@ REFERENCE_d="awk -v header='SP $SENDER < $CALLSIGN' -v callsign=$CALLSIGN"
 REFERENCE_d+=" -v limit=$DEFAULT_LIMIT -f $BENCH_DIR/list.awk tle.txt"
 REFERENCE_e=$REFERENCE_b
 REFERENCE_f="awk 'END {print NR}' MESSAGE.TXT"
+REFERENCE_g="/usr/bin/python3 -B $BENCH_DIR/../tests/orbit/passes.py --predict SATEL.DAT"
+REFERENCE_g+=" 'ISS (ZARYA)' JO62QM 2458139.5 7 0"
 
 # The one reader of every reference's output, started once so that no run pays for it.
 exec {SINK}> >(cat > /dev/null)
@@ -226,6 +236,9 @@ check_answer() {
     d) (cd "$dir" && eval "$REFERENCE_d" > "$SCRATCH/list.txt")
        tail -c "$(stat -c %s "$SCRATCH/list.txt")" "$dir/MAIL.IN" | cmp -s - "$SCRATCH/list.txt" ||
          echo "the list differs from awk's table" ;;
+    g) (cd "$dir" && eval "$REFERENCE_g" > "$SCRATCH/passes.txt")
+       [ "$(grep -c '^2018-' "$dir/MAIL.IN")" = "$(wc -l < "$SCRATCH/passes.txt")" ] ||
+         echo "not as many passes as the test-side finder" ;;
   esac
 }
 
@@ -247,7 +260,8 @@ b|1|1,000 name searches, half found|0.5|32
 c|1|1,000 catalog searches, half found|0.5|32
 d|1|satellite list of 100,000 records|0.25|32
 e|1|1,000 name searches, 1,000,000 records|0.5|200
-f|1|1,000,000 empty lines|2|32"
+f|1|1,000,000 empty lines|2|32
+g|$SHORT_BATCH|7-day pass request, ISS, real database|5ms|32"
 [ "$LARGE" = 0 ] && SCENARIOS=$(grep -v '^e|' <<< "$SCENARIOS")
 
 echo "$KEPSRV on $(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"
@@ -270,12 +284,19 @@ while IFS='|' read -r scenario batch title target bound; do
   ratio=$(ratio_of "$MEDIAN_KEPSRV" "$MEDIAN_REFERENCE")
   mb=$(awk -v kb="$PEAK_KB" 'BEGIN { printf "%.1f", kb * 1024 / 1e6 }')
   verdict=met
-  awk -v q="$ratio" -v t="$target" -v m="$mb" -v b="$bound" 'BEGIN { exit !(q <= t && m < b) }' ||
-    { verdict=MISSED; MISSED=1; }
+  shown="<=${target}x"
+  if [ "${target%ms}" != "$target" ]; then  # an absolute target for kepsrv's own time
+    shown="<$target"
+    awk -v k="$MEDIAN_KEPSRV" -v t="${target%ms}" -v m="$mb" -v b="$bound" \
+      'BEGIN { exit !(k < t * 1000 && m < b) }' || { verdict=MISSED; MISSED=1; }
+  else
+    awk -v q="$ratio" -v t="$target" -v m="$mb" -v b="$bound" \
+      'BEGIN { exit !(q <= t && m < b) }' || { verdict=MISSED; MISSED=1; }
+  fi
   [ -n "$problem" ] && { verdict="WRONG: $problem"; MISSED=1; }
-  printf '%-46s %10s %10s %-5s %6sx <=%-5s %5s MB <%-4s %s\n' "($scenario) $title" \
-    "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" "$ratio" \
-    "${target}x" "$mb" "$bound" "$verdict"
+  printf '%-46s %10s %10s %-5s %6sx %-7s %5s MB <%-4s %s\n' "($scenario) $title" \
+    "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_REFERENCE")" "$(basename "${REFERENCE%% *}")" \
+    "$ratio" "$shown" "$mb" "$bound" "$verdict"
   for ((i = 0; i < ${#MEDIAN_ALSO[@]}; i++)); do
     printf '%-46s %10s %10s %-5s %6sx\n' "    the same, $(short_name "${ALSO[$i]}")" \
       "$(ms "${MEDIAN_ALSO[$i]}")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" \

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: one whole run of the server over one incoming message.
 //
-//   byte 0        its low two bits pick maxReplySize: 4567, 100, 0 or 600
+//   byte 0        its low two bits pick maxReplySize: 4567, 100, 0 or 600; bit 2 turns on
+//                 the extended settings (passes and hints, locator JO62QM, one day)
 //   bytes 1..     the message file, as the BBS hands it over
 //
 // The scratch folder holds a small database (duplicates, a name with a Ctrl-Z inside, huge
@@ -66,9 +67,10 @@ std::string Database() {
          Stored(Satellite("AFTER", 8, 10.0)) + std::string(50, 'x');
 }
 
-std::string Config(std::int32_t limit) {
+std::string Config(std::int32_t limit, bool extensions) {
   return "; the fuzz run's configuration\r\nSATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n" +
-         std::to_string(limit) + "\r\n";
+         std::to_string(limit) + "\r\n" +
+         (extensions ? "passes=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=1\r\n" : "");
 }
 
 bool LinesEndInCrLf(std::string_view text) {
@@ -150,9 +152,9 @@ int configuredLimit = -1;
 
 void RunOne(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return;
-  int pick = data[0] & 3;
+  int pick = data[0] & 7;
   if (pick != configuredLimit) {
-    fuzz::WriteFile("KEPSRV.CFG", Config(kLimits[pick]));
+    fuzz::WriteFile("KEPSRV.CFG", Config(kLimits[pick & 3], (pick & 4) != 0));
     configuredLimit = pick;
   }
   fuzz::WriteFile("MESSAGE.TXT", std::string_view(reinterpret_cast<const char*>(data + 1),

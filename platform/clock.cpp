@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The local date and time of day, to the minute.
+// The local date and time of day, to the minute, and the time in UTC.
 #include "platform/clock.h"
 
 #include <ctime>
@@ -37,5 +37,10 @@ LocalDate TodayLocal() { return LocalNow().date; }
 LocalTime TimeOfDayLocal() { return LocalNow().time; }
 
 const LocalMoment& NowLocal() { return LocalNow(); }
+
+double JulianNow() {
+  constexpr double kUnixEpochJulian = 2440587.5;  // 1970-01-01 00:00 UTC
+  return kUnixEpochJulian + static_cast<double>(std::time(nullptr)) / 86400.0;
+}
 
 }  // namespace platform

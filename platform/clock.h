@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The local date and time of day, to the minute.
+// The local date and time of day, to the minute, and the time in UTC.
 #pragma once
 
 namespace platform {
@@ -26,5 +26,8 @@ LocalTime TimeOfDayLocal();
 // The date and the time of day read at one moment, so that they never straddle midnight;
 // held until the next call.
 const LocalMoment& NowLocal();
+
+// The current time as a Julian date, UTC.
+double JulianNow();
 
 }  // namespace platform

@@ -11,6 +11,8 @@
 #include "common/text_rules.h"
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
+#include "satdb/name_hints.h"
+#include "server/pass_request.h"
 
 namespace server {
 namespace {
@@ -48,6 +50,7 @@ bool RunSearch(LineContext& context, const Search& search) {
         bbs::WritePieces(context.reply, argument, search.notFound);
         bbs::Add(context.state.replySize,
                  static_cast<std::int64_t>(context.line.size()) + search.notFoundExtra);
+        if (search.find == satdb::FindByName) WriteNameHints(context, argument);
       }
       return false;
     }
@@ -143,18 +146,26 @@ bool UnknownCommand(LineContext& context) {
   return false;
 }
 
+// Without passes=on a '!' line is not a command, as it has always been.
+bool PassRequest(LineContext& context) {
+  if (!context.extensions.passes) return UnknownCommand(context);
+  AnswerPassRequest(context);
+  return false;
+}
+
 struct Command {
   char character;
   bool (*handler)(LineContext&);
 };
 
-constexpr std::array<Command, 6> kCommands = {{
+constexpr std::array<Command, 7> kCommands = {{
     {'#', CatalogSearch},
     {'=', NameSearch},
     {'*', ListOrEnd},
     {'-', ModeChange},
     {'/', EndLine},
     {'?', HelpRequest},
+    {'!', PassRequest},
 }};
 
 }  // namespace
@@ -181,6 +192,15 @@ void WriteElements(bbs::ReplyWriter& reply, const satdb::SatRecord& record, RunS
                          state.nasaFormat ? formats::NasaTleLines(record)
                                           : formats::AmsatReportLines(record, state.commented),
                          state.replySize);
+}
+
+void WriteNameHints(LineContext& context, const std::string& text) {
+  if (!context.extensions.hints) return;
+  std::vector<std::string> names = satdb::CloseNames(context.database, text);
+  if (names.empty()) return;
+  std::string line = "Did you mean: ";
+  for (std::size_t k = 0; k < names.size(); ++k) line += (k > 0 ? ", " : "") + names[k];
+  bbs::WriteCountedLines(context.reply, {line}, context.state.replySize);
 }
 
 }  // namespace server

@@ -3,11 +3,12 @@
 //
 //   #NUMBER  catalog search     -A -N -P  element format    ?        help text
 //   =NAME    name search        /EX       end of message    *        satellite list
-//   *** EOF  end of message     other     logged as an unknown command
+//   *** EOF  end of message     !NAME     passes (passes=on) other    unknown command
 #pragma once
 
 #include <string>
 
+#include "bbs/extended_settings.h"
 #include "bbs/reply_writer.h"
 #include "common/run_log.h"
 #include "satdb/sat_database.h"
@@ -23,6 +24,8 @@ struct LineContext {
   bbs::ReplyWriter& reply;
   common::RunLog& log;
   satdb::SatRecord& record;
+  const bbs::ExtendedSettings& extensions;
+  double runJulian;  // the run's time, UTC, the start of passes asked for without one
 };
 
 // Cut to 253 characters; leading blanks removed, then blanks in second place removed.
@@ -34,5 +37,10 @@ bool InterpretLine(LineContext& context);
 // An empty line, then the record in NASA two-line form when nasaFormat is set, otherwise in
 // AMSAT form (commented or plain); the element lines are counted in replySize.
 void WriteElements(bbs::ReplyWriter& reply, const satdb::SatRecord& record, RunState& state);
+
+// With hints=on, after a "Satellite not found." line for text: "Did you mean: " and up to
+// three close names of the database joined by ", ", counted in replySize; nothing when no
+// name is close.
+void WriteNameHints(LineContext& context, const std::string& text);
 
 }  // namespace server

@@ -6,6 +6,7 @@
 
 #include "bbs/config.h"
 #include "bbs/message_header.h"
+#include "platform/clock.h"
 #include "server/follow_ups.h"
 #include "server/interpreter.h"
 #include "server/run_files.h"
@@ -71,7 +72,8 @@ bool SendAnswers(const bbs::ServerConfig& config, RunFiles& files) {
   state.maxReplySize = config.maxReplySize;
   std::string line;
   satdb::SatRecord record;
-  LineContext context{line, state, files.database, files.reply, files.log, record};
+  LineContext context{line,      state,  files.database,    files.reply,
+                      files.log, record, config.extensions, platform::JulianNow()};
   CloseReply(AnswerBody(files.message, std::move(body), context), state, files.reply, files.log);
   Addressing to{replyHeader, callsign, config.importPath};
   WriteTrailer(files.reply, callsign);

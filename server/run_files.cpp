@@ -41,6 +41,7 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
     return;
   }
   bbs::ReadConfig(file, config);
+  bbs::ReadExtendedSettings(file, log, config.extensions);
   platform::CloseTextReader(file);
 }
 

@@ -44,6 +44,9 @@ if [ ! -x "$pkg/usr/sbin/xfbbd" ]; then
   rm -rf "$pkg.download"
 fi
 
+# The pass case compares with a finder over python3-sgp4 (test-only); it skips without it.
+/usr/bin/python3 -c 'import sgp4' 2>/dev/null || apt_install python3-sgp4 || true
+
 if ldd "$pkg/usr/sbin/xfbbd" 2>/dev/null | grep -q 'not found'; then
   apt_install libax25 || skip "xfbbd needs libax25 (as root: apt-get install libax25)"
 fi

@@ -58,17 +58,18 @@ class Request(namedtuple("Request", "sender subject body address eol")):
         return head + body + b"\n/EX\n"
 
 
-def kepsrv_cfg(import_path, callsign, max_reply):
+def kepsrv_cfg(import_path, callsign, max_reply, settings=()):
+    """The five values, then the extended settings given (lines such as 'passes=on')."""
     return ("; KEPSRV.CFG: database, import file, help file, callsign, maximum reply size\r\n"
             "SATEL.DAT\r\n"
             f"{import_path}\r\n"
             "KEPSRV.HLP\r\n"
             f"{callsign}\r\n"
-            f"{max_reply}\r\n").encode()
+            f"{max_reply}\r\n" + "".join(f"{line}\r\n" for line in settings)).encode()
 
 
-def server_files(import_path, callsign, max_reply, database):
-    return {"KEPSRV.CFG": kepsrv_cfg(import_path, callsign, max_reply),
+def server_files(import_path, callsign, max_reply, database, settings=()):
+    return {"KEPSRV.CFG": kepsrv_cfg(import_path, callsign, max_reply, settings),
             "KEPSRV.HLP": DATA / "KEPSRV.HLP", "SATEL.DAT": database}
 
 
@@ -110,14 +111,14 @@ def route_notices(base):
             m.subject.startswith(b"*** UNKNOWN ROUTE ***")]
 
 
-def run_directly(name, message, callsign, max_reply, database):
+def run_directly(name, message, callsign, max_reply, database, settings=()):
     """Runs kepsrv outside the BBS on the same message and files; returns what it appended
     to its import file."""
     folder = SCRATCH / name
     shutil.rmtree(folder, ignore_errors=True)
     folder.mkdir(parents=True)
     out = folder / "mail.in"
-    put_files(folder, server_files(out, callsign, max_reply, database))
+    put_files(folder, server_files(out, callsign, max_reply, database, settings))
     (folder / "l_serv01.in").write_bytes(message)
     subprocess.run([str(KEPSRV), str(folder / "l_serv01.in")], cwd=folder, check=True,
                    timeout=30, stdout=subprocess.DEVNULL)
@@ -140,11 +141,12 @@ class RoundTrip:
     """One BBS run over some requests: the base after it, the temporary files the BBS handed
     to kepsrv, and the messages that kepsrv writes for each request when run directly."""
 
-    def __init__(self, name, requests, callsign=BBS_CALL, max_reply=4567, prepare=None):
+    def __init__(self, name, requests, callsign=BBS_CALL, max_reply=4567, prepare=None,
+                 settings=()):
         self.bbs = Bbs(SCRATCH / name, FBB_PKG)
         self.bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
                          server_files(self.bbs.import_path, callsign, max_reply,
-                                      REAL / "SATEL.DAT"))
+                                      REAL / "SATEL.DAT", settings))
         if prepare:
             prepare(self.bbs)
         self.bbs.drop_mail(b"".join(r.import_text() for r in requests))
@@ -155,7 +157,7 @@ class RoundTrip:
         self.handed_over = [self.bbs.server_input(i + 1) for i in range(len(requests))]
         self.direct = [split_import(run_directly(f"{name}-direct{i}", r.handed_to_server(),
                                                  callsign, max_reply,
-                                                 self.bbs.sdir / "SATEL.DAT"))
+                                                 self.bbs.sdir / "SATEL.DAT", settings))
                        for i, r in enumerate(requests)]
 
 
@@ -331,6 +333,28 @@ class BehindFbb(unittest.TestCase):
         self.assertEqual(narrow, trip.direct[0])
         self.assertGreater(len(narrow), 2)  # the reply and the list's parts
 
+    def test_pass_table_and_hint_with_the_extensions_on(self):
+        # The updater's database as it stands (two-digit years: 18 is 2018), passes and hints
+        # on; the table must match the test-side finder over the reference model's positions.
+        finder = predicted_passes("ISS (ZARYA)", "JO62QM", 2458139.5, 2, 0)
+        if finder is None:
+            self.skipTest("python3-sgp4 cannot be imported by /usr/bin/python3")
+        request = Request("N0ABC", "Passes", ["!ISS (ZARYA) JO62QM 2018-01-21 00:00", "=ao 7"])
+        trip = self.round_trip("passes", [request], settings=["passes=on", "hints=on"])
+        (reply,) = self.replies(trip)
+        lines = reply.body.split(b"\r\n")
+        self.assert_in_order(lines, [
+            b"Passes of ISS (ZARYA) over JO62QM from 2018-01-21 00:00 UTC:",
+            b"Date        AOS       Az  LOS       Az  Highest   Az    El",
+            b"ao 7 Satellite not found.", b"Did you mean: OSCAR 7 (AO-7), AO-71, AO-85"])
+        rows = [pass_row(line) for line in lines if re.match(rb"\d{4}-\d\d-\d\d  ", line)]
+        self.assertEqual(len(finder), len(rows))
+        for (aos, los, top), (got_aos, got_los, got_top) in zip(finder, rows):
+            # Printed to the second and to a tenth of a degree.
+            self.assertLess(abs(got_aos - aos) * 86400, 2.0, rows)
+            self.assertLess(abs(got_los - los) * 86400, 2.0, rows)
+            self.assertLess(abs(got_top - top), 0.1 + 0.05, rows)
+
     def test_server_that_cannot_answer_tells_the_sysop(self):
         # No help file: a fatal condition, exit code 1. The request is deleted as always, no
         # reply is written, and the sysop hears of it from FBB.
@@ -351,6 +375,33 @@ class BehindFbb(unittest.TestCase):
                         bbs.describe())
         log = (bbs.sdir / "KEPSRV.LOG").read_bytes()
         self.assertIn(b"ERROR: Can't locate server help text KEPSRV.HLP\r\n", log)
+
+
+def predicted_passes(name, locator, start, days, least):
+    """(AOS, LOS, highest elevation) of each pass from the test-side finder over
+    python3-sgp4's positions (tests/orbit/passes.py), or None without that package."""
+    script = HERE.parent / "orbit" / "passes.py"
+    done = subprocess.run(["/usr/bin/python3", "-B", str(script), "--predict",
+                           str(REAL / "SATEL.DAT"), name, locator, str(start), str(days),
+                           str(least)], capture_output=True, text=True, timeout=120)
+    if done.returncode != 0 or not done.stdout:
+        return None
+    return [tuple(float(v) for v in line.split()) for line in done.stdout.splitlines()]
+
+
+def pass_row(line):
+    """(AOS, LOS, highest elevation) of a row of the pass table, times as Julian dates; a
+    LOS before its AOS lies on the next day."""
+    m = re.fullmatch(rb"(\d{4})-(\d\d)-(\d\d)  (\d\d):(\d\d):(\d\d) +\d+  "
+                     rb"(\d\d):(\d\d):(\d\d) +\d+  \d\d:\d\d:\d\d +\d+ +([\d.]+)", line)
+    assert m, line
+    y, mo, d = (int(v) for v in m.groups()[:3])
+    a = (14 - mo) // 12
+    yy, mm = y + 4800 - a, mo + 12 * a - 3
+    day = d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045 - 0.5
+    aos = day + (int(m[4]) * 3600 + int(m[5]) * 60 + int(m[6])) / 86400
+    los = day + (int(m[7]) * 3600 + int(m[8]) * 60 + int(m[9])) / 86400
+    return aos, los + (1 if los < aos else 0), float(m[10])
 
 
 def widened(path):

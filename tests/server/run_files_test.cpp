@@ -147,4 +147,33 @@ TEST_F(RunFilesTest, AnImportFileThatCannotBeAppendedToIsLeftAlone) {
   EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
+TEST_F(RunFilesTest, ExtendedSettingsFollowTheFiveValuesOnly) {
+  WriteFile("SATEL.DAT", "");
+  WriteFile("KEPSRV.HLP", "help\r\n");
+  WriteFile("KEPSRV.CFG",
+            "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n4567\r\n"
+            "Notes of the sysop, kept since 1995\r\n"
+            "; extensions\r\npasses=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=9\r\n"
+            "minelevation=10\r\n");
+  bbs::ServerConfig config;
+  bool ok = false;
+  EXPECT_EQ(
+      RunReadConfig(config, ok),
+      "15 Mar 1995 @ 14:30: ERROR: days=9: the value must be a whole number from 1 to 7.\r\n");
+  EXPECT_TRUE(ok);
+  const bbs::ExtendedSettings& s = config.extensions;
+  EXPECT_TRUE(s.passes && s.hints);
+  EXPECT_EQ(s.locator, "JO62QM");
+  EXPECT_EQ(s.days, 2);
+  EXPECT_EQ(s.minElevation, 10);
+  EXPECT_EQ(config.maxReplySize, 4567);
+
+  // Fewer than five values: the setting lines are values, not settings.
+  WriteFile("KEPSRV.CFG", "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\npasses=on\r\nhints=on\r\n");
+  bbs::ServerConfig fourValues;
+  EXPECT_EQ(RunReadConfig(fourValues, ok), "");
+  EXPECT_FALSE(fourValues.extensions.passes || fourValues.extensions.hints);
+  EXPECT_EQ(fourValues.callsign, "passes=on");
+}
+
 }  // namespace

@@ -74,4 +74,42 @@ TEST(Examples, MessageIsAddressedToKepsrvAndEnds) {
   }
 }
 
+// The worked example of the extensions in README.md: the lines between its markers are what
+// kepsrv answers to the example, against the real 2018 database.
+TEST(Examples, ReadmePassExampleIsWhatKepsrvAnswers) {
+  const std::string readme = ReadFile(std::string(KEPSRV_SOURCE_DIR) + "/README.md");
+  const std::string begin = "<!-- passes example: checked by tests/tools/examples_test.cpp -->\n";
+  const std::size_t from = readme.find(begin);
+  const std::size_t to = readme.find("<!-- end of passes example -->");
+  ASSERT_TRUE(from != std::string::npos && to != std::string::npos && from < to);
+  std::vector<std::string> shown;
+  std::string block = readme.substr(from + begin.size(), to - from - begin.size());
+  for (std::size_t at = 0, end; (end = block.find('\n', at)) != std::string::npos; at = end + 1) {
+    std::string line = block.substr(at, end - at);
+    ASSERT_EQ(line.substr(0, 4), "    ") << line;
+    shown.push_back(line.substr(4));
+  }
+
+  testing_support::ScratchDir dir = testing_support::EnterScratchDir();
+  testing_support::WriteFile("SATEL.DAT", ReadFile(std::string(KEPSRV_SOURCE_DIR) +
+                                                   "/tests/data/real-2018/SATEL.DAT"));
+  testing_support::WriteFile("KEPSRV.HLP", ReadFile(kExamples + "KEPSRV.HLP"));
+  testing_support::WriteFile("KEPSRV.CFG",
+                             "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nN0BBS\r\n4567\r\n"
+                             "passes=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=1\r\n");
+  testing_support::WriteFile("MESSAGE.TXT",
+                             "SP KEPSRV < N0CALL\r\nWhen can I hear the ISS?\r\n"
+                             "!ISS (ZARYA) JO62QM 2018-01-21 00:00\r\n=ao 7\r\n/EX\r\n");
+  ProgramRun run = testing_support::RunProgram(KEPSRV_BINARY, {"MESSAGE.TXT"}, dir.path);
+  EXPECT_EQ(run.exitCode, 0);
+  std::vector<std::string> reply = CrLfLines(ReadFile("MAIL.IN"));
+  testing_support::LeaveScratchDir(dir);
+  auto first = std::find(reply.begin(), reply.end(), shown.front());
+  ASSERT_NE(first, reply.end());
+  EXPECT_EQ(std::vector<std::string>(first, first + std::min<std::ptrdiff_t>(
+                                                        reply.end() - first,
+                                                        static_cast<std::ptrdiff_t>(shown.size()))),
+            shown);
+}
+
 }  // namespace

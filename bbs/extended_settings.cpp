@@ -1,0 +1,109 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The extended settings of KEPSRV.CFG: NAME=VALUE lines after its five values.
+#include "bbs/extended_settings.h"
+
+#include <array>
+
+#include "common/case_folding.h"
+#include "orbit/locator.h"
+
+namespace bbs {
+namespace {
+
+constexpr unsigned char kPoundSign = 156;
+
+std::string_view TrimBlanks(std::string_view text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+bool IsComment(std::string_view trimmed) {
+  if (trimmed.empty()) return false;
+  unsigned char c = static_cast<unsigned char>(trimmed[0]);
+  return c == '#' || c == ';' || c == kPoundSign;
+}
+
+std::string Upper(std::string_view text) { return common::UpCaseStr(std::string(text)); }
+
+std::string SetSwitch(std::string_view value, bool& setting) {
+  const std::string word = Upper(value);
+  if (word != "ON" && word != "OFF") return "the value must be on or off";
+  setting = word == "ON";
+  return {};
+}
+
+// A whole number of one to three digits from low to high.
+std::string SetNumber(std::string_view value, std::int32_t low, std::int32_t high,
+                      std::int32_t& setting, std::string_view reason) {
+  std::int32_t number = 0;
+  bool digits = !value.empty() && value.size() <= 3;
+  for (char c : value) {
+    if (c < '0' || c > '9') digits = false;
+    number = number * 10 + (c - '0');
+  }
+  if (!digits || number < low || number > high) return std::string(reason);
+  setting = number;
+  return {};
+}
+
+std::string SetPasses(std::string_view value, ExtendedSettings& s) {
+  return SetSwitch(value, s.passes);
+}
+std::string SetHints(std::string_view value, ExtendedSettings& s) {
+  return SetSwitch(value, s.hints);
+}
+std::string SetDays(std::string_view value, ExtendedSettings& s) {
+  return SetNumber(value, 1, 7, s.days, "the value must be a whole number from 1 to 7");
+}
+std::string SetMinElevation(std::string_view value, ExtendedSettings& s) {
+  return SetNumber(value, 0, 45, s.minElevation, "the value must be a whole number from 0 to 45");
+}
+std::string SetLocator(std::string_view value, ExtendedSettings& s) {
+  double latitude = 0, longitude = 0;
+  if (!orbit::ParseLocator(value, latitude, longitude)) {
+    return "the value must be a Maidenhead locator of 4, 6 or 8 characters";
+  }
+  s.locator = Upper(value);
+  return {};
+}
+
+struct Setting {
+  std::string_view name;  // upper case
+  std::string (*apply)(std::string_view value, ExtendedSettings& settings);
+};
+
+constexpr std::array<Setting, 5> kSettings = {{
+    {"PASSES", SetPasses},
+    {"HINTS", SetHints},
+    {"LOCATOR", SetLocator},
+    {"DAYS", SetDays},
+    {"MINELEVATION", SetMinElevation},
+}};
+
+}  // namespace
+
+std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings) {
+  const std::string_view trimmed = TrimBlanks(line);
+  const std::size_t equals = trimmed.find('=');
+  if (IsComment(trimmed) || equals == std::string_view::npos) return {};
+  const std::string name = Upper(TrimBlanks(trimmed.substr(0, equals)));
+  for (const Setting& setting : kSettings) {
+    if (setting.name == name)
+      return setting.apply(TrimBlanks(trimmed.substr(equals + 1)), settings);
+  }
+  return {};
+}
+
+void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
+                          ExtendedSettings& settings) {
+  std::string line;
+  while (platform::ReadTextLine(file, line) == platform::LineRead::line) {
+    const std::string reason = ApplySettingLine(line, settings);
+    if (!reason.empty()) {
+      common::LogLine(log, {"ERROR: ", TrimBlanks(line), ": ", reason, "."});
+    }
+  }
+}
+
+}  // namespace bbs

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The extended settings of KEPSRV.CFG: NAME=VALUE lines after its five values, all off by
+// default, so that a file of five values alone answers as it always has.
+//
+//   name          values               default
+//   passes        on, off              off     pass predictions ('!' lines)
+//   hints         on, off              off     "Did you mean: " after "Satellite not found."
+//   locator       4, 6 or 8 characters none    the BBS's own Maidenhead locator
+//   days          1 to 7               2       how far ahead passes are listed
+//   minelevation  0 to 45              0       whole degrees above the horizon
+//
+// Names and the values on and off are read without regard to case; blanks around "=" and at
+// the ends are dropped; comment lines are skipped as in the rest of the file. A line that is
+// not NAME=VALUE with a known name is ignored, so that notes after the fifth value change
+// nothing; a known name with a bad value is logged and keeps its default. A later line for
+// the same name wins.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/run_log.h"
+#include "platform/text_reader.h"
+
+namespace bbs {
+
+struct ExtendedSettings {
+  bool passes = false;
+  bool hints = false;
+  std::string locator;  // as written (upper-cased); empty when none is set
+  std::int32_t days = 2;
+  std::int32_t minElevation = 0;
+};
+
+// Applies one line of the file after the five values: "" when it was applied or ignored,
+// otherwise the reason why its value is refused (the line then changes nothing).
+std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings);
+
+// Reads the rest of the file line by line after the five values, applying each line and
+// logging "ERROR: " + the line + ": " + the reason for a refused value. A failed read ends the
+// settings there.
+void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
+                          ExtendedSettings& settings);
+
+}  // namespace bbs

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Timing of a 7-day pass prediction from the real 2018 database: the ISS (low, many passes),
+// a geostationary satellite (always in view) and a Molniya (deep space, 12-hour resonance).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "orbit/locator.h"
+#include "orbit/pass_finder.h"
+#include "orbit/record_elements.h"
+#include "satdb/sat_database.h"
+
+namespace {
+
+constexpr double kStart = 2458139.5;  // 2018-01-21 00:00 UTC
+
+orbit::Sgp4Orbit OrbitOf(const std::string& name) {
+  satdb::SatDatabase database;
+  satdb::SatRecord record;
+  if (satdb::OpenDatabase(database, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT")) {
+    satdb::FindByName(database, name, record);
+  }
+  orbit::Sgp4Orbit model;
+  if (orbit::InitOrbit(orbit::ElementsOfRecord(record), model) != orbit::OrbitStatus::ok) {
+    model = orbit::Sgp4Orbit{};
+  }
+  return model;
+}
+
+void SevenDays(benchmark::State& state, const std::string& name) {
+  orbit::Sgp4Orbit model = OrbitOf(name);
+  double latitude = 0, longitude = 0;
+  if (!orbit::ParseLocator("JO62QM", latitude, longitude)) return;
+  const orbit::Observer observer = orbit::MakeObserver(latitude, longitude);
+  std::size_t passes = 0;
+  for (auto _ : state) {
+    orbit::PassReport report = orbit::FindPasses(model, observer, {kStart, 7.0, 0.0});
+    passes = report.passes.size();
+    benchmark::DoNotOptimize(report);
+  }
+  state.counters["passes"] = static_cast<double>(passes);
+}
+
+void BM_PassesIss(benchmark::State& state) { SevenDays(state, "ISS (ZARYA)"); }
+void BM_PassesGeostationary(benchmark::State& state) { SevenDays(state, "METEOSAT-10 (MSG-"); }
+void BM_PassesMolniya(benchmark::State& state) { SevenDays(state, "MOLNIYA 1-36"); }
+BENCHMARK(BM_PassesIss)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassesGeostationary)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PassesMolniya)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,202 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The passes of a satellite over an observer: AOS, the highest point and LOS.
+#include "orbit/pass_finder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace orbit {
+namespace {
+
+constexpr double kMinutesPerDay = 1440.0;
+constexpr double kDegree = std::numbers::pi / 180.0;
+constexpr double kMinStep = 1.0;           // minutes
+constexpr double kMaxStep = 20.0;          // minutes
+constexpr double kTolerance = 0.1 / 60.0;  // 0.1 s, in minutes
+constexpr double kLosSearchDays = 30.0;
+constexpr int kMaxRefinements = 60;
+// A little less than the safe step is taken: the relative speed changes within a step.
+constexpr double kStepShare = 0.9;
+
+// One look at the satellite, t minutes after the epoch; f is the elevation over the least.
+struct Sample {
+  double t = 0;
+  double f = 0;
+  LookAngles look;
+};
+
+struct Finder {
+  Sgp4Orbit& orbit;
+  const Observer& observer;
+  double minElevation;
+  OrbitStatus status = OrbitStatus::ok;
+};
+
+Sample Look(Finder& finder, double t) {
+  Sample sample;
+  sample.t = t;
+  TemeState state;
+  OrbitStatus status = Propagate(finder.orbit, t, state);
+  if (status != OrbitStatus::ok) {
+    if (finder.status == OrbitStatus::ok) finder.status = status;
+    sample.f = -90.0;
+    return sample;
+  }
+  sample.look = LookFrom(finder.observer, state, finder.orbit.epochJulian + t / kMinutesPerDay);
+  sample.f = sample.look.elevation - finder.minElevation;
+  return sample;
+}
+
+// The least time in which the elevation can reach the least elevation from where it is.
+double SafeTime(const Sample& s) {
+  return s.look.rangeOverSpeed * (1.0 - std::exp(-std::fabs(s.f) * kDegree));
+}
+
+double Step(const Sample& s) { return std::clamp(kStepShare * SafeTime(s), kMinStep, kMaxStep); }
+
+// The crossing between two samples on either side of the least elevation, to 0.1 s: Newton
+// steps on the elevation and its rate from the sample nearer to it, kept inside the bracket
+// (halving it when a step would leave it), until the step is below 0.05 s.
+Sample Crossing(Finder& finder, Sample low, Sample high) {
+  for (int step = 0; step < kMaxRefinements; ++step) {
+    const Sample& nearer = std::fabs(low.f) < std::fabs(high.f) ? low : high;
+    const double rate = nearer.look.elevationRate;
+    double t = rate != 0.0 ? nearer.t - nearer.f / rate : 0.5 * (low.t + high.t);
+    const double a = std::min(low.t, high.t), b = std::max(low.t, high.t);
+    if (!(t > a && t < b)) t = 0.5 * (a + b);
+    Sample middle = Look(finder, t);
+    (middle.f >= 0.0 ? high : low) = middle;
+    const double next = middle.look.elevationRate != 0.0
+                            ? std::fabs(middle.f / middle.look.elevationRate)
+                            : std::fabs(high.t - low.t);
+    if (next < 0.5 * kTolerance || std::fabs(high.t - low.t) < kTolerance) return middle;
+  }
+  return high;
+}
+
+// The highest point between two times where the elevation rises at the first and falls at
+// the second: the zero of its rate by the Illinois form of regula falsi, to 0.1 s. Without
+// such a bracket, the higher end.
+Sample Highest(Finder& finder, double from, double to) {
+  Sample a = Look(finder, from), b = Look(finder, to);
+  if (!(a.look.elevationRate > 0.0 && b.look.elevationRate < 0.0)) return a.f > b.f ? a : b;
+  Sample best = a.f > b.f ? a : b;
+  int side = 0;  // which end stayed last time: its rate is halved (Illinois)
+  double ra = a.look.elevationRate, rb = b.look.elevationRate;
+  for (int step = 0; step < kMaxRefinements && b.t - a.t > kTolerance; ++step) {
+    double t = (a.t * rb - b.t * ra) / (rb - ra);
+    if (!(t > a.t && t < b.t)) t = 0.5 * (a.t + b.t);
+    Sample m = Look(finder, t);
+    if (m.f > best.f) best = m;
+    const double rm = m.look.elevationRate;
+    if (std::fabs(rm) * kTolerance < 1e-7) break;  // flat to well under a millidegree
+    if (rm > 0.0) {
+      a = m;
+      ra = rm;
+      if (side == -1) rb *= 0.5;
+      side = -1;
+    } else {
+      b = m;
+      rb = rm;
+      if (side == 1) ra *= 0.5;
+      side = 1;
+    }
+  }
+  return best;
+}
+
+PassPoint Point(const Finder& finder, const Sample& s) {
+  return {finder.orbit.epochJulian + s.t / kMinutesPerDay, s.look.azimuth, s.look.elevation};
+}
+
+// Follows a pass from its AOS sample to its LOS; samples holds the pass's samples so far.
+// Returns the first sample below the least elevation after the LOS, from which the search
+// goes on (or the last one looked at, when the pass does not set by limit or the orbit fails).
+Sample FollowPass(Finder& finder, std::vector<Sample>& samples, double limit, Pass& pass) {
+  Sample prev = samples.back();
+  Sample next = prev;
+  for (;;) {
+    next = Look(finder, prev.t + Step(prev));
+    if (finder.status != OrbitStatus::ok) return next;
+    if (next.f < 0.0) {
+      samples.push_back(Crossing(finder, next, prev));
+      pass.los = Point(finder, samples.back());
+      break;
+    }
+    samples.push_back(next);
+    if (next.t > limit) {
+      pass.sets = false;
+      pass.los = Point(finder, next);
+      break;
+    }
+    prev = next;
+  }
+  auto top = std::max_element(samples.begin(), samples.end(),
+                              [](const Sample& x, const Sample& y) { return x.f < y.f; });
+  const double a = top == samples.begin() ? top->t : (top - 1)->t;
+  const double b = top + 1 == samples.end() ? top->t : (top + 1)->t;
+  pass.highest = Point(finder, Highest(finder, a, b));
+  return next;
+}
+
+// A peak between two samples below the least elevation that may reach above it.
+bool MayHidePass(const Sample& prev, const Sample& next) {
+  return prev.look.elevationRate > 0.0 && next.look.elevationRate < 0.0 &&
+         next.t - prev.t > SafeTime(prev);
+}
+
+// A pass found inside one step: its peak, then its two crossings.
+bool HiddenPass(Finder& finder, const Sample& prev, const Sample& next, Pass& pass) {
+  Sample peak = Highest(finder, prev.t, next.t);
+  if (peak.f < 0.0) return false;
+  pass.aos = Point(finder, Crossing(finder, prev, peak));
+  pass.highest = Point(finder, peak);
+  pass.los = Point(finder, Crossing(finder, next, peak));
+  return true;
+}
+
+}  // namespace
+
+PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWindow& window) {
+  PassReport report;
+  Finder finder{orbit, observer, window.minElevation};
+  const double start = (window.startJulian - orbit.epochJulian) * kMinutesPerDay;
+  const double end = start + window.days * kMinutesPerDay;
+  const double losLimit = start + kLosSearchDays * kMinutesPerDay;
+  Sample prev = Look(finder, start);
+  report.atStart = Point(finder, prev);
+  if (finder.status == OrbitStatus::ok && prev.f >= 0.0) {
+    // In view at the start: that pass is not listed, the search begins after its LOS.
+    std::vector<Sample> samples{prev};
+    Pass inProgress;
+    prev = FollowPass(finder, samples, end, inProgress);
+    report.alwaysAbove = !inProgress.sets;
+  }
+  while (finder.status == OrbitStatus::ok && !report.alwaysAbove && prev.t < end) {
+    Sample next = Look(finder, prev.t + Step(prev));
+    if (finder.status != OrbitStatus::ok) break;
+    Pass pass;
+    if (next.f >= 0.0) {
+      std::vector<Sample> samples{Crossing(finder, prev, next)};
+      if (samples.front().t > end) break;
+      pass.aos = Point(finder, samples.front());
+      if (next.t > samples.front().t) samples.push_back(next);
+      prev = FollowPass(finder, samples, losLimit, pass);
+      if (finder.status != OrbitStatus::ok) break;
+      report.passes.push_back(pass);
+      if (!pass.sets) break;
+      continue;
+    }
+    if (MayHidePass(prev, next) && HiddenPass(finder, prev, next, pass) &&
+        pass.aos.julian <= window.startJulian + window.days) {
+      report.passes.push_back(pass);
+    }
+    prev = next;
+  }
+  report.status = finder.status;
+  if (report.status != OrbitStatus::ok) report.passes.clear();
+  return report;
+}
+
+}  // namespace orbit

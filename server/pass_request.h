@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// '!' lines: the passes of a satellite over the user's locator, when passes=on.
+//
+//   !NAME                              from the run's time, at the BBS's own locator
+//   !NAME LOCATOR                      from the run's time
+//   !NAME LOCATOR YYYY-MM-DD HH:MM     from that time, UTC
+//   !#NUMBER ...                       the same by NASA catalog number
+//
+// A name may hold blanks, so the time and the locator are recognised from the end of the
+// line: a time as two words shaped like a date and a time of day, a locator as a word that
+// begins with two letters and two digits and follows the name.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "server/interpreter.h"
+
+namespace server {
+
+struct PassQuery {
+  std::string name;     // the satellite's name, or "#" and its number
+  std::string locator;  // as given; empty when none was given
+  std::string date;     // "YYYY-MM-DD" as given, with time; both empty when none was given
+  std::string time;     // "HH:MM"
+};
+
+PassQuery SplitPassRequest(std::string_view argument);
+
+// The start of a date and time of day given as "YYYY-MM-DD" and "HH:MM" (UTC), as a Julian
+// date; false when they name no such moment.
+[[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
+
+// Answers the current line, whose first character is "!". The answer is written whole and
+// adds the bytes it writes, CR LF included, to replySize; a satellite found several times is
+// answered for each record in database order until the reply is over its limit.
+void AnswerPassRequest(LineContext& context);
+
+}  // namespace server

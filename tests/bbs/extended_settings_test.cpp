@@ -1,0 +1,73 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The extended settings after the five values of KEPSRV.CFG.
+#include "bbs/extended_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Settings {
+  bool passes, hints;
+  const char* locator;
+  int days, minElevation;
+};
+
+void ExpectSettings(const bbs::ExtendedSettings& s, const Settings& want, const char* line) {
+  EXPECT_EQ(s.passes, want.passes) << line;
+  EXPECT_EQ(s.hints, want.hints) << line;
+  EXPECT_EQ(s.locator, want.locator) << line;
+  EXPECT_EQ(s.days, want.days) << line;
+  EXPECT_EQ(s.minElevation, want.minElevation) << line;
+}
+
+constexpr Settings kDefaults = {false, false, "", 2, 0};
+
+TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
+  struct Case {
+    const char* line;
+    Settings settings;
+  } cases[] = {
+      {"passes=on", {true, false, "", 2, 0}},
+      {"  PASSES  =  ON  ", {true, false, "", 2, 0}},
+      {"Hints=On", {false, true, "", 2, 0}},
+      {"passes=off", kDefaults},
+      {"locator=jo62qm", {false, false, "JO62QM", 2, 0}},
+      {"LOCATOR = JO62", {false, false, "JO62", 2, 0}},
+      {"days=7", {false, false, "", 7, 0}},
+      {"days=01", {false, false, "", 1, 0}},
+      {"minelevation=45", {false, false, "", 2, 45}},
+      {"minelevation=0", kDefaults},
+      // Not NAME=VALUE with a known name: ignored without a word.
+      {"; passes=on", kDefaults},
+      {"  # passes=on", kDefaults},
+      {"\x9C passes=on", kDefaults},
+      {"passes on", kDefaults},
+      {"my notes: passes=on is the way", kDefaults},
+      {"pass=on", kDefaults},
+      {"\tpasses=on", kDefaults},  // a tab is not a blank
+      {"", kDefaults},
+      {"=on", kDefaults},
+  };
+  for (const Case& c : cases) {
+    bbs::ExtendedSettings s;
+    EXPECT_EQ(bbs::ApplySettingLine(c.line, s), "") << c.line;
+    ExpectSettings(s, c.settings, c.line);
+  }
+}
+
+TEST(ApplySettingLine, RefusesBadValuesAndKeepsTheDefault) {
+  for (const char* line :
+       {"passes=yes", "passes=", "hints=1", "days=0", "days=8", "days=2.5", "days=-1", "days=+2",
+        "days= 2 days", "minelevation=46", "minelevation=-5", "minelevation=1000", "locator=JO6",
+        "locator=ZZ99", "locator=JO62QM2", "locator=JO 62"}) {
+    bbs::ExtendedSettings s;
+    EXPECT_NE(bbs::ApplySettingLine(line, s), "") << line;
+    ExpectSettings(s, kDefaults, line);
+  }
+  bbs::ExtendedSettings s;
+  ASSERT_EQ(bbs::ApplySettingLine("days=5", s), "");
+  EXPECT_NE(bbs::ApplySettingLine("days=9", s), "");
+  EXPECT_EQ(s.days, 5);  // a refused line leaves what an earlier one set
+}
+
+}  // namespace

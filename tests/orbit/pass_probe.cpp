@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// Passes from the project's finder for the reference check in passes.py.
+//
+//   kepsrv_pass_probe SATEL.DAT START_JULIAN DAYS MIN_ELEVATION LOCATOR...
+//
+// For every record of the database and every locator, one line "sat NUMBER|LOCATOR" (the
+// record's number from 0), then one
+// line per pass "pass AOS_JD AOS_AZ LOS_JD LOS_AZ TOP_JD TOP_AZ TOP_EL", or "always AZ EL",
+// or "error STATUS".
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "orbit/locator.h"
+#include "orbit/pass_finder.h"
+#include "orbit/record_elements.h"
+#include "satdb/sat_database.h"
+
+namespace {
+
+void Report(int number, const satdb::SatRecord& record, const char* locator,
+            const orbit::PassWindow& window) {
+  std::printf("sat %d|%s\n", number, locator);
+  double latitude = 0, longitude = 0;
+  if (!orbit::ParseLocator(locator, latitude, longitude)) {
+    std::printf("error locator\n");
+    return;
+  }
+  orbit::Sgp4Orbit model;
+  orbit::OrbitStatus status = orbit::InitOrbit(orbit::ElementsOfRecord(record), model);
+  if (status != orbit::OrbitStatus::ok) {
+    std::printf("error %d\n", static_cast<int>(status));
+    return;
+  }
+  orbit::PassReport report =
+      orbit::FindPasses(model, orbit::MakeObserver(latitude, longitude), window);
+  if (report.status != orbit::OrbitStatus::ok) {
+    std::printf("error %d\n", static_cast<int>(report.status));
+  } else if (report.alwaysAbove) {
+    std::printf("always %.6f %.6f\n", report.atStart.azimuth, report.atStart.elevation);
+  }
+  for (const orbit::Pass& p : report.passes) {
+    std::printf("pass %.9f %.4f %.9f %.4f %.9f %.4f %.4f\n", p.aos.julian, p.aos.azimuth,
+                p.los.julian, p.los.azimuth, p.highest.julian, p.highest.azimuth,
+                p.highest.elevation);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: %s SATEL.DAT START_JULIAN DAYS MIN_ELEVATION LOCATOR...\n",
+                 argv[0]);
+    return 2;
+  }
+  satdb::SatDatabase database;
+  if (!satdb::OpenDatabase(database, argv[1])) return 1;
+  orbit::PassWindow window;
+  window.startJulian = std::strtod(argv[2], nullptr);
+  window.days = std::strtod(argv[3], nullptr);
+  window.minElevation = std::strtod(argv[4], nullptr);
+  satdb::SatRecord record;
+  for (int number = 0;; ++number) {
+    satdb::ReadSatRecord(database, record);
+    if (record.name.empty()) break;
+    for (int k = 5; k < argc; ++k) Report(number, record, argv[k], window);
+  }
+  return 0;
+}
