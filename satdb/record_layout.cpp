@@ -65,9 +65,9 @@ auto IntegerOf(Record& r, Field field) -> decltype(&r.epochRev) {
 }
 
 // Reads one field into the record; false when an integer does not fit 32 bits.
-bool DecodeField(const FieldSpec& spec, const std::uint8_t* stored, SatRecord& r) {
-  const std::uint8_t* at = stored + spec.offset;
-  switch (spec.kind) {
+bool DecodeField(const FieldSpec& entry, const std::uint8_t* stored, SatRecord& r) {
+  const std::uint8_t* at = stored + entry.offset;
+  switch (entry.kind) {
     case K::text:
       r.name = common::UpCaseStr(
           std::string(reinterpret_cast<const char*>(at), StoredNameLength(stored)));
@@ -79,11 +79,11 @@ bool DecodeField(const FieldSpec& spec, const std::uint8_t* stored, SatRecord& r
       }
       return true;
     case K::real:
-      *RealOf(r, spec.field) = LoadReal(at);
+      *RealOf(r, entry.field) = LoadReal(at);
       return true;
     case K::integer: {
-      Integer value = LoadInteger(at, spec.width);
-      std::int32_t* into = IntegerOf(r, spec.field);
+      Integer value = LoadInteger(at, entry.width);
+      std::int32_t* into = IntegerOf(r, entry.field);
       if (into != nullptr) *into = static_cast<std::int32_t>(value.value);
       return value.fits;
     }
@@ -93,21 +93,21 @@ bool DecodeField(const FieldSpec& spec, const std::uint8_t* stored, SatRecord& r
   return true;
 }
 
-void EncodeField(const FieldSpec& spec, const SatRecord& record, std::uint8_t* stored) {
+void EncodeField(const FieldSpec& entry, const SatRecord& record, std::uint8_t* stored) {
   const SatRecord& r = record;
-  std::uint8_t* at = stored + spec.offset;
-  switch (spec.kind) {
+  std::uint8_t* at = stored + entry.offset;
+  switch (entry.kind) {
     case K::text:
-      std::memcpy(at, r.name.data(), r.name.size() < spec.width ? r.name.size() : spec.width);
+      std::memcpy(at, r.name.data(), r.name.size() < entry.width ? r.name.size() : entry.width);
       return;
     case K::u16:
       StoreU16(at, r.epochYear);
       return;
     case K::real:
-      StoreReal(at, *RealOf(r, spec.field));
+      StoreReal(at, *RealOf(r, entry.field));
       return;
     case K::integer:
-      if (const std::int32_t* from = IntegerOf(r, spec.field)) StoreInteger(at, spec.width, *from);
+      if (const std::int32_t* from = IntegerOf(r, entry.field)) StoreInteger(at, entry.width, *from);
       return;
     case K::bytes:
       return;
@@ -152,18 +152,18 @@ const FieldSpec& FieldOf(const RecordLayout& layout, Field field) {
 
 bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRecord& record) {
   bool fits = true;
-  for (const FieldSpec& spec : layout.fields) fits = DecodeField(spec, stored, record) && fits;
+  for (const FieldSpec& entry : layout.fields) fits = DecodeField(entry, stored, record) && fits;
   return fits;
 }
 
 std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t* stored) {
-  const FieldSpec& spec = FieldOf(layout, Field::catalogNumber);
-  return static_cast<std::int32_t>(LoadInteger(stored + spec.offset, spec.width).value);
+  const FieldSpec& entry = FieldOf(layout, Field::catalogNumber);
+  return static_cast<std::int32_t>(LoadInteger(stored + entry.offset, entry.width).value);
 }
 
 void EncodeRecord(const RecordLayout& layout, const SatRecord& record, std::uint8_t* stored) {
   std::memset(stored, 0, layout.recordSize);
-  for (const FieldSpec& spec : layout.fields) EncodeField(spec, record, stored);
+  for (const FieldSpec& entry : layout.fields) EncodeField(entry, record, stored);
 }
 
 bool ConvertRecord(const RecordLayout& from, const std::uint8_t* in, const RecordLayout& to,

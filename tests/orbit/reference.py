@@ -10,8 +10,8 @@ J2000 = 2451545.0
 
 def sgp4_folder():
     """Where python3-sgp4 lives, or None when this python cannot import it."""
-    spec = importlib.util.find_spec('sgp4')
-    return os.path.dirname(spec.origin) if spec else None
+    module = importlib.util.find_spec('sgp4')
+    return os.path.dirname(module.origin) if module else None
 
 
 def julian_of_year_day(year, day):

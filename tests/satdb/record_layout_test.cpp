@@ -53,10 +53,10 @@ TEST(RecordLayout, EachTableCoversEveryByteOnceInFieldOrder) {
   for (const satdb::RecordLayout* layout : {&kDosLayout, &kLinux64Layout}) {
     std::size_t next = 0;
     for (std::size_t i = 0; i < satdb::kFieldCount; ++i) {
-      const satdb::FieldSpec& spec = layout->fields[i];
-      EXPECT_EQ(static_cast<std::size_t>(spec.field), i) << layout->name;
-      EXPECT_EQ(spec.offset, next) << layout->name << " field " << i;
-      next = spec.offset + spec.width;
+      const satdb::FieldSpec& entry = layout->fields[i];
+      EXPECT_EQ(static_cast<std::size_t>(entry.field), i) << layout->name;
+      EXPECT_EQ(entry.offset, next) << layout->name << " field " << i;
+      next = entry.offset + entry.width;
     }
     EXPECT_EQ(next, layout->recordSize) << layout->name;
   }
