@@ -118,33 +118,34 @@ bool Within(double value, double low, double high) { return value >= low && valu
 
 bool PlausibleYear(std::uint16_t year) { return year <= 99 || (year >= 1957 && year <= 2056); }
 
+// The fields in the order that records hold them, each right after the one before; a layout
+// is this list with a width for each field.
+constexpr std::array<FieldKind, kFieldCount> kKinds = {
+    K::text,    K::bytes, K::u16,     K::real,    K::bytes,  // name to epochTime
+    K::real,    K::real,  K::real,    K::real,    K::real,   // inclination to meanAnomaly
+    K::bytes,   K::real,  K::real,    K::integer, K::bytes,  // reserved76 to radio
+    K::bytes,   K::integer, K::integer, K::integer, K::bytes,  // step to tail
+};
+
+constexpr RecordLayout MakeLayout(const char* name,
+                                  const std::array<std::size_t, kFieldCount>& widths) {
+  RecordLayout layout{name, 0, {}};
+  for (std::size_t k = 0; k < kFieldCount; ++k) {
+    layout.fields[k] = {static_cast<Field>(k), layout.recordSize, widths[k], kKinds[k]};
+    layout.recordSize += widths[k];
+  }
+  return layout;
+}
+
 }  // namespace
 
-const RecordLayout kDosLayout = {"138-byte", 138, {{
-    {F::name, 0, 17, K::text},           {F::reserved17, 17, 1, K::bytes},
-    {F::epochYear, 18, 2, K::u16},       {F::epochDay, 20, 8, K::real},
-    {F::epochTime, 28, 8, K::bytes},     {F::inclination, 36, 8, K::real},
-    {F::raan, 44, 8, K::real},           {F::eccentricity, 52, 8, K::real},
-    {F::argPerigee, 60, 8, K::real},     {F::meanAnomaly, 68, 8, K::real},
-    {F::reserved76, 76, 8, K::bytes},    {F::meanMotion, 84, 8, K::real},
-    {F::decayRate, 92, 8, K::real},      {F::epochRev, 100, 4, K::integer},
-    {F::radio, 104, 16, K::bytes},       {F::step, 120, 2, K::bytes},
-    {F::lastUpdate, 122, 4, K::integer}, {F::catalogNumber, 126, 4, K::integer},
-    {F::elementSet, 130, 4, K::integer}, {F::tail, 134, 4, K::bytes},
-}}};
-
-const RecordLayout kLinux64Layout = {"150-byte", 150, {{
-    {F::name, 0, 17, K::text},           {F::reserved17, 17, 1, K::bytes},
-    {F::epochYear, 18, 2, K::u16},       {F::epochDay, 20, 8, K::real},
-    {F::epochTime, 28, 8, K::bytes},     {F::inclination, 36, 8, K::real},
-    {F::raan, 44, 8, K::real},           {F::eccentricity, 52, 8, K::real},
-    {F::argPerigee, 60, 8, K::real},     {F::meanAnomaly, 68, 8, K::real},
-    {F::reserved76, 76, 8, K::bytes},    {F::meanMotion, 84, 8, K::real},
-    {F::decayRate, 92, 8, K::real},      {F::epochRev, 100, 8, K::integer},
-    {F::radio, 108, 16, K::bytes},       {F::step, 124, 2, K::bytes},
-    {F::lastUpdate, 126, 8, K::integer}, {F::catalogNumber, 134, 8, K::integer},
-    {F::elementSet, 142, 4, K::integer}, {F::tail, 146, 4, K::bytes},
-}}};
+// name, reserved17, epochYear, epochDay, epochTime, the five reals inclination to
+// meanAnomaly, reserved76, meanMotion, decayRate, epochRev, radio, step, lastUpdate,
+// catalogNumber, elementSet, tail.
+constinit const RecordLayout kDosLayout =
+    MakeLayout("138-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 4, 16, 2, 4, 4, 4, 4});
+constinit const RecordLayout kLinux64Layout =
+    MakeLayout("150-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 16, 2, 8, 8, 4, 4});
 
 const FieldSpec& FieldOf(const RecordLayout& layout, Field field) {
   return layout.fields[static_cast<std::size_t>(field)];
