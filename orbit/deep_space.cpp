@@ -80,6 +80,24 @@ BodyTerms ComputeBodyTerms(const BodyDirection& d, const EpochAngles& a) {
   return b;
 }
 
+// The periodic coefficients of a body whose apparent orbit has the eccentricity ecc.
+BodyPeriodics PeriodicCoefficients(const BodyTerms& b, double emsq, double ecc) {
+  BodyPeriodics c;
+  c.e2 = 2.0 * b.s1 * b.s6;
+  c.e3 = 2.0 * b.s1 * b.s7;
+  c.i2 = 2.0 * b.s2 * b.z12;
+  c.i3 = 2.0 * b.s2 * (b.z13 - b.z11);
+  c.l2 = -2.0 * b.s3 * b.z2;
+  c.l3 = -2.0 * b.s3 * (b.z3 - b.z1);
+  c.l4 = -2.0 * b.s3 * (-21.0 - 9.0 * emsq) * ecc;
+  c.gh2 = 2.0 * b.s4 * b.z32;
+  c.gh3 = 2.0 * b.s4 * (b.z33 - b.z31);
+  c.gh4 = -18.0 * b.s4 * ecc;
+  c.h2 = -2.0 * b.s2 * b.z22;
+  c.h3 = -2.0 * b.s2 * (b.z23 - b.z21);
+  return c;
+}
+
 struct Geometry {
   EpochAngles angles;
   BodyTerms sun, moon;
@@ -127,34 +145,10 @@ Geometry ComputeGeometry(const DeepSpaceEpoch& e, LunarSolarTerms& terms) {
   g.sun = ComputeBodyTerms(sun, a);
   g.moon = ComputeBodyTerms(moon, a);
 
-  const BodyTerms& s = g.sun;
-  const BodyTerms& m = g.moon;
   terms.zmol = std::fmod(4.7199672 + 0.22997150 * g.day - g.gam, kTwoPi);
   terms.zmos = std::fmod(6.2565837 + 0.017201977 * g.day, kTwoPi);
-  terms.se2 = 2.0 * s.s1 * s.s6;
-  terms.se3 = 2.0 * s.s1 * s.s7;
-  terms.si2 = 2.0 * s.s2 * s.z12;
-  terms.si3 = 2.0 * s.s2 * (s.z13 - s.z11);
-  terms.sl2 = -2.0 * s.s3 * s.z2;
-  terms.sl3 = -2.0 * s.s3 * (s.z3 - s.z1);
-  terms.sl4 = -2.0 * s.s3 * (-21.0 - 9.0 * a.emsq) * kZes;
-  terms.sgh2 = 2.0 * s.s4 * s.z32;
-  terms.sgh3 = 2.0 * s.s4 * (s.z33 - s.z31);
-  terms.sgh4 = -18.0 * s.s4 * kZes;
-  terms.sh2 = -2.0 * s.s2 * s.z22;
-  terms.sh3 = -2.0 * s.s2 * (s.z23 - s.z21);
-  terms.ee2 = 2.0 * m.s1 * m.s6;
-  terms.e3 = 2.0 * m.s1 * m.s7;
-  terms.xi2 = 2.0 * m.s2 * m.z12;
-  terms.xi3 = 2.0 * m.s2 * (m.z13 - m.z11);
-  terms.xl2 = -2.0 * m.s3 * m.z2;
-  terms.xl3 = -2.0 * m.s3 * (m.z3 - m.z1);
-  terms.xl4 = -2.0 * m.s3 * (-21.0 - 9.0 * a.emsq) * kZel;
-  terms.xgh2 = 2.0 * m.s4 * m.z32;
-  terms.xgh3 = 2.0 * m.s4 * (m.z33 - m.z31);
-  terms.xgh4 = -18.0 * m.s4 * kZel;
-  terms.xh2 = -2.0 * m.s2 * m.z22;
-  terms.xh3 = -2.0 * m.s2 * (m.z23 - m.z21);
+  terms.sun = PeriodicCoefficients(g.sun, a.emsq, kZes);
+  terms.moon = PeriodicCoefficients(g.moon, a.emsq, kZel);
   return g;
 }
 
@@ -190,6 +184,22 @@ void SetSecularRates(const Geometry& g, double inclo, DeepSpace& deep) {
   }
 }
 
+// One body's periodic perturbations of the elements.
+struct BodyPerturbation {
+  double e, i, l, gh, h;
+};
+
+// The perturbations from a body at mean anomaly zm whose apparent orbit has the
+// eccentricity ecc.
+BodyPerturbation PerturbationAt(const BodyPeriodics& c, double zm, double ecc) {
+  const double zf = zm + 2.0 * ecc * std::sin(zm);
+  const double sinzf = std::sin(zf);
+  const double f2 = 0.5 * sinzf * sinzf - 0.25;
+  const double f3 = -0.5 * sinzf * std::cos(zf);
+  return {c.e2 * f2 + c.e3 * f3, c.i2 * f2 + c.i3 * f3, c.l2 * f2 + c.l3 * f3 + c.l4 * sinzf,
+          c.gh2 * f2 + c.gh3 * f3 + c.gh4 * sinzf, c.h2 * f2 + c.h3 * f3};
+}
+
 }  // namespace
 
 void InitDeepSpace(const DeepSpaceEpoch& epoch, DeepSpace& deep) {
@@ -211,31 +221,13 @@ void ApplyDeepSecular(DeepSpace& deep, double t, MeanState& mean) {
 }
 
 void ApplyLunarSolarPeriodics(const LunarSolarTerms& s, double t, PeriodicState& p) {
-  double zm = s.zmos + kZns * t;
-  double zf = zm + 2.0 * kZes * std::sin(zm);
-  double sinzf = std::sin(zf);
-  double f2 = 0.5 * sinzf * sinzf - 0.25;
-  double f3 = -0.5 * sinzf * std::cos(zf);
-  const double ses = s.se2 * f2 + s.se3 * f3;
-  const double sis = s.si2 * f2 + s.si3 * f3;
-  const double sls = s.sl2 * f2 + s.sl3 * f3 + s.sl4 * sinzf;
-  const double sghs = s.sgh2 * f2 + s.sgh3 * f3 + s.sgh4 * sinzf;
-  const double shs = s.sh2 * f2 + s.sh3 * f3;
-  zm = s.zmol + kZnl * t;
-  zf = zm + 2.0 * kZel * std::sin(zm);
-  sinzf = std::sin(zf);
-  f2 = 0.5 * sinzf * sinzf - 0.25;
-  f3 = -0.5 * sinzf * std::cos(zf);
-  const double sel = s.ee2 * f2 + s.e3 * f3;
-  const double sil = s.xi2 * f2 + s.xi3 * f3;
-  const double sll = s.xl2 * f2 + s.xl3 * f3 + s.xl4 * sinzf;
-  const double sghl = s.xgh2 * f2 + s.xgh3 * f3 + s.xgh4 * sinzf;
-  const double shll = s.xh2 * f2 + s.xh3 * f3;
-  const double pe = ses + sel;
-  const double pinc = sis + sil;
-  const double pl = sls + sll;
-  double pgh = sghs + sghl;
-  double ph = shs + shll;
+  const BodyPerturbation sun = PerturbationAt(s.sun, s.zmos + kZns * t, kZes);
+  const BodyPerturbation moon = PerturbationAt(s.moon, s.zmol + kZnl * t, kZel);
+  const double pe = sun.e + moon.e;
+  const double pinc = sun.i + moon.i;
+  const double pl = sun.l + moon.l;
+  double pgh = sun.gh + moon.gh;
+  double ph = sun.h + moon.h;
 
   p.inclp += pinc;
   p.ep += pe;

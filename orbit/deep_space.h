@@ -5,12 +5,18 @@
 
 namespace orbit {
 
-// Coefficients of the lunar and solar periodic terms.
+// One body's coefficients of the periodic terms in the eccentricity (e), inclination (i),
+// mean anomaly (l), argument of perigee (gh) and node (h).
+struct BodyPeriodics {
+  double e2 = 0, e3 = 0, i2 = 0, i3 = 0, l2 = 0, l3 = 0, l4 = 0;
+  double gh2 = 0, gh3 = 0, gh4 = 0, h2 = 0, h3 = 0;
+};
+
+// Coefficients of the lunar and solar periodic terms, and the two bodies' mean anomalies at
+// epoch (radians).
 struct LunarSolarTerms {
-  double e3 = 0, ee2 = 0, se2 = 0, se3 = 0, sgh2 = 0, sgh3 = 0, sgh4 = 0, sh2 = 0, sh3 = 0;
-  double si2 = 0, si3 = 0, sl2 = 0, sl3 = 0, sl4 = 0;
-  double xgh2 = 0, xgh3 = 0, xgh4 = 0, xh2 = 0, xh3 = 0, xi2 = 0, xi3 = 0;
-  double xl2 = 0, xl3 = 0, xl4 = 0, zmol = 0, zmos = 0;
+  BodyPeriodics sun, moon;
+  double zmol = 0, zmos = 0;
 };
 
 // What the deep-space set-up needs of the near-Earth one.
