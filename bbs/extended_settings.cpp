@@ -5,18 +5,13 @@
 #include <array>
 
 #include "common/case_folding.h"
+#include "common/text_rules.h"
 #include "orbit/locator.h"
 
 namespace bbs {
 namespace {
 
 constexpr unsigned char kPoundSign = 156;
-
-std::string_view TrimBlanks(std::string_view text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool IsComment(std::string_view trimmed) {
   if (trimmed.empty()) return false;
@@ -36,14 +31,13 @@ std::string SetSwitch(std::string_view value, bool& setting) {
 // A whole number of one to three digits from low to high.
 std::string SetNumber(std::string_view value, std::int32_t low, std::int32_t high,
                       std::int32_t& setting, std::string_view reason) {
-  std::int32_t number = 0;
-  bool digits = !value.empty() && value.size() <= 3;
-  for (char c : value) {
-    if (c < '0' || c > '9') digits = false;
-    number = number * 10 + (c - '0');
+  std::uint32_t number = 0;
+  bool digits = value.size() <= 3 && common::ParseUnsigned(value, number);
+  if (!digits || number < static_cast<std::uint32_t>(low) ||
+      number > static_cast<std::uint32_t>(high)) {
+    return std::string(reason);
   }
-  if (!digits || number < low || number > high) return std::string(reason);
-  setting = number;
+  setting = static_cast<std::int32_t>(number);
   return {};
 }
 
@@ -84,13 +78,13 @@ constexpr std::array<Setting, 5> kSettings = {{
 }  // namespace
 
 std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings) {
-  const std::string_view trimmed = TrimBlanks(line);
+  const std::string_view trimmed = common::Trim(line);
   const std::size_t equals = trimmed.find('=');
   if (IsComment(trimmed) || equals == std::string_view::npos) return {};
-  const std::string name = Upper(TrimBlanks(trimmed.substr(0, equals)));
+  const std::string name = Upper(common::Trim(trimmed.substr(0, equals)));
   for (const Setting& setting : kSettings) {
     if (setting.name == name)
-      return setting.apply(TrimBlanks(trimmed.substr(equals + 1)), settings);
+      return setting.apply(common::Trim(trimmed.substr(equals + 1)), settings);
   }
   return {};
 }
@@ -101,7 +95,7 @@ void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
   while (platform::ReadTextLine(file, line) == platform::LineRead::line) {
     const std::string reason = ApplySettingLine(line, settings);
     if (!reason.empty()) {
-      common::LogLine(log, {"ERROR: ", TrimBlanks(line), ": ", reason, "."});
+      common::LogLine(log, {"ERROR: ", common::Trim(line), ": ", reason, "."});
     }
   }
 }

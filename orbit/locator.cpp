@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "common/text_rules.h"
+
 namespace orbit {
 namespace {
 
@@ -20,14 +22,12 @@ constexpr std::array<Pair, 4> kPairs = {{
 }};
 
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-bool IsLetter(char c) { return Upper(c) >= 'A' && Upper(c) <= 'Z'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 bool LooksLikeLocator(std::string_view text) {
-  return text.size() >= 4 && IsLetter(text[0]) && IsLetter(text[1]) && IsDigit(text[2]) &&
-         IsDigit(text[3]);
+  return text.size() >= 4 && common::IsLetter(text[0]) && common::IsLetter(text[1]) &&
+         common::IsDigit(text[2]) && common::IsDigit(text[3]);
 }
 
 bool ParseLocator(std::string_view text, double& latitude, double& longitude) {

@@ -6,13 +6,12 @@
 #include <array>
 
 #include "common/case_folding.h"
+#include "common/text_rules.h"
 
 namespace satdb {
 namespace {
 
 constexpr std::size_t kMaxEdits = 2;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 bool IsDropped(char c) { return c == ' ' || c == '-' || c == '(' || c == ')'; }
 
@@ -60,12 +59,12 @@ std::string NormaliseName(std::string_view text) {
   for (std::size_t k = 0; k < upper.size(); ++k) {
     const char c = upper[k];
     if (IsDropped(c)) continue;
-    const bool startsNumber = k == 0 || !IsDigit(upper[k - 1]);
+    const bool startsNumber = k == 0 || !common::IsDigit(upper[k - 1]);
     const bool leadingZero =
-        c == '0' && startsNumber && k + 1 < upper.size() && IsDigit(upper[k + 1]);
+        c == '0' && startsNumber && k + 1 < upper.size() && common::IsDigit(upper[k + 1]);
     if (leadingZero) {
       // Every zero of the run before its last digit goes; "007" gives "7", "00" gives "0".
-      while (k + 1 < upper.size() && upper[k] == '0' && IsDigit(upper[k + 1])) ++k;
+      while (k + 1 < upper.size() && upper[k] == '0' && common::IsDigit(upper[k + 1])) ++k;
       out += upper[k];
       continue;
     }

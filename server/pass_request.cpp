@@ -8,6 +8,7 @@
 
 #include "bbs/reply_size.h"
 #include "common/case_folding.h"
+#include "common/text_rules.h"
 #include "formats/pass_table.h"
 #include "orbit/locator.h"
 #include "orbit/pass_finder.h"
@@ -19,24 +20,17 @@ namespace {
 
 constexpr double kMaxDaysFromEpoch = 30.0;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
 // True when text has the digits and the marks of pattern: "9" stands for a digit.
 bool HasShape(std::string_view text, std::string_view pattern) {
   if (text.size() != pattern.size()) return false;
   for (std::size_t k = 0; k < text.size(); ++k) {
-    if (pattern[k] == '9' ? !IsDigit(text[k]) : text[k] != pattern[k]) return false;
+    if (pattern[k] == '9' ? !common::IsDigit(text[k]) : text[k] != pattern[k]) return false;
   }
   return true;
 }
 
 bool IsTimeShape(std::string_view word) {
   return HasShape(word, "99:99") || HasShape(word, "9:99");
-}
-
-std::string_view TrimEnd(std::string_view text) {
-  std::size_t last = text.find_last_not_of(' ');
-  return last == std::string_view::npos ? std::string_view{} : text.substr(0, last + 1);
 }
 
 // Splits the last word off text (which ends in no blank): what stands before it, unchanged
@@ -48,14 +42,15 @@ void SplitLastWord(std::string_view text, std::string_view& before, std::string_
     word = text;
     return;
   }
-  before = TrimEnd(text.substr(0, blank));
+  before = common::TrimRight(text.substr(0, blank));
   word = text.substr(blank + 1);
 }
 
+// The digits of a field whose shape was checked.
 int Number(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) value = value * 10 + (c - '0');
-  return value;
+  std::uint32_t value = 0;
+  (void)common::ParseUnsigned(digits, value);
+  return static_cast<int>(value);
 }
 
 // Each line is counted as written, CR LF included (a blank put before a "/" too).
@@ -145,7 +140,7 @@ bool PrepareRequest(LineContext& context, Request& request) {
 
 PassQuery SplitPassRequest(std::string_view argument) {
   PassQuery query;
-  std::string_view rest = TrimEnd(argument);
+  std::string_view rest = common::TrimRight(argument);
   std::string_view before, last, beforeLast, secondLast;
   SplitLastWord(rest, before, last);
   SplitLastWord(before, beforeLast, secondLast);
