@@ -11,7 +11,7 @@ namespace {
 
 constexpr char kDefaultCallsign[] = "KEPSRV";
 constexpr std::size_t kAddressMax = 40;  // the BBS's longest route
-constexpr std::size_t kBbsCallMax = 6;    // the longest callsign of a BBS
+constexpr std::size_t kBbsCallMax = 6;   // the longest callsign of a BBS
 
 std::string DropLeadingBlanks(const std::string& text) {
   return std::string(common::TrimLeft(text));
@@ -102,8 +102,8 @@ std::string LeadingCallsign(const std::string& text) {
   return text.substr(0, length);
 }
 
-FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply,
-                         std::string& callsign, std::string& replyHeader, common::RunLog& log) {
+FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply, std::string& callsign,
+                         std::string& replyHeader, common::RunLog& log) {
   std::string firstLine = NextConfigLine(message);
   ReplaceDefaultCallsign(firstLine, callsign);
   std::string senderCall = SenderCall(firstLine);

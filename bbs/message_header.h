@@ -27,8 +27,8 @@ struct FirstBodyLine {
 // Reads the message's head, may replace a callsign of exactly "KEPSRV" by the BBS the message
 // was addressed to, logs "Message from ...", sets replyHeader ('SP SENDER @ ADDRESS < CALL',
 // cut at 255) and writes the reply's header, subject and banner into the reply being built.
-FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply,
-                         std::string& callsign, std::string& replyHeader, common::RunLog& log);
+FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply, std::string& callsign,
+                         std::string& replyHeader, common::RunLog& log);
 
 // True when FBB takes messages signed by callsign: at most six characters, each a letter or a
 // digit. FBB drops every message from any other sender silently ('N0ABC-5' included).

@@ -82,8 +82,8 @@ namespace {
 // appended nothing left nothing to cut: the records need to be looked at only when the file
 // is not as this run left it.
 bool AsLeft(const ReplyWriter& writer, const platform::FileIdentity& now) {
-  return writer.leftKnown && now.device == writer.left.device &&
-         now.inode == writer.left.inode && now.size == writer.left.size;
+  return writer.leftKnown && now.device == writer.left.device && now.inode == writer.left.inode &&
+         now.size == writer.left.size;
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace bbs {
 // file whole, in one append, or not at all.
 struct ReplyWriter {
   platform::TextAppender file;
-  std::string message;  // the lines of the message being built, each ending in CR LF
+  std::string message;          // the lines of the message being built, each ending in CR LF
   bool leftKnown = false;       // this run's last message was written whole, and
   platform::FileIdentity left;  // left the file as this describes
 };
@@ -55,8 +55,8 @@ void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& line
 
 // What SendMessage did.
 struct Sent {
-  bool written = false;               // the message is in the file, whole
-  bool cutBack = true;                // false when a failed write could not be cut back
+  bool written = false;                  // the message is in the file, whole
+  bool cutBack = true;                   // false when a failed write could not be cut back
   unsigned long long unfinishedCut = 0;  // bytes of an earlier run's unfinished message removed
 };
 

@@ -150,8 +150,7 @@ std::string RightAligned(std::string_view text, std::uint8_t width) {
 
 // The fixed-point text of the shown digits: sign, integer part without leading zeros (a single
 // 0 below one), a point, then exactly `decimals` digits.
-std::string PointedNumber(bool negative, std::uint64_t scaled, int decimals,
-                          std::uint8_t width) {
+std::string PointedNumber(bool negative, std::uint64_t scaled, int decimals, std::uint8_t width) {
   char text[48];
   char* out = text;
   if (negative) *out++ = '-';
@@ -305,8 +304,7 @@ std::string FixedReal(double value, std::uint8_t width, std::uint8_t decimals) {
     double magnitude = std::fabs(value);
     Digits digits;
     std::uint64_t scaled;
-    if ((magnitude == 0 || FastDigits(magnitude, digits)) &&
-        CutDigits(digits, decimals, scaled)) {
+    if ((magnitude == 0 || FastDigits(magnitude, digits)) && CutDigits(digits, decimals, scaled)) {
       return PointedNumber(negative, scaled, decimals, width);
     }
   }

@@ -4,8 +4,6 @@
 
 namespace common {
 
-std::string CutShort(std::string_view text) {
-  return std::string(text.substr(0, kShortStringMax));
-}
+std::string CutShort(std::string_view text) { return std::string(text.substr(0, kShortStringMax)); }
 
 }  // namespace common

@@ -16,9 +16,7 @@ namespace {
 std::string scratchFolder;
 int startFolder = -1;
 
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) {
-  return ::remove(path);
-}
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
 
 void RemoveScratchFolder() {
   if (scratchFolder.empty()) return;
@@ -30,8 +28,8 @@ void RemoveScratchFolder() {
 
 void CreateScratchFolder() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                        "/kepsrv-fuzz-XXXXXX";
+  std::string pattern =
+      std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kepsrv-fuzz-XXXXXX";
   Require(::mkdtemp(pattern.data()) != nullptr, "cannot create the scratch folder");
   scratchFolder = pattern;
   startFolder = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);

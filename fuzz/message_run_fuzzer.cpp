@@ -157,8 +157,8 @@ void RunOne(const std::uint8_t* data, std::size_t size) {
     fuzz::WriteFile("KEPSRV.CFG", Config(kLimits[pick & 3], (pick & 4) != 0));
     configuredLimit = pick;
   }
-  fuzz::WriteFile("MESSAGE.TXT", std::string_view(reinterpret_cast<const char*>(data + 1),
-                                                  size - 1));
+  fuzz::WriteFile("MESSAGE.TXT",
+                  std::string_view(reinterpret_cast<const char*>(data + 1), size - 1));
   fuzz::WriteFile("MAIL.IN", kEarlierMail);
   fuzz::WriteFile("KEPSRV.LOG", kEarlierLog);
   const char* argv[] = {"kepsrv", "MESSAGE.TXT", nullptr};

@@ -81,8 +81,8 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
   for (int form = 0; form < 3; ++form) {
     bbs::ReplyWriter writer;
     bbs::ReplySize replySize{startSize};
-    std::vector<std::string> lines = form == 2 ? formats::NasaTleLines(record)
-                                               : formats::AmsatReportLines(record, form == 0);
+    std::vector<std::string> lines =
+        form == 2 ? formats::NasaTleLines(record) : formats::AmsatReportLines(record, form == 0);
     bbs::WriteCountedLines(writer, lines, replySize);
     std::string expected;
     std::int64_t size = startSize;
@@ -110,11 +110,10 @@ void CheckListRow(const SatRecord& record, std::uint32_t tally) {
   fuzz::Require(epoch.size() == 23, "a real epoch text not of 23 characters");
   std::string row = server::ListRow(tally, record);
   fuzz::Require(row.size() >= 37 + record.name.size(), "a list row too short");
-  fuzz::Require(row.compare(row.size() - record.name.size() - 1, std::string::npos,
-                            " " + record.name) == 0,
-                "a list row does not end in the name");
-  bool fits = tally < 100000 && record.catalogNumber > -1000000 &&
-              record.catalogNumber < 10000000;
+  fuzz::Require(
+      row.compare(row.size() - record.name.size() - 1, std::string::npos, " " + record.name) == 0,
+      "a list row does not end in the name");
+  bool fits = tally < 100000 && record.catalogNumber > -1000000 && record.catalogNumber < 10000000;
   if (!fits) return;
   fuzz::Require(row.size() == 37 + record.name.size(), "a list row of the wrong length");
   fuzz::Require(row.compare(5, 2, ": ") == 0 && row[14] == ' ' && row[36] == ' ',

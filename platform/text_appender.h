@@ -22,9 +22,9 @@ enum class AppendOpen {
 [[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath);
 
 enum class AppendResult {
-  written,    // every byte is in the file
-  cutBack,    // the write failed; the file has its size of before again
-  notCutBack, // the write failed and the file could not be cut back: part of it may stay
+  written,     // every byte is in the file
+  cutBack,     // the write failed; the file has its size of before again
+  notCutBack,  // the write failed and the file could not be cut back: part of it may stay
 };
 
 // Appends bytes in one write at the file's end, holding an exclusive lock on the file so that

@@ -14,8 +14,8 @@ namespace platform {
 struct TextReader {
   int fd = -1;
   char buffer[8192];
-  std::size_t start = 0;  // next unread byte in buffer
-  std::size_t end = 0;    // bytes held in buffer
+  std::size_t start = 0;   // next unread byte in buffer
+  std::size_t end = 0;     // bytes held in buffer
   bool textEnded = false;  // the physical end or a Ctrl-Z was reached
   bool pendingLf = false;  // the last line ended at a CR whose LF may follow
   int error = 0;           // errno of a failed read, 0 when none
@@ -26,9 +26,9 @@ struct TextReader {
 [[nodiscard]] bool OpenTextReader(TextReader& file, const std::string& dosPath);
 
 enum class LineRead {
-  line,   // a line was read (possibly empty)
-  ended,  // the text had ended before this read; the line is empty
-  failed, // the read failed; the line is empty and file.error holds errno
+  line,    // a line was read (possibly empty)
+  ended,   // the text had ended before this read; the line is empty
+  failed,  // the read failed; the line is empty and file.error holds errno
 };
 
 // Reads the next line, without its line end, into line.

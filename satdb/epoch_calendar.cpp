@@ -100,7 +100,7 @@ std::int32_t Packed(std::int32_t year, std::uint8_t month, std::uint8_t day) {
 // From 1 January 1753 the calendar is the Gregorian one with the year changing at January,
 // and a date follows from its day number by arithmetic alone. The days are counted from
 // 1 March 1600, in years that begin on 1 March, whose months begin kMonthOffset days in.
-constexpr std::int32_t kMarch1600 = 2305508;  // DayNumber(1, 3, 1600)
+constexpr std::int32_t kMarch1600 = 2305508;     // DayNumber(1, 3, 1600)
 constexpr std::int32_t kGregorianDays = 146097;  // in 400 years
 
 bool InGregorianYears(std::int32_t n) {
@@ -118,8 +118,8 @@ std::int32_t GregorianDate(std::int32_t n) {
   std::int32_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
   std::int32_t monthFromMarch = (5 * dayOfYear + 2) / 153;
   auto day = static_cast<std::uint8_t>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
-  auto month = static_cast<std::uint8_t>(monthFromMarch < 10 ? monthFromMarch + 3
-                                                              : monthFromMarch - 9);
+  auto month =
+      static_cast<std::uint8_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
   std::int32_t year = 1600 + era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
   return Packed(year, month, day);
 }
@@ -129,17 +129,15 @@ std::int32_t GregorianDate(std::int32_t n) {
 std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year) {
   std::int32_t d = MonthOffset(month) + day;
   switch (Sign(static_cast<double>(year) - 1752.0)) {
-    case 1:
-      return GregorianDayNumber(d, month, year);
-    case 0:
-      return ChangeoverDayNumber(d, month, day);
-    default:
-      return JulianDayNumber(d, month, day, year);
+    case 1: return GregorianDayNumber(d, month, year);
+    case 0: return ChangeoverDayNumber(d, month, day);
+    default: return JulianDayNumber(d, month, day, year);
   }
 }
 
 // The walk starts from a year at or just above the answer rather than from N div 365,
-// which gives the same date in a few steps; the years from 1753 to 9999 take arithmetic. Every loop is bounded (see ClampedDayNumber).
+// which gives the same date in a few steps; the years from 1753 to 9999 take arithmetic. Every loop
+// is bounded (see ClampedDayNumber).
 std::int32_t DateOfDayNumber(std::int32_t dayNumber) {
   if (InGregorianYears(dayNumber)) return GregorianDate(dayNumber);
   std::int32_t n = ClampedDayNumber(dayNumber);
@@ -206,9 +204,7 @@ EpochDateTime EpochToDateTime(const SatRecord& record) {
   return DateTimeOf(record.epochYear, record.epochDay);
 }
 
-std::string FormatEpoch(const SatRecord& record) {
-  return DateTimeText(EpochToDateTime(record));
-}
+std::string FormatEpoch(const SatRecord& record) { return DateTimeText(EpochToDateTime(record)); }
 
 std::uint16_t RealEpochYear(std::uint16_t readYear) {
   constexpr std::uint16_t kFirstTwoDigitYear = 1900, kFirstLaunchYear = 1957;

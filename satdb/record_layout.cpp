@@ -78,17 +78,14 @@ bool DecodeField(const FieldSpec& entry, const std::uint8_t* stored, SatRecord& 
         r.epochYear = static_cast<std::uint16_t>(r.epochYear + kCenturyBase);
       }
       return true;
-    case K::real:
-      *RealOf(r, entry.field) = LoadReal(at);
-      return true;
+    case K::real: *RealOf(r, entry.field) = LoadReal(at); return true;
     case K::integer: {
       Integer value = LoadInteger(at, entry.width);
       std::int32_t* into = IntegerOf(r, entry.field);
       if (into != nullptr) *into = static_cast<std::int32_t>(value.value);
       return value.fits;
     }
-    case K::bytes:
-      return true;
+    case K::bytes: return true;
   }
   return true;
 }
@@ -100,17 +97,13 @@ void EncodeField(const FieldSpec& entry, const SatRecord& record, std::uint8_t* 
     case K::text:
       std::memcpy(at, r.name.data(), r.name.size() < entry.width ? r.name.size() : entry.width);
       return;
-    case K::u16:
-      StoreU16(at, r.epochYear);
-      return;
-    case K::real:
-      StoreReal(at, *RealOf(r, entry.field));
-      return;
+    case K::u16: StoreU16(at, r.epochYear); return;
+    case K::real: StoreReal(at, *RealOf(r, entry.field)); return;
     case K::integer:
-      if (const std::int32_t* from = IntegerOf(r, entry.field)) StoreInteger(at, entry.width, *from);
+      if (const std::int32_t* from = IntegerOf(r, entry.field))
+        StoreInteger(at, entry.width, *from);
       return;
-    case K::bytes:
-      return;
+    case K::bytes: return;
   }
 }
 
@@ -121,10 +114,10 @@ bool PlausibleYear(std::uint16_t year) { return year <= 99 || (year >= 1957 && y
 // The fields in the order that records hold them, each right after the one before; a layout
 // is this list with a width for each field.
 constexpr std::array<FieldKind, kFieldCount> kKinds = {
-    K::text,    K::bytes, K::u16,     K::real,    K::bytes,  // name to epochTime
-    K::real,    K::real,  K::real,    K::real,    K::real,   // inclination to meanAnomaly
-    K::bytes,   K::real,  K::real,    K::integer, K::bytes,  // reserved76 to radio
-    K::bytes,   K::integer, K::integer, K::integer, K::bytes,  // step to tail
+    K::text,  K::bytes,   K::u16,     K::real,    K::bytes,  // name to epochTime
+    K::real,  K::real,    K::real,    K::real,    K::real,   // inclination to meanAnomaly
+    K::bytes, K::real,    K::real,    K::integer, K::bytes,  // reserved76 to radio
+    K::bytes, K::integer, K::integer, K::integer, K::bytes,  // step to tail
 };
 
 constexpr RecordLayout MakeLayout(const char* name,

@@ -37,9 +37,26 @@
 namespace satdb {
 
 enum class Field : std::uint8_t {
-  name, reserved17, epochYear, epochDay, epochTime, inclination, raan, eccentricity,
-  argPerigee, meanAnomaly, reserved76, meanMotion, decayRate, epochRev, radio, step,
-  lastUpdate, catalogNumber, elementSet, tail,
+  name,
+  reserved17,
+  epochYear,
+  epochDay,
+  epochTime,
+  inclination,
+  raan,
+  eccentricity,
+  argPerigee,
+  meanAnomaly,
+  reserved76,
+  meanMotion,
+  decayRate,
+  epochRev,
+  radio,
+  step,
+  lastUpdate,
+  catalogNumber,
+  elementSet,
+  tail,
 };
 
 constexpr std::size_t kFieldCount = 20;

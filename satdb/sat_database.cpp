@@ -43,8 +43,8 @@ bool DecodeAt(const SatDatabase& database, std::size_t index, SatRecord& record)
 
 // The layout of the bytes the database holds, judged by their size and first records.
 void ChooseLayout(SatDatabase& database) {
-  database.layout = &DetectLayout(std::span<const std::uint8_t>(Bytes(database),
-                                                                DatabaseSize(database)));
+  database.layout =
+      &DetectLayout(std::span<const std::uint8_t>(Bytes(database), DatabaseSize(database)));
 }
 
 std::int32_t CatalogAt(const SatDatabase& database, std::size_t index) {
@@ -211,8 +211,7 @@ void HoldDatabase(SatDatabase& database, std::vector<std::uint8_t> bytes) {
 }
 
 std::size_t DatabaseSize(const SatDatabase& database) {
-  return database.file.slot >= 0 ? platform::MappedBytesLeft(database.file)
-                                 : database.held.size();
+  return database.file.slot >= 0 ? platform::MappedBytesLeft(database.file) : database.held.size();
 }
 
 void ReadSatRecord(SatDatabase& database, SatRecord& record) {
@@ -247,9 +246,7 @@ void FindByCatalog(SatDatabase& database, std::string text, SatRecord& record) {
                  return NumberHash(StoredCatalogNumber(*database.layout, stored));
                }));
   }
-  auto isMatch = [&](std::size_t i) {
-    return CatalogAt(database, i) == number;
-  };
+  auto isMatch = [&](std::size_t i) { return CatalogAt(database, i) == number; };
   auto accepts = [number](const SatRecord& r) { return r.catalogNumber == number; };
   TakeNextMatch(database, database.byCatalog, NumberHash(number), isMatch, accepts, record);
 }

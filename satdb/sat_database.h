@@ -3,8 +3,8 @@
 //
 // The file is mapped read-only when it is opened and kept for the run (a record that the
 // updater cuts from the file meanwhile reads as the end of the database); the searches answer
-// from an index of the records before the first one with an empty name, one index per kind of search
-// built at its first search, and give exactly what a scan from the current position to that
+// from an index of the records before the first one with an empty name, one index per kind of
+// search built at its first search, and give exactly what a scan from the current position to that
 // record would give. Building an index costs one pass over those records; each later call
 // costs the matches it passes over, whatever the size of the file.
 #pragma once
@@ -31,12 +31,12 @@ struct SearchIndex {
 };
 
 struct SatDatabase {
-  platform::MappedFile file;        // the file, mapped read-only
-  std::vector<std::uint8_t> held;   // or, without a file, the bytes given to HoldDatabase
+  platform::MappedFile file;                 // the file, mapped read-only
+  std::vector<std::uint8_t> held;            // or, without a file, the bytes given to HoldDatabase
   const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayout when the file is opened
-  std::size_t position = 0;         // byte offset of the next record to read
-  bool bounded = false;             // searchable has been counted
-  std::size_t searchable = 0;       // records before the first one whose name is empty
+  std::size_t position = 0;                  // byte offset of the next record to read
+  bool bounded = false;                      // searchable has been counted
+  std::size_t searchable = 0;                // records before the first one whose name is empty
   SearchIndex byName;
   SearchIndex byCatalog;
 };

@@ -54,8 +54,8 @@ bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& lo
   common::FlushLog(log);
   bbs::Sent sent = bbs::SendMessage(reply);
   if (sent.unfinishedCut > 0) {
-    common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath,
-                          ": ", std::to_string(sent.unfinishedCut), " bytes."});
+    common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath, ": ",
+                          std::to_string(sent.unfinishedCut), " bytes."});
   }
   if (sent.written) return true;
   common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
@@ -92,8 +92,8 @@ std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
   return row;
 }
 
-bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
-                       const Addressing& to, RunState& state, common::RunLog& log) {
+bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addressing& to,
+                       RunState& state, common::RunLog& log) {
   satdb::RewindDatabase(database);
   state.partNumber = 0;
   state.tally = 0;

@@ -41,6 +41,6 @@ std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record);
 // once the last part is whole in the import file. A part whose write fails ends the list
 // (false): later parts would be numbered after a part that never arrives.
 [[nodiscard]] bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
-                       const Addressing& to, RunState& state, common::RunLog& log);
+                                     const Addressing& to, RunState& state, common::RunLog& log);
 
 }  // namespace server

@@ -34,9 +34,7 @@ constexpr Search kNameSearch = {"Search for ", satdb::FindByName, " Satellite no
 
 char SecondChar(const std::string& line) { return line.size() > 1 ? line[1] : '\0'; }
 
-bool OverBudget(const RunState& state) {
-  return bbs::Exceeds(state.replySize, state.maxReplySize);
-}
+bool OverBudget(const RunState& state) { return bbs::Exceeds(state.replySize, state.maxReplySize); }
 
 // Every match in database order, until none is left or the reply is over its limit.
 bool RunSearch(LineContext& context, const Search& search) {

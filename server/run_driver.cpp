@@ -33,8 +33,7 @@ LoopEnd AnswerBody(platform::TextReader& message, bbs::FirstBodyLine body, LineC
   }
 }
 
-void CloseReply(LoopEnd end, const RunState& state, bbs::ReplyWriter& reply,
-                common::RunLog& log) {
+void CloseReply(LoopEnd end, const RunState& state, bbs::ReplyWriter& reply, common::RunLog& log) {
   if (state.unknownCommands > kUnknownCommandsLogged) {
     common::LogLine(log, {"Unknown commands not logged: ",
                           std::to_string(state.unknownCommands - kUnknownCommandsLogged), "."});

@@ -13,15 +13,12 @@ constexpr char kConfigFile[] = "KEPSRV.CFG";
 
 bool OpenRunLog(RunFiles& files) {
   switch (platform::OpenForAppend(files.log.file, kLogFile)) {
-    case platform::AppendOpen::opened:
-      common::LogEmptyLine(files.log);
-      return true;
+    case platform::AppendOpen::opened: common::LogEmptyLine(files.log); return true;
     case platform::AppendOpen::created:
       common::LogLine(files.log, {"Created KEPSRV log."});
       common::LogEmptyLine(files.log);
       return true;
-    case platform::AppendOpen::failed:
-      break;
+    case platform::AppendOpen::failed: break;
   }
   platform::WriteStdout("ERROR 1: Can't create logfile KEPSRV.LOG\r\n");
   return false;

@@ -85,7 +85,7 @@ clang_build() {
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 }
 
-tools/ensure-prereqs.sh libgtest-dev clang libclang-rt-14-dev dpkg-dev lintian || exit 1
+tools/ensure-prereqs.sh libgtest-dev clang clang-format libclang-rt-14-dev dpkg-dev lintian || exit 1
 
 stage "build: GCC RelWithDebInfo with tests" build-test \
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo
@@ -99,6 +99,7 @@ stage "build: Debian flags, dynamic, package" build-debian \
   stage "package: lintian --fail-on error,warning" lintian \
     lintian --fail-on error,warning --display-info "$CI_BUILD"/debian/kepsrv_*.deb
 stage "sources: SPDX licence tag in each" spdx tools/check-spdx.sh
+stage "sources: clang-format reports nothing" format tools/check-format.sh
 stage "docs: the marked examples run as written" doc-examples \
   tools/check-doc-examples.sh "$BUILD"
 

@@ -38,7 +38,6 @@ class MessageHeaderTest : public testing_support::LoggedTest {
     result.logText = logged.substr(stamp.size(), logged.size() - stamp.size() - 2);
     return result;
   }
-
 };
 
 const char kBanner[] =
@@ -49,8 +48,8 @@ const char kBanner[] =
     "Default mode: Commented AMSAT Keplers.\r\n";
 
 TEST_F(MessageHeaderTest, WorkedExample) {
-  HeadResult r = Start(
-      "SP KEPSRV @ MYBBS.REGION < SENDER\r\nKeps please\r\nR:abc @:HOMEBB.REGION\r\n?\r\n");
+  HeadResult r =
+      Start("SP KEPSRV @ MYBBS.REGION < SENDER\r\nKeps please\r\nR:abc @:HOMEBB.REGION\r\n?\r\n");
   EXPECT_EQ(r.callsign, "MYBBS");
   EXPECT_EQ(r.logText, "Message from SENDER @ HOMEBB.REGION");
   EXPECT_EQ(r.replyHeader, "SP SENDER @ HOMEBB.REGION < MYBBS");
@@ -183,7 +182,9 @@ TEST(CallsignSignsOnFbb, AtMostSixLettersAndDigits) {
   for (const char* good : {"N0BBS", "KEPSRV", "n0abc", "A", ""}) {
     EXPECT_TRUE(bbs::CallsignSignsOnFbb(good)) << good;
   }
-  for (const char* bad : {"N0ABC-5", "KEPSRV1", "N0 BBS", "N0BBS.", "\x8E" "BBS"}) {
+  for (const char* bad : {"N0ABC-5", "KEPSRV1", "N0 BBS", "N0BBS.",
+                          "\x8E"
+                          "BBS"}) {
     EXPECT_FALSE(bbs::CallsignSignsOnFbb(bad)) << bad;
   }
 }

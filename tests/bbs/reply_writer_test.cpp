@@ -26,9 +26,12 @@ TEST(ControlBytes, EveryControlByteButTheTabIsABlank) {
     bool control = (c < 32 && c != 9) || c == 127;
     EXPECT_EQ(common::IsControlByte(static_cast<unsigned char>(c)), control) << c;
   }
-  const std::string hostile = "a\0b\rc\nd\x1a" "e\x1b" "f\x7f" "g\th\xfa"s;
-  EXPECT_EQ(common::BlankControlBytes(hostile),
-            "a b c d e f g\th\xfa");
+  const std::string hostile =
+      "a\0b\rc\nd\x1a"
+      "e\x1b"
+      "f\x7f"
+      "g\th\xfa"s;
+  EXPECT_EQ(common::BlankControlBytes(hostile), "a b c d e f g\th\xfa");
 }
 
 TEST(SafeImportLine, LinesThatTheBbsWouldReadAsCommands) {

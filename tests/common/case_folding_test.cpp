@@ -32,7 +32,9 @@ TEST(UpCaseChar, LeavesOtherAccentedSmallLettersAlone) {
 TEST(UpCaseStr, UpCasesEveryCharacterAndKeepsTheLength) {
   EXPECT_EQ(UpCaseStr("ao-10"), "AO-10");
   EXPECT_EQ(UpCaseStr("Ao 10"), "AO 10");
-  EXPECT_EQ(UpCaseStr("m\x81nchen \x86"), "M\x9A" "NCHEN \x86");
+  EXPECT_EQ(UpCaseStr("m\x81nchen \x86"),
+            "M\x9A"
+            "NCHEN \x86");
   EXPECT_EQ(UpCaseStr(""), "");
   EXPECT_EQ(UpCaseStr(std::string("a\0b", 3)), std::string("A\0B", 3));
 }

@@ -25,15 +25,64 @@ constexpr std::uint8_t kDigitCounts[] = {0, 1, 3, 5, 7, 12, 255};
 // The values the format tests name, the fields' usual shapes, and the edges of each path:
 // zero, subnormals, powers of ten and their neighbours, exact ties at each decimal.
 std::vector<double> ValueClasses() {
-  std::vector<double> values = {
-      94123.45678901, 0.5, -0.00001, -0.0000012, 123456.789, 101005.5, 0.0012345, 14.29876543,
-      0.0, -0.0, -1e-300, 1e-300, 0.125, 562949953421312.125, 2.675, 281474976710656.0625,
-      281474976710656.1875, 0.00005, 0.00004999, 9.99996, 9.99994, -999.99999, 0.99999999999,
-      359.99999999, 1e36, DBL_MAX, -DBL_MAX, DBL_MIN, DBL_TRUE_MIN, 1.0, 98.7654, 210.1234, 5.5,
-      45.6789, 314.1593, 0.99999999, 1.0 / 120.0, 1234.5, -1e-12, 3e9, 18020.90595486,
-      -0.00000036, 98.7126, 14.19549727, kNaN, -kNaN, kInf, -kInf, 999999999999999999.0,
-      1e18, 9.999999999999999e17, 1e-14, 1e-15, 9.99999999999999e-15, 5e-324,
-      std::ldexp(1.0, 63), std::ldexp(1.0, 64), std::ldexp(1.0, -60)};
+  std::vector<double> values = {94123.45678901,
+                                0.5,
+                                -0.00001,
+                                -0.0000012,
+                                123456.789,
+                                101005.5,
+                                0.0012345,
+                                14.29876543,
+                                0.0,
+                                -0.0,
+                                -1e-300,
+                                1e-300,
+                                0.125,
+                                562949953421312.125,
+                                2.675,
+                                281474976710656.0625,
+                                281474976710656.1875,
+                                0.00005,
+                                0.00004999,
+                                9.99996,
+                                9.99994,
+                                -999.99999,
+                                0.99999999999,
+                                359.99999999,
+                                1e36,
+                                DBL_MAX,
+                                -DBL_MAX,
+                                DBL_MIN,
+                                DBL_TRUE_MIN,
+                                1.0,
+                                98.7654,
+                                210.1234,
+                                5.5,
+                                45.6789,
+                                314.1593,
+                                0.99999999,
+                                1.0 / 120.0,
+                                1234.5,
+                                -1e-12,
+                                3e9,
+                                18020.90595486,
+                                -0.00000036,
+                                98.7126,
+                                14.19549727,
+                                kNaN,
+                                -kNaN,
+                                kInf,
+                                -kInf,
+                                999999999999999999.0,
+                                1e18,
+                                9.999999999999999e17,
+                                1e-14,
+                                1e-15,
+                                9.99999999999999e-15,
+                                5e-324,
+                                std::ldexp(1.0, 63),
+                                std::ldexp(1.0, 64),
+                                std::ldexp(1.0, -60)};
   for (int k = -25; k <= 25; ++k) {
     double power = std::pow(10.0, k);
     double below = power, above = power;
@@ -60,8 +109,8 @@ void ExpectSameFixed(double value, std::uint8_t width, std::uint8_t decimals) {
 }
 
 TEST(NumberFormatEquivalence, EveryValueClassInEveryShape) {
-  const std::uint8_t decimalsTried[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12, 15, 17, 18, 19, 20,
-                                        30, 255};
+  const std::uint8_t decimalsTried[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,
+                                        10, 12, 15, 17, 18, 19, 20, 30, 255};
   for (double value : ValueClasses()) {
     for (std::uint8_t decimals : decimalsTried) {
       for (std::uint8_t width : kWidths) ExpectSameFixed(value, width, decimals);
@@ -103,8 +152,8 @@ TEST(NumberFormatEquivalence, RandomFieldValues) {
     double low, high;
     std::uint8_t width, decimals;
   } fields[] = {
-      {0, 360, 10, 4},       {0, 360, 9, 4},        {0, 1, 14, 8},       {0, 1, 10, 7},
-      {0, 20, 12, 8},        {-1e-3, 1e-3, 11, 8},  {-1e-7, 1e-7, 14, 8}, {0, 100000, 15, 8},
+      {0, 360, 10, 4},        {0, 360, 9, 4},       {0, 1, 14, 8},        {0, 1, 10, 7},
+      {0, 20, 12, 8},         {-1e-3, 1e-3, 11, 8}, {-1e-7, 1e-7, 14, 8}, {0, 100000, 15, 8},
       {57000, 100366, 16, 8}, {-1e6, 1e6, 0, 3},    {0, 1e-5, 0, 12},     {1e15, 1e18, 0, 2},
   };
   std::mt19937_64 random(1957);

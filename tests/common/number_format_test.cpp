@@ -23,9 +23,15 @@ TEST(ZeroPadded, KeepsExactlyTheLastDigitsOfTheUnsignedValue) {
     std::uint8_t digits;
     const char* text;
   } cases[] = {
-      {14129, 5, "14129"},  {123456, 5, "23456"},     {7, 3, "007"},
-      {-1, 5, "67295"},     {42, 0, "2"},             {42, 1, "2"},
-      {0, 0, "0"},          {0, 7, "0000000"},        {INT32_MIN, 10, "2147483648"},
+      {14129, 5, "14129"},
+      {123456, 5, "23456"},
+      {7, 3, "007"},
+      {-1, 5, "67295"},
+      {42, 0, "2"},
+      {42, 1, "2"},
+      {0, 0, "0"},
+      {0, 7, "0000000"},
+      {INT32_MIN, 10, "2147483648"},
       {-1, 12, "004294967295"},
   };
   for (const Case& c : cases) {
@@ -40,8 +46,12 @@ TEST(PaddedInt, RightAlignsAndNeverCuts) {
     std::uint8_t width;
     const char* text;
   } cases[] = {
-      {-42, 5, "  -42"},     {123456, 4, "123456"}, {0, 8, "       0"},
-      {512, 8, "     512"}, {7, 0, "7"},           {INT32_MIN, 3, "-2147483648"},
+      {-42, 5, "  -42"},
+      {123456, 4, "123456"},
+      {0, 8, "       0"},
+      {512, 8, "     512"},
+      {7, 0, "7"},
+      {INT32_MIN, 3, "-2147483648"},
       {INT32_MAX, 11, " 2147483647"},
   };
   for (const Case& c : cases) {
@@ -81,12 +91,12 @@ TEST(FixedReal, WritesTheSystemsFieldsAsShown) {
 // decimals shown, or through fewer digits, gives other texts for these.
 TEST(FixedReal, RoundsThroughEighteenDigits) {
   const RealCase cases[] = {
-      {0.125, 0, 2, "0.13"},                // exact tie at the cut goes up, not to even
+      {0.125, 0, 2, "0.13"},  // exact tie at the cut goes up, not to even
       {562949953421312.125, 0, 2, "562949953421312.13"},
-      {2.675, 0, 2, "2.67"},                // 2.67499999999999982..., the 18 digits keep the 4
+      {2.675, 0, 2, "2.67"},  // 2.67499999999999982..., the 18 digits keep the 4
       {281474976710656.0625, 0, 3, "281474976710656.062"},  // 19th digit 5: to even at 18
       {281474976710656.1875, 0, 3, "281474976710656.188"},
-      {0.00005, 0, 4, "0.0001"},            // the first dropped digit is the first digit
+      {0.00005, 0, 4, "0.0001"},  // the first dropped digit is the first digit
       {0.00004999, 0, 4, "0.0000"},
   };
   for (const RealCase& c : cases) {
@@ -120,17 +130,27 @@ TEST(DegMinSec, WritesDegreesMinutesSecondsAndThousandths) {
     double degrees;
     const char* text;
   } cases[] = {
-      {98.7654, " 98\xF8" "45'55.440\""},
+      {98.7654,
+       " 98\xF8"
+       "45'55.440\""},
       {210.1234, "210\xF8 7'24.240\""},
       {0, "  0\xF8 0' 0.000\""},
-      {5.5, "  5\xF8" "30' 0.000\""},
+      {5.5,
+       "  5\xF8"
+       "30' 0.000\""},
       {359.99999999, "360\xF8 0' 0.000\""},
-      {45.6789, " 45\xF8" "40'44.040\""},
+      {45.6789,
+       " 45\xF8"
+       "40'44.040\""},
       {314.1593, "314\xF8 9'33.480\""},
       {0.99999999, "  1\xF8 0' 0.000\""},
       {1.0 / 120.0, "  0\xF8 0'30.000\""},  // half a minute
-      {1234.5, "1234\xF8" "30' 0.000\""},
-      {-5.5, " -5\xF8" "30' 0.000\""},
+      {1234.5,
+       "1234\xF8"
+       "30' 0.000\""},
+      {-5.5,
+       " -5\xF8"
+       "30' 0.000\""},
       {-0.0, "  0\xF8 0' 0.000\""},
       {-1e-12, " -0\xF8 0' 0.000\""},
       {-359.99999999, "-360\xF8 0' 0.000\""},
@@ -188,10 +208,17 @@ TEST(TruncateToInt, GoesTowardZeroAndClampsToThe32BitRange) {
     double value;
     std::int32_t result;
   } cases[] = {
-      {2.9, 2},         {-2.9, -2},           {123.99999, 123},
-      {-0.9, 0},        {-2147483648.9, INT32_MIN}, {2147483647.9, INT32_MAX},
-      {3e9, INT32_MAX}, {-3e9, INT32_MIN},    {kInf, INT32_MAX},
-      {-kInf, INT32_MIN}, {kNaN, 0},
+      {2.9, 2},
+      {-2.9, -2},
+      {123.99999, 123},
+      {-0.9, 0},
+      {-2147483648.9, INT32_MIN},
+      {2147483647.9, INT32_MAX},
+      {3e9, INT32_MAX},
+      {-3e9, INT32_MIN},
+      {kInf, INT32_MAX},
+      {-kInf, INT32_MIN},
+      {kNaN, 0},
   };
   for (const Case& c : cases) EXPECT_EQ(TruncateToInt(c.value), c.result) << c.value;
 }

@@ -24,8 +24,8 @@ TEST_F(RunLogTest, LinesReachTheFileOnlyWhenFlushedAndThenWhole) {
   common::FlushLog(log);
   common::LogLine(log, {"End of message."});
   EXPECT_EQ(ReadFile(kLogFile), std::string("\r\n") + kStamp + "Search for AO-10\r\n");
-  EXPECT_EQ(TakeLog(log), std::string("\r\n") + kStamp + "Search for AO-10\r\n" + kStamp +
-                              "End of message.\r\n");
+  EXPECT_EQ(TakeLog(log),
+            std::string("\r\n") + kStamp + "Search for AO-10\r\n" + kStamp + "End of message.\r\n");
 }
 
 // A message of a million lines must not hold its whole log in memory: whole lines go to the

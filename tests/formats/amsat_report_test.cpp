@@ -24,10 +24,12 @@ const Lines kCommentedSat7 = {
     "Catalog number:  14129",
     "Epoch time:      94123.45678901",
     "Element set:       512",
-    "Inclination:        98.7654     deg      ( 98\xF8" "45'55.440\")",
+    "Inclination:        98.7654     deg      ( 98\xF8"
+    "45'55.440\")",
     "RA of node:        210.1234     deg      (210\xF8 7'24.240\")",
     "Eccentricity:        0.00123450",
-    "Arg of perigee:     45.6789     deg      ( 45\xF8" "40'44.040\")",
+    "Arg of perigee:     45.6789     deg      ( 45\xF8"
+    "40'44.040\")",
     "Mean anomoly:      314.1593     deg      (314\xF8 9'33.480\")",
     "Mean motion:        14.29876543 rev/day",
     "Decay rate:          0.00000123 rev/day\xFD",
@@ -114,8 +116,8 @@ TEST(AmsatReport, KeepsFiveCatalogDigitsBelow100000AndWritesLargerNumbersWhole) 
     std::int32_t number;
     const char* line;
   } cases[] = {
-      {0, "Catalog number:  00000"},      {7, "Catalog number:  00007"},
-      {99999, "Catalog number:  99999"},  {100000, "Catalog number:  100000"},
+      {0, "Catalog number:  00000"},       {7, "Catalog number:  00007"},
+      {99999, "Catalog number:  99999"},   {100000, "Catalog number:  100000"},
       {182345, "Catalog number:  182345"}, {INT32_MAX, "Catalog number:  2147483647"},
       {-1, "Catalog number:  67295"},
   };

@@ -59,7 +59,7 @@ TEST(NasaTle, WritesANegativeDecayRateWithoutItsLeadingZero) {
     double rate;
     const char* columns33To43;
   } cases[] = {
-      {-0.00000123, " -.00000123"}, {-0.0, " -.00000000"},       {-1e-12, " -.00000000"},
+      {-0.00000123, " -.00000123"}, {-0.0, " -.00000000"},         {-1e-12, " -.00000000"},
       {-0.99999999, " -.99999999"}, {-0.999999996, "-1.00000000"}, {0.00000123, " 0.00000123"},
       {0.0, " 0.00000000"},
   };
@@ -83,9 +83,18 @@ TEST(NasaTle, WritesCatalogNumbersFrom100000InTheAlpha5Form) {
     std::int32_t number;
     const char* text;
   } cases[] = {
-      {0, "00000"},       {14129, "14129"},   {99999, "99999"},   {-1, "67295"},
-      {100000, "A0000"},  {182345, "J2345"},  {189999, "J9999"},  {190000, "K0000"},
-      {230000, "P0000"},  {249999, "Q9999"},  {339999, "Z9999"},  {340000, "340000"},
+      {0, "00000"},
+      {14129, "14129"},
+      {99999, "99999"},
+      {-1, "67295"},
+      {100000, "A0000"},
+      {182345, "J2345"},
+      {189999, "J9999"},
+      {190000, "K0000"},
+      {230000, "P0000"},
+      {249999, "Q9999"},
+      {339999, "Z9999"},
+      {340000, "340000"},
       {INT32_MAX, "2147483647"},
   };
   for (const Case& c : cases) {
@@ -116,7 +125,7 @@ TEST(NasaTle, RoundsTheEccentricityDigitsHalfToEven) {
     double eccentricity;
     const char* text;
   } cases[] = {
-      {0.0, "0000000"},  {2.5e-7, "0000002"}, {3.5e-7, "0000004"},
+      {0.0, "0000000"},     {2.5e-7, "0000002"},    {3.5e-7, "0000004"},
       {1.35e-6, "0000014"}, {0.9999999, "9999999"}, {0.0012345, "0012345"},
   };
   for (const Case& c : cases) {
@@ -247,8 +256,8 @@ TEST(NasaTleRealSets, RebuildsThePublishedLinesWithTheirChecksums) {
     ExpectChecksumDigitLast(line1);
     ExpectChecksumDigitLast(lines[2]);
     // Line 2 is the published line, checksum digit included.
-    EXPECT_EQ(lines[2], WithoutLeadingZeros(set.line2, {{9, 3}, {18, 3}, {35, 3}, {44, 3},
-                                                        {53, 2}, {64, 5}}));
+    EXPECT_EQ(lines[2], WithoutLeadingZeros(set.line2,
+                                            {{9, 3}, {18, 3}, {35, 3}, {44, 3}, {53, 2}, {64, 5}}));
     // Line 1 keeps the published catalog number, epoch, rate and element set number; a
     // positive rate has a 0 where the published line leaves its sign blank.
     EXPECT_EQ(line1.substr(0, 7), set.line1.substr(0, 7));

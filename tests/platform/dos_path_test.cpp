@@ -32,8 +32,8 @@ TEST_F(DosPathTest, ResolvesBackslashesAndCase) {
       {"SYSTEM\\SAT\\SATEL.DAT", "system/sat/satel.dat"},
       {"system/sat/satel.dat", "system/sat/satel.dat"},
       {".\\System\\Sat\\Satel.Dat", "./system/sat/satel.dat"},
-      {"mail.in", "mail.in"},                // the exact name first
-      {"MAIL.IN", "MAIL.in"},                // else the first in byte order
+      {"mail.in", "mail.in"},                            // the exact name first
+      {"MAIL.IN", "MAIL.in"},                            // else the first in byte order
       {"SYSTEM\\NEW\\FILE.TXT", "system/NEW/FILE.TXT"},  // unmatched parts kept as written
       {"NEW.LOG", "NEW.LOG"},
       {"", ""},

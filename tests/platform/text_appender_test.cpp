@@ -30,7 +30,6 @@ class TextAppenderTest : public testing_support::ScratchTest {
     platform::CloseAppender(file);
     return ReadFile("file");
   }
-
 };
 
 TEST_F(TextAppenderTest, CutsAtTheFirstCtrlZOfTheLast128Bytes) {

@@ -29,7 +29,6 @@ class TextReaderTest : public testing_support::ScratchTest {
     platform::CloseTextReader(file);
     return lines;
   }
-
 };
 
 struct LineCase {

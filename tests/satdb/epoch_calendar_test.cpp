@@ -36,15 +36,15 @@ TEST(DayNumber, FollowsTheBritishCalendar) {
     std::uint16_t year;
     std::int32_t number;
   } cases[] = {
-      {1, 1, 1994, 2449354},  {0, 1, 1994, 2449353},   // day 0: 31 December 1993
-      {1, 1, 2000, 2451545},  {28, 2, 1900, 2415079},  {1, 3, 1900, 2415080},
-      {29, 2, 2000, 2451604}, {0, 4, 1994, 2449443},   // 31 March 1994
-      {2, 9, 1752, 2361221},  {14, 9, 1752, 2361222},  {3, 9, 1752, 2361222},
-      {31, 12, 1752, 2361330}, {1, 1, 1753, 2361331},
-      {25, 3, 1700, 2342067},  // first day of the Julian year 1700
-      {1, 1, 1700, 2342349},   // the Julian 1 January that ends that year
-      {29, 2, 1703, 2343503},
-      {1, 1, 1752, 2361342},   // counted after December 1752, uncorrected
+      {1, 1, 1994, 2449354},  {0, 1, 1994, 2449353},  // day 0: 31 December 1993
+      {1, 1, 2000, 2451545},  {28, 2, 1900, 2415079},
+      {1, 3, 1900, 2415080},  {29, 2, 2000, 2451604},
+      {0, 4, 1994, 2449443},  // 31 March 1994
+      {2, 9, 1752, 2361221},  {14, 9, 1752, 2361222},
+      {3, 9, 1752, 2361222},  {31, 12, 1752, 2361330},
+      {1, 1, 1753, 2361331},  {25, 3, 1700, 2342067},  // first day of the Julian year 1700
+      {1, 1, 1700, 2342349},                           // the Julian 1 January that ends that year
+      {29, 2, 1703, 2343503}, {1, 1, 1752, 2361342},   // counted after December 1752, uncorrected
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DayNumber(c.day, c.month, c.year), c.number)
@@ -72,8 +72,8 @@ TEST(DateOfDayNumber, NamesTheDatesAroundTheChangeover) {
   };
   for (const Case& c : cases) {
     Date got = Unpack(DateOfDayNumber(c.number));
-    EXPECT_EQ(Pack(got), Pack(c.date)) << c.number << " gave " << got.year << "-"
-                                       << int{got.month} << "-" << int{got.day};
+    EXPECT_EQ(Pack(got), Pack(c.date))
+        << c.number << " gave " << got.year << "-" << int{got.month} << "-" << int{got.day};
   }
 }
 
@@ -179,8 +179,8 @@ TEST(FormatEpoch, WritesDateAndRoundedTimeOfDay) {
       {1900, 60.0, "01 Mar 1900 @ 00:00:00z"},
       {2000, 366.0, "31 Dec 2000 @ 00:00:00z"},
       {1999, 244.12345678, "01 Sep 1999 @ 02:57:47z"},
-      {1994, 1.00390625, "01 Jan 1994 @ 00:05:38z"},  // 337.5 s, to the even 338
-      {1994, 1.01171875, "01 Jan 1994 @ 00:16:52z"},  // 1012.5 s, to the even 1012
+      {1994, 1.00390625, "01 Jan 1994 @ 00:05:38z"},          // 337.5 s, to the even 338
+      {1994, 1.01171875, "01 Jan 1994 @ 00:16:52z"},          // 1012.5 s, to the even 1012
       {1994, 1.0 + 59.5 / 86400, "01 Jan 1994 @ 00:01:00z"},  // rounded before the split
       {1994, 123.99999, "03 May 1994 @ 23:59:59z"},
       {1994, 123.999995, "03 May 1994 @ 24:00:00z"},  // no carry into the date
@@ -218,7 +218,7 @@ TEST(FormatEpoch, StaysBoundedForEpochsNoRecordHolds) {
 TEST(RealEpochYear, TakesTwoDigitYearsBefore1957IntoThe2000s) {
   const struct {
     std::uint16_t read, real;
-  } cases[] = {{1918, 2018}, {1900, 2000}, {1956, 2056}, {1957, 1957}, {1999, 1999},
+  } cases[] = {{1918, 2018}, {1900, 2000}, {1956, 2056}, {1957, 1957},  {1999, 1999},
                {2018, 2018}, {1899, 1899}, {3799, 3799}, {65535, 65535}};
   for (const auto& c : cases) EXPECT_EQ(RealEpochYear(c.read), c.real) << c.read;
 }

@@ -83,8 +83,8 @@ TEST(RecordLayout, A64BitValueBeyond32BitsDoesNotFit) {
   }
   std::string edge = WideRecord(Stored7(), {-0x80000000LL, 0x7FFFFFFF, 0});
   SatRecord r;
-  EXPECT_TRUE(satdb::DecodeRecord(kLinux64Layout,
-                                  reinterpret_cast<const std::uint8_t*>(edge.data()), r));
+  EXPECT_TRUE(
+      satdb::DecodeRecord(kLinux64Layout, reinterpret_cast<const std::uint8_t*>(edge.data()), r));
   EXPECT_EQ(r.epochRev, 0x7FFFFFFF);
 }
 
@@ -127,13 +127,13 @@ TEST(RecordLayout, PlausibleRecordsHoldWhatElementsCanBe) {
     SatRecord r = Stored7();
     c.change(r);
     std::string narrow = Narrow(r), wide = WideRecord(r);
-    EXPECT_EQ(satdb::PlausibleRecord(kDosLayout,
-                                     reinterpret_cast<const std::uint8_t*>(narrow.data())),
-              c.plausible)
+    EXPECT_EQ(
+        satdb::PlausibleRecord(kDosLayout, reinterpret_cast<const std::uint8_t*>(narrow.data())),
+        c.plausible)
         << c.what;
-    EXPECT_EQ(satdb::PlausibleRecord(kLinux64Layout,
-                                     reinterpret_cast<const std::uint8_t*>(wide.data())),
-              c.plausible)
+    EXPECT_EQ(
+        satdb::PlausibleRecord(kLinux64Layout, reinterpret_cast<const std::uint8_t*>(wide.data())),
+        c.plausible)
         << c.what;
   }
 }
@@ -175,8 +175,7 @@ TEST(RecordLayout, AFileIsReadAs150ByteRecordsOnlyWhenItsFirstRecordsSaySo) {
   for (const auto& c : cases) {
     EXPECT_EQ(satdb::DetectLayout(Bytes(c.bytes)).name, c.layout->name) << c.what;
   }
-  std::string real =
-      testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
+  std::string real = testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
   ASSERT_EQ(real.size(), 150u * 138u);  // a multiple of both sizes
   EXPECT_EQ(satdb::DetectLayout(Bytes(real)).name, kDosLayout.name);
 }

@@ -34,7 +34,6 @@ class SatDatabaseTest : public testing_support::ScratchTest {
     EXPECT_TRUE(satdb::OpenDatabase(database, "satel.dat"));
     return database;
   }
-
 };
 
 // Every catalog number that a whole search for text finds, in order.
@@ -313,10 +312,10 @@ TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
     const satdb::SatRecord &a = list138[i], &b = list150[i];
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.epochYear, b.epochYear);
-    EXPECT_EQ(std::vector<double>({a.epochDay, a.inclination, a.raan, a.eccentricity,
-                                   a.argPerigee, a.meanAnomaly, a.meanMotion, a.decayRate}),
-              std::vector<double>({b.epochDay, b.inclination, b.raan, b.eccentricity,
-                                   b.argPerigee, b.meanAnomaly, b.meanMotion, b.decayRate}))
+    EXPECT_EQ(std::vector<double>({a.epochDay, a.inclination, a.raan, a.eccentricity, a.argPerigee,
+                                   a.meanAnomaly, a.meanMotion, a.decayRate}),
+              std::vector<double>({b.epochDay, b.inclination, b.raan, b.eccentricity, b.argPerigee,
+                                   b.meanAnomaly, b.meanMotion, b.decayRate}))
         << a.name;
     EXPECT_EQ(std::vector<std::int32_t>({a.epochRev, a.catalogNumber, a.elementSet}),
               std::vector<std::int32_t>({b.epochRev, b.catalogNumber, b.elementSet}));

@@ -88,7 +88,7 @@ TEST(UsageTerminal, ClearsPausesAndContinuesOnAnyKey) {
   ASSERT_TRUE(ReadUntil(t, "      MAIL.IN\r\n    ;\r\n --- MORE --- "));
   EXPECT_NE(t.seen.find(" --- MORE --- " + Erasures() + "This program"), std::string::npos);
   EXPECT_EQ(t.seen.find('x'), std::string::npos);  // the key is not echoed
-  Send(t, "\x1b[A");  // a cursor key, consumed whole
+  Send(t, "\x1b[A");                               // a cursor key, consumed whole
   ASSERT_TRUE(ReadUntil(t, "    ; End of file.\r\n"));
   EXPECT_NE(t.seen.find(Erasures() + "    ; Specify the path to the help"), std::string::npos);
   EXPECT_EQ(t.seen.find("[A"), std::string::npos);

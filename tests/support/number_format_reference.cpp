@@ -140,7 +140,8 @@ std::string DegMinSec(double degrees) {
   }
   std::string degreeText = (degrees < 0 ? "-" : "") + WholeDigits(whole);
   return common::CutShort(RightAligned(degreeText, 3) + kDegreeSign + PaddedInt(minutes, 2) + "'" +
-                  PaddedInt(seconds % 60, 2) + "." + ZeroPadded(thousandths % 1000, 3) + "\"");
+                          PaddedInt(seconds % 60, 2) + "." + ZeroPadded(thousandths % 1000, 3) +
+                          "\"");
 }
 
 }  // namespace reference

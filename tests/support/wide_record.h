@@ -24,8 +24,8 @@ inline std::string WideRecord(const satdb::SatRecord& r, const WideExtras& extra
   satdb::StoreReal(b + 20, r.epochDay);
   satdb::StoreU16(b + 28, 5);  // month, hour, minute, second: the BBS's own
   satdb::StoreU16(b + 30, 3);
-  const double reals[] = {r.inclination, r.raan,       r.eccentricity, r.argPerigee,
-                          r.meanAnomaly, 12345.0,      r.meanMotion,   r.decayRate};
+  const double reals[] = {r.inclination, r.raan,  r.eccentricity, r.argPerigee,
+                          r.meanAnomaly, 12345.0, r.meanMotion,   r.decayRate};
   for (int i = 0; i < 8; ++i) satdb::StoreReal(b + 36 + 8 * i, reals[i]);  // 76 is reserved
   std::int64_t rev = extra.epochRev != 0 ? extra.epochRev : r.epochRev;
   satdb::StoreU64(b + 100, static_cast<std::uint64_t>(rev));

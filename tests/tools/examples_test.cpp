@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "support/scratch_dir.h"
 #include "support/program_run.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -91,8 +91,8 @@ TEST(Examples, ReadmePassExampleIsWhatKepsrvAnswers) {
   }
 
   testing_support::ScratchDir dir = testing_support::EnterScratchDir();
-  testing_support::WriteFile("SATEL.DAT", ReadFile(std::string(KEPSRV_SOURCE_DIR) +
-                                                   "/tests/data/real-2018/SATEL.DAT"));
+  testing_support::WriteFile(
+      "SATEL.DAT", ReadFile(std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT"));
   testing_support::WriteFile("KEPSRV.HLP", ReadFile(kExamples + "KEPSRV.HLP"));
   testing_support::WriteFile("KEPSRV.CFG",
                              "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nN0BBS\r\n4567\r\n"
@@ -106,8 +106,8 @@ TEST(Examples, ReadmePassExampleIsWhatKepsrvAnswers) {
   testing_support::LeaveScratchDir(dir);
   auto first = std::find(reply.begin(), reply.end(), shown.front());
   ASSERT_NE(first, reply.end());
-  EXPECT_EQ(std::vector<std::string>(first, first + std::min<std::ptrdiff_t>(
-                                                        reply.end() - first,
+  EXPECT_EQ(std::vector<std::string>(
+                first, first + std::min<std::ptrdiff_t>(reply.end() - first,
                                                         static_cast<std::ptrdiff_t>(shown.size()))),
             shown);
 }

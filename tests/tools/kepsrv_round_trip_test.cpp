@@ -11,8 +11,8 @@
 
 #include "common/case_folding.h"
 #include "satdb/sat_record.h"
-#include "support/scratch_dir.h"
 #include "support/program_run.h"
+#include "support/scratch_dir.h"
 
 namespace {
 

@@ -36,15 +36,15 @@ Bytes WideRecord(const Known& k) {
   StoreU16(&b[34], 59);               // second
   const double reals[] = {26.9, 150.25, 0.6, 10.5, 355.25, 25000.0, 2.0584, -1.23e-6};
   for (std::size_t i = 0; i < 8; ++i) StoreReal(&b[36 + 8 * i], reals[i]);  // inclination to decay
-  StoreU64(&b[100], static_cast<std::uint64_t>(k.revolution));      // revolution
-  StoreReal(&b[108], 145.81);                                       // frequency
-  StoreReal(&b[116], 0.5);                                          // v
-  StoreU16(&b[124], 5);                                             // step
-  StoreU64(&b[126], static_cast<std::uint64_t>(k.lastUpdate));      // last update
-  StoreU64(&b[134], static_cast<std::uint64_t>(k.catalogNumber));   // catalog number
-  StoreU16(&b[142], 512);                                           // element set
-  StoreU16(&b[144], 0);                                             // its high half
-  StoreU16(&b[146], 0x1234);                                        // two more words
+  StoreU64(&b[100], static_cast<std::uint64_t>(k.revolution));              // revolution
+  StoreReal(&b[108], 145.81);                                               // frequency
+  StoreReal(&b[116], 0.5);                                                  // v
+  StoreU16(&b[124], 5);                                                     // step
+  StoreU64(&b[126], static_cast<std::uint64_t>(k.lastUpdate));              // last update
+  StoreU64(&b[134], static_cast<std::uint64_t>(k.catalogNumber));           // catalog number
+  StoreU16(&b[142], 512);                                                   // element set
+  StoreU16(&b[144], 0);                                                     // its high half
+  StoreU16(&b[146], 0x1234);                                                // two more words
   StoreU16(&b[148], 0xABCD);
   return b;
 }

@@ -12,8 +12,8 @@
 
 #include "common/case_folding.h"
 #include "satdb/sat_record.h"
-#include "support/scratch_dir.h"
 #include "support/program_run.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -24,7 +24,8 @@ using testing_support::WriteFile;
 
 const std::string kKeps = std::string(KEPSRV_SOURCE_DIR) + "/examples/KEPS.TXT";
 // The database that the BBS's own updater made from exactly those keps.
-const std::string kUpdaterDatabase = std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT";
+const std::string kUpdaterDatabase =
+    std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT";
 
 class SatdatProgram : public testing_support::ScratchTest {
  protected:
@@ -227,7 +228,10 @@ TEST_F(SatdatProgram, MergeKeepsTheNewerSetOfEachSatellite) {
 TEST_F(SatdatProgram, ImportBlanksControlBytesInNamesAndReportsThem) {
   std::string jpss = Jpss1("020.90595486");
   std::string noaa = kNoaa16;
-  std::string name("JP\0SS\x1b" "1", 7);
+  std::string name(
+      "JP\0SS\x1b"
+      "1",
+      7);
   WriteFile("keps.txt",
             name + jpss.substr(jpss.find('\r')) + "/AB\x7f" + noaa.substr(noaa.find('\r')));
   ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "keps.txt"});
@@ -411,9 +415,9 @@ TEST_F(SatdatProgram, DumpAndMergeReadTheWideFileAsItsConversion) {
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out.substr(0, run.out.find('\n')),
             "WIDE.DAT: read as 150-byte records (the layout of the BBS's 64-bit Linux updater)");
-  ASSERT_EQ(Satdat({"import", "-o", "FROM-NARROW.DAT", "--merge", "NARROW.DAT", "newer.txt"})
-                .exitCode,
-            0);
+  ASSERT_EQ(
+      Satdat({"import", "-o", "FROM-NARROW.DAT", "--merge", "NARROW.DAT", "newer.txt"}).exitCode,
+      0);
   EXPECT_TRUE(ReadFile("FROM-WIDE.DAT") == ReadFile("FROM-NARROW.DAT"));
   EXPECT_EQ(DayOf("FROM-WIDE.DAT", 43013), 21.25);
 }

@@ -30,8 +30,8 @@ std::string LayoutNote(const std::string& path, const satdb::RecordLayout& layou
 std::string ImplausibleNote(const std::string& path, const std::vector<std::uint8_t>& bytes,
                             const satdb::RecordLayout& layout) {
   if (bytes.empty() || satdb::FirstRecordsPlausible(layout, bytes)) return {};
-  std::string note = path + ": its first records do not read as satellites in the " +
-                     layout.name + " layout";
+  std::string note =
+      path + ": its first records do not read as satellites in the " + layout.name + " layout";
   if (&layout == &satdb::kDosLayout && bytes.size() % kLinFbb64RecordSize == 0) {
     note += "; if the BBS's 64-bit Linux updater wrote it, try satdat convert-linfbb64";
   }

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "common/text_rules.h"
-
 #include "satdb/epoch_calendar.h"
 
 namespace satdat {
