@@ -34,11 +34,10 @@ struct TlePiece {
 };
 
 // 0 to 99999 (and negative numbers) as five digits; 100000 to 339999 in the Alpha-5 form,
-// the first two digits as one letter (182345 is J2345); from 340000 on the whole number.
+// the first two digits as one letter (182345 is J2345). Larger numbers never get here.
 std::string CatalogText(const SatRecord& r) {
   std::int32_t n = r.catalogNumber;
   if (n < 100000) return common::ZeroPadded(n, 5);
-  if (n >= 340000) return std::to_string(n);
   return common::Alpha5Letter(n / 10000) + common::ZeroPadded(n % 10000, 4);
 }
 
@@ -102,6 +101,11 @@ std::string ElementLine(const std::array<TlePiece, kCount>& pieces, const SatRec
 }  // namespace
 
 std::vector<std::string> NasaTleLines(const SatRecord& record) {
+  if (record.catalogNumber > kLargestTleCatalog) {
+    return {common::CutShort(record.name + ": catalog number " +
+                             std::to_string(record.catalogNumber) +
+                             " does not fit the two-line format; send -A for these elements.")};
+  }
   return {record.name, ElementLine(kLine1, record), ElementLine(kLine2, record)};
 }
 

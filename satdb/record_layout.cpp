@@ -194,7 +194,8 @@ bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored) {
   std::uint16_t year = LoadU16(stored + FieldOf(layout, Field::epochYear).offset);
   return PlausibleYear(year) && r.epochDay >= 1.0 && r.epochDay < 368.0 &&
          Within(r.inclination, 0.0, 180.0) && r.eccentricity >= 0.0 && r.eccentricity < 1.0 &&
-         Within(r.meanMotion, 0.05, 20.0) && r.catalogNumber >= 1 && r.catalogNumber <= 339999;
+         Within(r.meanMotion, 0.05, 20.0) && r.catalogNumber >= 1 &&
+         r.catalogNumber <= kLargestCatalog;
 }
 
 bool FirstRecordsPlausible(const RecordLayout& layout, std::span<const std::uint8_t> bytes) {

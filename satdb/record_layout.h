@@ -108,9 +108,12 @@ bool ConvertRecord(const RecordLayout& from, const std::uint8_t* in, const Recor
 // A field's name for the user ("catalog number").
 const char* FieldName(Field field);
 
+// The largest catalog number a record is given: nine digits.
+constexpr std::int32_t kLargestCatalog = 999999999;
+
 // True when the stored record holds what a satellite's elements can be: year 0 to 99 or 1957
 // to 2056, day 1 to 367, inclination 0 to 180, eccentricity 0 to below 1, mean motion 0.05 to
-// 20 revolutions a day, catalog number 1 to 339999, and every integer within 32 bits.
+// 20 revolutions a day, catalog number 1 to kLargestCatalog, and every integer within 32 bits.
 bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored);
 
 // True when the file's first records (up to eight, at least one) are plausible in the layout.

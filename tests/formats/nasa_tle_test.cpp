@@ -83,19 +83,9 @@ TEST(NasaTle, WritesCatalogNumbersFrom100000InTheAlpha5Form) {
     std::int32_t number;
     const char* text;
   } cases[] = {
-      {0, "00000"},
-      {14129, "14129"},
-      {99999, "99999"},
-      {-1, "67295"},
-      {100000, "A0000"},
-      {182345, "J2345"},
-      {189999, "J9999"},
-      {190000, "K0000"},
-      {230000, "P0000"},
-      {249999, "Q9999"},
-      {339999, "Z9999"},
-      {340000, "340000"},
-      {INT32_MAX, "2147483647"},
+      {0, "00000"},      {14129, "14129"},  {99999, "99999"},  {-1, "67295"},
+      {100000, "A0000"}, {182345, "J2345"}, {189999, "J9999"}, {190000, "K0000"},
+      {230000, "P0000"}, {249999, "Q9999"}, {339999, "Z9999"},
   };
   for (const Case& c : cases) {
     satdb::SatRecord record = Sat7();
@@ -107,6 +97,16 @@ TEST(NasaTle, WritesCatalogNumbersFrom100000InTheAlpha5Form) {
     EXPECT_EQ(lines[1].size(), 64 + text.size()) << c.number;
     ExpectChecksumDigitLast(lines[1]);
     ExpectChecksumDigitLast(lines[2]);
+  }
+}
+
+TEST(NasaTle, AnswersACatalogNumberBeyondTheAlpha5FormWithOneLineInsteadOfASet) {
+  for (std::int32_t number : {340000, 400000, 999999999, INT32_MAX}) {
+    satdb::SatRecord record = Sat7();
+    record.catalogNumber = number;
+    EXPECT_EQ(NasaTleLines(record),
+              Lines{"SAT-7: catalog number " + std::to_string(number) +
+                    " does not fit the two-line format; send -A for these elements."});
   }
 }
 

@@ -120,7 +120,8 @@ TEST(RecordLayout, PlausibleRecordsHoldWhatElementsCanBe) {
       {"catalog 1", [](SatRecord& r) { r.catalogNumber = 1; }, true},
       {"catalog 0", [](SatRecord& r) { r.catalogNumber = 0; }, false},
       {"catalog 339999", [](SatRecord& r) { r.catalogNumber = 339999; }, true},
-      {"catalog 340000", [](SatRecord& r) { r.catalogNumber = 340000; }, false},
+      {"catalog 999999999", [](SatRecord& r) { r.catalogNumber = 999999999; }, true},
+      {"catalog 1000000000", [](SatRecord& r) { r.catalogNumber = 1000000000; }, false},
       {"inclination NaN", [](SatRecord& r) { r.inclination = std::nan(""); }, false},
   };
   for (const auto& c : cases) {

@@ -178,4 +178,39 @@ TEST_F(KepsrvRoundTrip, EveryFormOfAnswerReadsBackIntoTheSameRecords) {
   }
 }
 
+// Catalog numbers beyond five digits, stored whole: found, written whole in the AMSAT report
+// and the list, in the Alpha-5 form up to 339999, and with the fixed line beyond it.
+TEST_F(KepsrvRoundTrip, AnswersCatalogNumbersOf100000AndMore) {
+  std::string database = ReadFile("SATEL.DAT");
+  std::string renumbered;
+  for (std::int32_t number : {123456, 400000}) {
+    satdb::StoredRecord record;
+    std::memcpy(record.data(), database.data() + renumbered.size(), record.size());
+    satdb::StoreU32(record.data() + 126, static_cast<std::uint32_t>(number));
+    renumbered.append(record.begin(), record.end());
+  }
+  WriteFile("SATEL.DAT", renumbered);
+  std::string first = satdb::DecodeSatRecord(ByCatalog(renumbered)[123456]).name;
+  std::string second = satdb::DecodeSatRecord(ByCatalog(renumbered)[400000]).name;
+  WriteFile("MESSAGE.TXT",
+            "SP KEPSRV < N0CALL\r\nKeps\r\n#123456\r\n#400000\r\n-N\r\n#123456\r\n#400000\r\n"
+            "*\r\n/EX\r\n");
+  ASSERT_EQ(testing_support::RunProgram(KEPSRV_BINARY, {"MESSAGE.TXT"}, dir.path).exitCode, 0);
+  std::string mail = ReadFile("MAIL.IN");
+  EXPECT_NE(mail.find("Satellite: " + first + "\r\nCatalog number:  123456\r\n"),
+            std::string::npos);
+  EXPECT_NE(mail.find("Satellite: " + second + "\r\nCatalog number:  400000\r\n"),
+            std::string::npos);
+  EXPECT_NE(mail.find("\r\n" + first + "\r\n1 C3456U "), std::string::npos);
+  EXPECT_NE(mail.find("\r\n2 C3456 "), std::string::npos);
+  EXPECT_NE(mail.find("\r\n\r\n" + second +
+                      ": catalog number 400000 does not fit the two-line format; send -A for "
+                      "these elements.\r\n"),
+            std::string::npos)
+      << mail;
+  EXPECT_NE(mail.find("    1:  123456 "), std::string::npos);
+  EXPECT_NE(mail.find("    2:  400000 "), std::string::npos);
+  EXPECT_EQ(mail.find("not found"), std::string::npos);
+}
+
 }  // namespace

@@ -360,21 +360,38 @@ TEST_F(SatdatProgram, LeavesOutAnOldRecordWithoutName) {
 }
 
 TEST_F(SatdatProgram, DumpShowsDefectsAndExitsWith1) {
+  // Eight sound records, as many as the layout is judged by, then the defects.
   std::string database = ReadFile(kUpdaterDatabase);
-  WriteFile("SATEL.DAT", database.substr(0, 138) + std::string(138, ' ') + "AO-10");
+  WriteFile("SATEL.DAT", database.substr(0, 8 * 138) + std::string(138, ' ') + "AO-10");
   ProgramRun run = Satdat({"dump", "SATEL.DAT"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err,
             "SATEL.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n"
-            "SATEL.DAT: its first records do not read as satellites in the 138-byte layout\n"
-            "SATEL.DAT: record 2 has no name: KEPSRV's searches end there\n"
-            "SATEL.DAT: record 3 is a partial record of 5 bytes\n");
-  EXPECT_NE(run.out.find("\n    2  (no name) "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\n    3  (a partial record of 5 bytes)\n"), std::string::npos);
+            "SATEL.DAT: record 9 has no name: KEPSRV's searches end there\n"
+            "SATEL.DAT: record 10 is a partial record of 5 bytes\n");
+  EXPECT_NE(run.out.find("\n    9  (no name) "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\n   10  (a partial record of 5 bytes)\n"), std::string::npos);
   run = Satdat({"dump", "--format=tle", "SATEL.DAT"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.out.substr(0, 6), "AO-71\n");
-  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 3);
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 8 * 3);
+}
+
+TEST_F(SatdatProgram, DumpOfKepsTextOrOmmGivenByMistakeStopsAfterItsWarning) {
+  WriteFile("keps.txt", kNoaa16);
+  WriteFile("sats.xml", "<?xml version=\"1.0\"?>\n<ndm>" + std::string(400, ' ') + "</ndm>\n");
+  WriteFile("half.dat", ReadFile(kUpdaterDatabase).substr(0, 100));
+  for (const char* file : {"keps.txt", "sats.xml", "half.dat"}) {
+    for (const char* format : {"--format=table", "--format=tle", "--format=amsat"}) {
+      ProgramRun run = Satdat({"dump", format, file});
+      EXPECT_EQ(run.exitCode, 1) << file;
+      EXPECT_EQ(run.out, "") << file << format;
+      std::string name = file;
+      EXPECT_EQ(run.err.substr(run.err.find('\n') + 1),
+                name + ": its first records do not read as satellites in the 138-byte layout\n" +
+                    name + ": nothing shown\n");
+    }
+  }
 }
 
 // 138-byte records widened as the 64-bit updater writes them (the values are positive, so the
@@ -430,6 +447,7 @@ TEST_F(SatdatProgram, DumpWarnsFirstOfAFileThatIsNoDatabaseOfEitherLayout) {
             "ODD.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n"
             "ODD.DAT: its first records do not read as satellites in the 138-byte layout; if "
             "the BBS's 64-bit Linux updater wrote it, try satdat convert-linfbb64\n");
+  EXPECT_EQ(run.out, "");
 }
 
 TEST_F(SatdatProgram, ConvertsTheUpdatersWideFileAndRefusesOtherFiles) {

@@ -24,9 +24,10 @@ constexpr char kHelp[] =
     "  --format tle    NASA two-line sets, as KEPSRV answers '-N'\n"
     "  --format amsat  AMSAT reports, as KEPSRV answers '-A' (with --plain: '-P')\n"
     "\n"
-    "A record without a name (KEPSRV's searches end there), a partial record at the end, or\n"
-    "first records that are no satellites in the layout (warned of before any record) are\n"
-    "reported on standard error, and the exit code is then 1.\n";
+    "A record without a name (KEPSRV's searches end there) or a partial record at the end is\n"
+    "reported on standard error, and the exit code is then 1. A file whose first records are\n"
+    "no satellites in the layout (keps text or an OMM file given by mistake) is warned of\n"
+    "and nothing of it is shown; the exit code is 1.\n";
 
 const std::vector<OptionDef> kOptions = {
     {nullptr, "--format", true},
@@ -59,12 +60,18 @@ int Dump(const std::string& path, DumpFormat format, bool commented) {
   if (!ReadDatabaseFile("dump", path, bytes, found)) return kExitBadInput;
   const satdb::RecordLayout& layout = *found;
   platform::PrintError(LayoutNote(path, layout));
+  // A file given by mistake (keps text, an OMM file) would be shown as rows of its bytes read
+  // as numbers, which tell the sysop nothing that the warning does not.
   std::string implausible = ImplausibleNote(path, bytes, layout);
-  if (!implausible.empty()) platform::PrintError(implausible);
+  if (!implausible.empty()) {
+    platform::PrintError(implausible);
+    platform::PrintError(path + ": nothing shown");
+    return kExitBadInput;
+  }
   DumpText text = DumpDatabase(bytes, layout, format, commented);
   platform::PrintLines(text.lines);
   for (const std::string& defect : text.defects) platform::PrintError(path + ": " + defect);
-  return text.defects.empty() && implausible.empty() ? kExitOk : kExitBadInput;
+  return text.defects.empty() ? kExitOk : kExitBadInput;
 }
 
 }  // namespace
