@@ -63,6 +63,12 @@ void CheckAmsat(const SatRecord& record) {
 
 void CheckNasa(const SatRecord& record) {
   std::vector<std::string> lines = formats::NasaTleLines(record);
+  if (record.catalogNumber > formats::kLargestTleCatalog) {
+    fuzz::Require(
+        lines.size() == 1 && lines[0].compare(0, record.name.size() + 2, record.name + ": ") == 0,
+        "the line of a catalog number beyond the two-line format");
+    return;
+  }
   fuzz::Require(lines.size() == 3 && lines[0] == record.name, "the NASA name line");
   for (std::size_t i = 1; i < 3; ++i) {
     const std::string& line = lines[i];
