@@ -13,10 +13,4 @@ bool Exceeds(const ReplySize& size, std::int32_t limit) { return size.value > li
 
 bool Reaches(const ReplySize& size, std::int32_t limit) { return size.value >= limit; }
 
-std::int64_t CountedLength(const std::vector<std::string>& lines) {
-  std::int64_t length = 0;
-  for (const std::string& line : lines) length += static_cast<std::int64_t>(line.size()) + 2;
-  return length;
-}
-
 }  // namespace bbs

@@ -3,8 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
 
 namespace bbs {
 
@@ -21,8 +19,5 @@ bool Exceeds(const ReplySize& size, std::int32_t limit);
 
 // True when the count is at limit or above: a part of the satellite list is full.
 bool Reaches(const ReplySize& size, std::int32_t limit);
-
-// What lines written to the reply count: each line's length plus 2 for its CR LF.
-std::int64_t CountedLength(const std::vector<std::string>& lines);
 
 }  // namespace bbs

@@ -70,10 +70,18 @@ void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view s
   WriteLine(writer, line);
 }
 
-void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
-                       ReplySize& replySize) {
-  for (const std::string& line : lines) WriteLine(writer, line);
-  Add(replySize, CountedLength(lines));
+void Answer(CountedReply& reply, std::string_view text) {
+  WriteLine(reply.writer, text);
+  Add(reply.size, static_cast<std::int64_t>(text.size()) + 2);
+}
+
+void Answer(CountedReply& reply, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Answer(reply, line);
+}
+
+void Answer(CountedReply& reply, std::string_view text, FixedCount count) {
+  WriteLine(reply.writer, text);
+  Add(reply.size, count.bytes);
 }
 
 namespace {

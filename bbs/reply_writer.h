@@ -48,10 +48,29 @@ void WriteEndLine(ReplyWriter& writer);
 // Adds the pieces one after the other as one line, with no cut at 255 characters.
 void WritePieces(ReplyWriter& writer, std::string_view first, std::string_view second);
 
-// Adds each line with WriteLine and counts them in replySize as given (see CountedLength): a
-// blank put before a "/" is not counted.
-void WriteCountedLines(ReplyWriter& writer, const std::vector<std::string>& lines,
-                       ReplySize& replySize);
+// The reply of the incoming message and its budget: every answer's line is written and
+// counted in one call, so that what is counted is always what was written.
+struct CountedReply {
+  ReplyWriter& writer;
+  ReplySize& size;
+};
+
+// What a line counts when its count does not follow from its text; the callers name each
+// such count as a constant and say what it stands for.
+struct FixedCount {
+  std::int32_t bytes = 0;
+};
+
+// Writes one line of an answer with WriteLine and counts it: the text as formatted, before
+// it is made safe for the import file, and 2 for its CR LF (so a blank put before a "/" adds
+// nothing to the count).
+void Answer(CountedReply& reply, std::string_view text);
+
+// Each line as Answer writes and counts it.
+void Answer(CountedReply& reply, const std::vector<std::string>& lines);
+
+// Writes one line with WriteLine and counts it as count, whatever its text.
+void Answer(CountedReply& reply, std::string_view text, FixedCount count);
 
 // What SendMessage did.
 struct Sent {

@@ -34,10 +34,9 @@ Moment MomentOf(double julian, std::int64_t unit) {
 }
 
 std::string DateText(std::int32_t dayNumber) {
-  const auto packed = static_cast<std::uint32_t>(satdb::DateOfDayNumber(dayNumber));
-  return common::ZeroPadded(static_cast<std::int32_t>(packed >> 16), 4) + "-" +
-         common::ZeroPadded(static_cast<std::int32_t>((packed >> 8) & 0xFF), 2) + "-" +
-         common::ZeroPadded(static_cast<std::int32_t>(packed & 0xFF), 2);
+  const satdb::CalendarDate date = satdb::DateOfDayNumber(dayNumber);
+  return common::ZeroPadded(date.year, 4) + "-" + common::ZeroPadded(date.month, 2) + "-" +
+         common::ZeroPadded(date.day, 2);
 }
 
 std::string TimeText(std::int32_t second, bool withSeconds) {
@@ -55,12 +54,12 @@ std::string Azimuth(double degrees) {
   return common::PaddedInt(common::RoundHalfEven(degrees) % 360, 3);
 }
 
-std::string Row(const PassRow& pass) {
+std::string Row(const orbit::Pass& pass) {
   const Moment aos = MomentOf(pass.aos.julian, 1);
   const Moment top = MomentOf(pass.highest.julian, 1);
   const Moment los = MomentOf(pass.los.julian, 1);
-  const std::string losTime = pass.sets ? TimeText(los.second, true) : "--:--:--";
-  const std::string losAzimuth = pass.sets ? Azimuth(pass.los.azimuth) : "---";
+  const std::string losTime = pass.losFound ? TimeText(los.second, true) : "--:--:--";
+  const std::string losAzimuth = pass.losFound ? Azimuth(pass.los.azimuth) : "---";
   return DateText(aos.dayNumber) + "  " + TimeText(aos.second, true) + " " +
          Azimuth(pass.aos.azimuth) + "  " + losTime + " " + losAzimuth + "  " +
          TimeText(top.second, true) + " " + Azimuth(pass.highest.azimuth) + " " +
@@ -76,7 +75,8 @@ std::string DateAndMinute(double julian) {
   return DateText(m.dayNumber) + " " + TimeText(m.second, false);
 }
 
-std::vector<std::string> PassTableLines(const PassCaption& caption, const PassPrediction& report) {
+std::vector<std::string> PassTableLines(const PassCaption& caption,
+                                        const orbit::PassReport& report) {
   const std::string degrees = std::to_string(caption.minElevation);
   std::vector<std::string> lines = {"Passes of " + caption.name + " over " + caption.locator +
                                     " from " + DateAndMinute(caption.startJulian) + " UTC:"};
@@ -92,7 +92,7 @@ std::vector<std::string> PassTableLines(const PassCaption& caption, const PassPr
     return lines;
   }
   lines.push_back("Date        AOS       Az  LOS       Az  Highest   Az    El");
-  for (const PassRow& pass : report.passes) lines.push_back(Row(pass));
+  for (const orbit::Pass& pass : report.passes) lines.push_back(Row(pass));
   return lines;
 }
 

@@ -15,28 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "orbit/pass_finder.h"
+
 namespace formats {
-
-// Where a satellite stands at one moment: a Julian date (UTC), degrees.
-struct PassMoment {
-  double julian = 0;
-  double azimuth = 0;
-  double elevation = 0;
-};
-
-struct PassRow {
-  PassMoment aos;
-  PassMoment highest;
-  PassMoment los;
-  bool sets = true;  // false: still in view 30 days after the start
-};
-
-// What the pass finder found over the window.
-struct PassPrediction {
-  bool alwaysAbove = false;  // above the least elevation for the whole window
-  PassMoment atStart;
-  std::vector<PassRow> passes;
-};
 
 struct PassCaption {
   std::string name;     // the satellite's name as the database holds it
@@ -48,9 +29,9 @@ struct PassCaption {
 
 // The caption and then the table, "No passes above N degrees in the next D days." or
 // "Always in view above N degrees: azimuth A, elevation E." (where the satellite stands at
-// the start).
+// the start). The report's status is not looked at: a failed search has no table.
 std::vector<std::string> PassTableLines(const PassCaption& caption,
-                                        const PassPrediction& prediction);
+                                        const orbit::PassReport& report);
 
 // "YYYY-MM-DD HH:MM" of a Julian date, rounded to the minute (for the caption and the
 // request's start).

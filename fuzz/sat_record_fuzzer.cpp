@@ -89,7 +89,8 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
     bbs::ReplySize replySize{startSize};
     std::vector<std::string> lines =
         form == 2 ? formats::NasaTleLines(record) : formats::AmsatReportLines(record, form == 0);
-    bbs::WriteCountedLines(writer, lines, replySize);
+    bbs::CountedReply reply{writer, replySize};
+    bbs::Answer(reply, lines);
     std::string expected;
     std::int64_t size = startSize;
     for (std::string line : lines) {

@@ -126,7 +126,7 @@ Sample FollowPass(Finder& finder, std::vector<Sample>& samples, double limit, Pa
     }
     samples.push_back(next);
     if (next.t > limit) {
-      pass.sets = false;
+      pass.losFound = false;
       pass.los = Point(finder, next);
       break;
     }
@@ -171,7 +171,7 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
     std::vector<Sample> samples{prev};
     Pass inProgress;
     prev = FollowPass(finder, samples, end, inProgress);
-    report.alwaysAbove = !inProgress.sets;
+    report.alwaysAbove = !inProgress.losFound;
   }
   while (finder.status == OrbitStatus::ok && !report.alwaysAbove && prev.t < end) {
     Sample next = Look(finder, prev.t + Step(prev));
@@ -185,7 +185,7 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
       prev = FollowPass(finder, samples, losLimit, pass);
       if (finder.status != OrbitStatus::ok) break;
       report.passes.push_back(pass);
-      if (!pass.sets) break;
+      if (!pass.losFound) break;
       continue;
     }
     if (MayHidePass(prev, next) && HiddenPass(finder, prev, next, pass) &&

@@ -27,7 +27,7 @@ struct Pass {
   PassPoint aos;
   PassPoint highest;
   PassPoint los;
-  bool sets = true;  // false: still above the least elevation 30 days after the start
+  bool losFound = true;  // false: still above the least elevation 30 days after the start
 };
 
 struct PassWindow {

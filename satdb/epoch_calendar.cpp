@@ -92,9 +92,8 @@ void WalkToMonth(Walk& walk, std::int32_t n) {
   }
 }
 
-std::int32_t Packed(std::int32_t year, std::uint8_t month, std::uint8_t day) {
-  auto packed = static_cast<std::uint32_t>(year) * 65536u + month * 256u + day;
-  return static_cast<std::int32_t>(packed);
+CalendarDate DateOf(std::int32_t year, std::uint8_t month, std::uint8_t day) {
+  return {static_cast<std::uint16_t>(year), month, day};
 }
 
 // From 1 January 1753 the calendar is the Gregorian one with the year changing at January,
@@ -109,7 +108,7 @@ bool InGregorianYears(std::int32_t n) {
   return n >= first && n <= last;
 }
 
-std::int32_t GregorianDate(std::int32_t n) {
+CalendarDate GregorianDate(std::int32_t n) {
   std::int32_t z = n - kMarch1600;
   std::int32_t era = z / kGregorianDays;
   std::int32_t dayOfEra = z - era * kGregorianDays;
@@ -121,7 +120,7 @@ std::int32_t GregorianDate(std::int32_t n) {
   auto month =
       static_cast<std::uint8_t>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
   std::int32_t year = 1600 + era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
-  return Packed(year, month, day);
+  return DateOf(year, month, day);
 }
 
 }  // namespace
@@ -138,7 +137,7 @@ std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year)
 // The walk starts from a year at or just above the answer rather than from N div 365,
 // which gives the same date in a few steps; the years from 1753 to 9999 take arithmetic. Every loop
 // is bounded (see ClampedDayNumber).
-std::int32_t DateOfDayNumber(std::int32_t dayNumber) {
+CalendarDate DateOfDayNumber(std::int32_t dayNumber) {
   if (InGregorianYears(dayNumber)) return GregorianDate(dayNumber);
   std::int32_t n = ClampedDayNumber(dayNumber);
   Walk walk = FindAprilYear(n);
@@ -149,7 +148,7 @@ std::int32_t DateOfDayNumber(std::int32_t dayNumber) {
   auto day = static_cast<std::uint8_t>(n - DayZero(month, year));
   if (month == 3 && day > 24 && year < 1752) ++year;
   if (year == 1752 && month == 9 && day > 2) day = static_cast<std::uint8_t>(day + 11);
-  return Packed(year, month, day);
+  return DateOf(year, month, day);
 }
 
 std::int8_t Sign(double x) {
@@ -168,9 +167,9 @@ EpochDateTime DateTimeOf(std::uint16_t year, double epochDay) {
   std::int32_t whole = common::TruncateToInt(epochDay);
   std::int64_t n = static_cast<std::int64_t>(whole) + DayNumber(0, 1, year);
   if (n > INT32_MAX) n = INT32_MAX;
-  std::int32_t date = DateOfDayNumber(static_cast<std::int32_t>(n));
-  t.month = static_cast<std::uint8_t>(date >> 8);
-  t.day = static_cast<std::uint8_t>(date);
+  const CalendarDate date = DateOfDayNumber(static_cast<std::int32_t>(n));
+  t.month = date.month;
+  t.day = date.day;
   // Seconds are rounded once, before the split, so 59.5 s carries into the next minute.
   double fraction = epochDay - static_cast<double>(whole);
   std::int32_t s = common::RoundHalfEven(fraction * 86400.0);

@@ -13,9 +13,16 @@ namespace satdb {
 // Gregorian after 1752, the changeover year 1752, Julian with years from 25 March before.
 std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year);
 
-// The date of a day number, packed as year * 65536 + month * 256 + day. Day numbers before
-// 31 March of year 1 or after 30 November 65535 give the date of that first or last day.
-std::int32_t DateOfDayNumber(std::int32_t dayNumber);
+struct CalendarDate {
+  std::uint16_t year = 0;
+  std::uint8_t month = 0;  // 1 to 12
+  std::uint8_t day = 0;    // 1 to 31
+  friend bool operator==(const CalendarDate&, const CalendarDate&) = default;
+};
+
+// The date of a day number. Day numbers before 31 March of year 1 or after 30 November 65535
+// give the date of that first or last day.
+CalendarDate DateOfDayNumber(std::int32_t dayNumber);
 
 // -1, 0 or +1 as x is below, equal to or above zero.
 std::int8_t Sign(double x);

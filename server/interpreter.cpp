@@ -4,92 +4,83 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
-#include "bbs/reply_size.h"
 #include "common/case_folding.h"
 #include "common/text_rules.h"
 #include "formats/amsat_report.h"
 #include "formats/nasa_tle.h"
-#include "satdb/name_hints.h"
 #include "server/pass_request.h"
+#include "server/search.h"
 
 namespace server {
 namespace {
 
 constexpr std::size_t kNormalisedMax = 253;
 
-using FindNext = void (*)(satdb::SatDatabase&, std::string, satdb::SatRecord&);
-
-struct Search {
-  std::string_view logText;
-  FindNext find;
-  std::string_view notFound;
-  std::int32_t notFoundExtra;  // added to replySize with the line's length
-};
-
-constexpr Search kCatalogSearch = {"Search for #", satdb::FindByCatalog,
-                                   " NASA catalog number not found.", 33};
-constexpr Search kNameSearch = {"Search for ", satdb::FindByName, " Satellite not found.", 23};
+// Fixed counts of the reply budget, as it has always counted these answers whatever their text:
+// the empty line before an element set counts nothing, nor does the one before a mode line
+// whose count is fixed; a not-found line counts its command character too, one more than its
+// text and CR LF; the empty line and the mode line of "-A" count 23 together, those of "-N"
+// 22 (fewer than the 34 and 30 bytes written).
+constexpr bbs::FixedCount kUncounted{0};
+constexpr std::int32_t kNotFoundCommandCharacter = 1;
+constexpr bbs::FixedCount kCommentedModeCount{23};
+constexpr bbs::FixedCount kNasaModeCount{22};
 
 char SecondChar(const std::string& line) { return line.size() > 1 ? line[1] : '\0'; }
 
-bool OverBudget(const RunState& state) { return bbs::Exceeds(state.replySize, state.maxReplySize); }
-
-// Every match in database order, until none is left or the reply is over its limit.
-bool RunSearch(LineContext& context, const Search& search) {
-  std::string argument = context.line.substr(1);
-  common::LogLine(context.log, {search.logText, argument});
-  satdb::RewindDatabase(context.database);
-  for (;;) {
-    search.find(context.database, argument, context.record);
-    if (context.record.name.empty()) {
-      if (context.state.foundCount == 0) {
-        bbs::WritePieces(context.reply, argument, search.notFound);
-        bbs::Add(context.state.replySize,
-                 static_cast<std::int64_t>(context.line.size()) + search.notFoundExtra);
-        if (search.find == satdb::FindByName) WriteNameHints(context, argument);
-      }
-      return false;
-    }
-    WriteElements(context.reply, context.record, context.state);
-    ++context.state.foundCount;
-    if (OverBudget(context.state)) return false;
-  }
+// An empty line, then the record in NASA two-line form when nasaFormat is set, otherwise in
+// AMSAT form (commented or plain); only the element lines are counted.
+void AnswerElements(LineContext& context, const satdb::SatRecord& record) {
+  bbs::Answer(context.reply, "", kUncounted);
+  bbs::Answer(context.reply, context.state.nasaFormat
+                                 ? formats::NasaTleLines(record)
+                                 : formats::AmsatReportLines(record, context.state.commented));
 }
 
-bool CatalogSearch(LineContext& context) { return RunSearch(context, kCatalogSearch); }
+// Every match in database order, until none is left or the reply is over its limit.
+bool RunSearch(LineContext& context, SearchKey key, std::string_view logText) {
+  const std::string argument = context.line.substr(1);
+  common::LogLine(context.log, {logText, argument});
+  auto answer = [&context](const satdb::SatRecord& record) { AnswerElements(context, record); };
+  if (!AnswerMatches(context, key, argument, answer)) {
+    AnswerNotFound(context, key, argument, kNotFoundCommandCharacter);
+  }
+  return false;
+}
 
-bool NameSearch(LineContext& context) { return RunSearch(context, kNameSearch); }
+bool CatalogSearch(LineContext& context) {
+  return RunSearch(context, SearchKey::catalog, "Search for #");
+}
+
+bool NameSearch(LineContext& context) { return RunSearch(context, SearchKey::name, "Search for "); }
 
 // A request answered once; asked again, it gets the already-sent line.
 struct Request {
   std::string_view sentLine;
-  std::int32_t sentSize;
   std::string_view againLine;
-  std::int32_t againSize;
   std::string_view logText;
 };
 
 void AnswerRequest(LineContext& context, const Request& request, bool& requested) {
   const bool again = requested;
-  bbs::WriteLine(context.reply, again ? request.againLine : request.sentLine);
-  bbs::Add(context.state.replySize, again ? request.againSize : request.sentSize);
+  bbs::Answer(context.reply, again ? request.againLine : request.sentLine);
   common::LogLine(context.log, {request.logText, again ? " (Again)." : "."});
   requested = true;
 }
 
 bool ListOrEnd(LineContext& context) {
   if (context.line.size() == 7 && common::UpCaseStr(context.line) == "*** EOF") return true;
-  static constexpr Request kList = {"List of known satellites sent.", 32,
-                                    "Satellite list already sent.", 30,
-                                    "Requested list of satellites"};
+  static constexpr Request kList = {"List of known satellites sent.",
+                                    "Satellite list already sent.", "Requested list of satellites"};
   AnswerRequest(context, kList, context.state.listRequested);
   return false;
 }
 
 bool HelpRequest(LineContext& context) {
-  static constexpr Request kHelp = {"Help text sent separately.", 28, "Help text already sent.", 25,
+  static constexpr Request kHelp = {"Help text sent separately.", "Help text already sent.",
                                     "Requested help text"};
   AnswerRequest(context, kHelp, context.state.helpRequested);
   return false;
@@ -102,16 +93,16 @@ struct Mode {
   bool commented;
   std::string_view replyLine;
   std::string_view logText;
-  std::int32_t added;
+  std::optional<bbs::FixedCount> fixedCount;  // of the empty line and the mode line together
 };
 
 constexpr std::array<Mode, 3> kModes = {{
     {'A', false, true, true, "MODE: Commented AMSAT Keplers.",
-     "Requested commented AMSAT format Keplers.", 23},
+     "Requested commented AMSAT format Keplers.", kCommentedModeCount},
     {'N', true, false, false, "MODE: NASA 2-line Keplers.", "Requested NASA 2-Line format Keplers.",
-     22},
+     kNasaModeCount},
     {'P', false, true, false, "MODE: Uncommented AMSAT Keplers.",
-     "Requested uncommented AMSAT format results.", 36},
+     "Requested uncommented AMSAT format results.", std::nullopt},
 }};
 
 bool ModeChange(LineContext& context) {
@@ -121,10 +112,13 @@ bool ModeChange(LineContext& context) {
     if (mode.letter != letter) continue;
     context.state.nasaFormat = mode.nasaFormat;
     if (mode.setsCommented) context.state.commented = mode.commented;
-    bbs::WriteLine(context.reply, "");
-    bbs::WriteLine(context.reply, mode.replyLine);
+    if (mode.fixedCount) {
+      bbs::Answer(context.reply, "", kUncounted);
+      bbs::Answer(context.reply, mode.replyLine, *mode.fixedCount);
+    } else {
+      bbs::Answer(context.reply, std::vector<std::string>{"", std::string(mode.replyLine)});
+    }
     common::LogLine(context.log, {mode.logText});
-    bbs::Add(context.state.replySize, mode.added);
   }
   return false;
 }
@@ -182,23 +176,6 @@ bool InterpretLine(LineContext& context) {
     if (entry.character == command) return entry.handler(context);
   }
   return UnknownCommand(context);
-}
-
-void WriteElements(bbs::ReplyWriter& reply, const satdb::SatRecord& record, RunState& state) {
-  bbs::WriteLine(reply, "");
-  bbs::WriteCountedLines(reply,
-                         state.nasaFormat ? formats::NasaTleLines(record)
-                                          : formats::AmsatReportLines(record, state.commented),
-                         state.replySize);
-}
-
-void WriteNameHints(LineContext& context, const std::string& text) {
-  if (!context.extensions.hints) return;
-  std::vector<std::string> names = satdb::CloseNames(context.database, text);
-  if (names.empty()) return;
-  std::string line = "Did you mean: ";
-  for (std::size_t k = 0; k < names.size(); ++k) line += (k > 0 ? ", " : "") + names[k];
-  bbs::WriteCountedLines(context.reply, {line}, context.state.replySize);
 }
 
 }  // namespace server

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "bbs/reply_size.h"
 #include "common/case_folding.h"
 #include "common/text_rules.h"
 #include "formats/pass_table.h"
@@ -14,6 +13,7 @@
 #include "orbit/pass_finder.h"
 #include "orbit/record_elements.h"
 #include "satdb/epoch_calendar.h"
+#include "server/search.h"
 
 namespace server {
 namespace {
@@ -53,38 +53,12 @@ int Number(std::string_view digits) {
   return static_cast<int>(value);
 }
 
-// Each line is counted as written, CR LF included (a blank put before a "/" too).
-void WriteLines(LineContext& context, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    bbs::WriteLine(context.reply, line);
-    bbs::Add(context.state.replySize,
-             static_cast<std::int64_t>(bbs::SafeImportLine(line, bbs::LineRole::body).size()) + 2);
-  }
-}
-
-bool OverBudget(const RunState& state) { return bbs::Exceeds(state.replySize, state.maxReplySize); }
-
 struct Request {
   PassQuery query;
   std::string locator;  // upper case
   orbit::Observer observer;
   double startJulian = 0;
 };
-
-formats::PassMoment MomentOf(const orbit::PassPoint& point) {
-  return {point.julian, point.azimuth, point.elevation};
-}
-
-formats::PassPrediction PredictionOf(const orbit::PassReport& report) {
-  formats::PassPrediction prediction;
-  prediction.alwaysAbove = report.alwaysAbove;
-  prediction.atStart = MomentOf(report.atStart);
-  for (const orbit::Pass& pass : report.passes) {
-    prediction.passes.push_back(
-        {MomentOf(pass.aos), MomentOf(pass.highest), MomentOf(pass.los), pass.sets});
-  }
-  return prediction;
-}
 
 // The lines for one record: the table, or why there is none.
 std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRecord& record,
@@ -104,7 +78,7 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
   if (report.status != orbit::OrbitStatus::ok) return {"", rejected};
   const formats::PassCaption caption = {record.name, request.locator, request.startJulian,
                                         settings.days, settings.minElevation};
-  std::vector<std::string> lines = formats::PassTableLines(caption, PredictionOf(report));
+  std::vector<std::string> lines = formats::PassTableLines(caption, report);
   lines.insert(lines.begin(), "");
   return lines;
 }
@@ -113,8 +87,8 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
 bool PrepareRequest(LineContext& context, Request& request) {
   const PassQuery& q = request.query;
   if (!q.date.empty() && !StartOfRequest(q.date, q.time, request.startJulian)) {
-    WriteLines(context, {"Bad start time " + q.date + " " + q.time +
-                         ": give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."});
+    bbs::Answer(context.reply, "Bad start time " + q.date + " " + q.time +
+                                   ": give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00.");
     return false;
   }
   if (q.date.empty()) {
@@ -123,13 +97,14 @@ bool PrepareRequest(LineContext& context, Request& request) {
   }
   request.locator = common::UpCaseStr(q.locator.empty() ? context.extensions.locator : q.locator);
   if (request.locator.empty()) {
-    WriteLines(context, {"No locator: put yours after the name, for example !ISS (ZARYA) JO62QM."});
+    bbs::Answer(context.reply,
+                "No locator: put yours after the name, for example !ISS (ZARYA) JO62QM.");
     return false;
   }
   double latitude = 0, longitude = 0;
   if (!orbit::ParseLocator(request.locator, latitude, longitude)) {
-    WriteLines(context,
-               {"Bad locator " + q.locator + ": give 4, 6 or 8 characters, for example JO62QM."});
+    bbs::Answer(context.reply,
+                "Bad locator " + q.locator + ": give 4, 6 or 8 characters, for example JO62QM.");
     return false;
   }
   request.observer = orbit::MakeObserver(latitude, longitude);
@@ -173,8 +148,7 @@ bool StartOfRequest(const std::string& date, const std::string& time, double& ju
       satdb::DayNumber(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
                        static_cast<std::uint16_t>(year));
   // A day beyond the month's end runs into the next month: such a date is refused.
-  const auto packed = static_cast<std::uint32_t>(satdb::DateOfDayNumber(dayNumber));
-  if ((packed & 0xFF) != static_cast<std::uint32_t>(day)) return false;
+  if (satdb::DateOfDayNumber(dayNumber).day != day) return false;
   julian = static_cast<double>(dayNumber) - 0.5 + (hour * 60 + minute) / 1440.0;
   return true;
 }
@@ -186,26 +160,12 @@ void AnswerPassRequest(LineContext& context) {
   request.query = SplitPassRequest(argument);
   if (!PrepareRequest(context, request)) return;
   const bool byNumber = !request.query.name.empty() && request.query.name[0] == '#';
+  const SearchKey key = byNumber ? SearchKey::catalog : SearchKey::name;
   const std::string target = byNumber ? request.query.name.substr(1) : request.query.name;
-  satdb::RewindDatabase(context.database);
-  for (;;) {
-    if (byNumber) {
-      satdb::FindByCatalog(context.database, target, context.record);
-    } else {
-      satdb::FindByName(context.database, target, context.record);
-    }
-    if (context.record.name.empty()) break;
-    ++context.state.foundCount;
-    WriteLines(context, AnswerRecord(request, context.record, context.extensions));
-    if (OverBudget(context.state)) return;
-  }
-  if (context.state.foundCount > 0) return;
-  if (byNumber) {
-    WriteLines(context, {target + " NASA catalog number not found."});
-    return;
-  }
-  WriteLines(context, {target + " Satellite not found."});
-  WriteNameHints(context, target);
+  auto answer = [&](const satdb::SatRecord& record) {
+    bbs::Answer(context.reply, AnswerRecord(request, record, context.extensions));
+  };
+  if (!AnswerMatches(context, key, target, answer)) AnswerNotFound(context, key, target, 0);
 }
 
 }  // namespace server

@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include "server/interpreter.h"
+#include "server/line_context.h"
 
 namespace server {
 
@@ -31,9 +31,9 @@ PassQuery SplitPassRequest(std::string_view argument);
 // date; false when they name no such moment.
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
-// Answers the current line, whose first character is "!". The answer is written whole and
-// adds the bytes it writes, CR LF included, to replySize; a satellite found several times is
-// answered for each record in database order until the reply is over its limit.
+// Answers the current line, whose first character is "!". The answer is written whole, each
+// line counted as its text and CR LF; a satellite found several times is answered for each
+// record in database order until the reply is over its limit.
 void AnswerPassRequest(LineContext& context);
 
 }  // namespace server

@@ -70,9 +70,13 @@ bool SendAnswers(const bbs::ServerConfig& config, RunFiles& files) {
   RunState state;
   state.maxReplySize = config.maxReplySize;
   std::string line;
-  satdb::SatRecord record;
-  LineContext context{line,      state,  files.database,    files.reply,
-                      files.log, record, config.extensions, platform::JulianNow()};
+  LineContext context{line,
+                      state,
+                      files.database,
+                      {files.reply, state.replySize},
+                      files.log,
+                      config.extensions,
+                      platform::JulianNow()};
   CloseReply(AnswerBody(files.message, std::move(body), context), state, files.reply, files.log);
   Addressing to{replyHeader, callsign, config.importPath};
   WriteTrailer(files.reply, callsign);

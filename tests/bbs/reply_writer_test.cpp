@@ -76,9 +76,11 @@ TEST(ReplyWriter, OnlyTheEndLineIsWrittenAsItStands) {
 TEST(ReplyWriter, CountsTheLinesAsGivenNotAsGuarded) {
   bbs::ReplyWriter writer;
   bbs::ReplySize replySize{10};
-  bbs::WriteCountedLines(writer, {"/EX", "a\0b"s}, replySize);
-  EXPECT_EQ(writer.message, " /EX\r\na b\r\n");
-  EXPECT_EQ(replySize.value, 10 + 5 + 5);
+  bbs::CountedReply reply{writer, replySize};
+  bbs::Answer(reply, {"/EX", "a\0b"s});
+  bbs::Answer(reply, "/AB", bbs::FixedCount{7});
+  EXPECT_EQ(writer.message, " /EX\r\na b\r\n /AB\r\n");
+  EXPECT_EQ(replySize.value, 10 + 5 + 5 + 7);
 }
 
 // The element lines of SAT-7 count as the budget has always counted them.
@@ -99,7 +101,8 @@ TEST(ReplyWriter, CountsEachLineAndItsLineEnd) {
   for (const auto& c : cases) {
     bbs::ReplyWriter writer;
     bbs::ReplySize size{c.start};
-    bbs::WriteCountedLines(writer, c.lines, size);
+    bbs::CountedReply reply{writer, size};
+    bbs::Answer(reply, c.lines);
     EXPECT_EQ(size.value, c.counted) << c.start;
     std::string expected;
     for (std::string line : c.lines) expected += line + "\r\n";

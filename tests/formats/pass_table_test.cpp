@@ -12,12 +12,12 @@ constexpr double kSecond = 1.0 / 86400.0;
 
 const PassCaption kCaption = {"ISS (ZARYA)", "JO62QM", kStart, 2, 0};
 
-PassMoment At(double seconds, double azimuth, double elevation) {
+orbit::PassPoint At(double seconds, double azimuth, double elevation) {
   return {kStart + seconds * kSecond, azimuth, elevation};
 }
 
 TEST(PassTableLines, OneRowPerPass) {
-  PassPrediction report;
+  orbit::PassReport report;
   report.passes.push_back(
       {At(2598.4, 277.4, 0), At(2856.5, 198.85, 48.75), At(3101.0, 120.5, 0), true});
   // Rounded to the second, the AOS carries into the next day; 359.6 degrees is 0.
@@ -34,12 +34,12 @@ TEST(PassTableLines, OneRowPerPass) {
 }
 
 TEST(PassTableLines, NoPassesOrAlwaysInView) {
-  PassPrediction none;
+  orbit::PassReport none;
   PassCaption caption = {"AO-7", "FN31", kStart + 59.6 * kSecond, 7, 10};
   EXPECT_EQ(PassTableLines(caption, none),
             (std::vector<std::string>{"Passes of AO-7 over FN31 from 2018-01-21 00:01 UTC:",
                                       "No passes above 10 degrees in the next 7 days."}));
-  PassPrediction always;
+  orbit::PassReport always;
   always.alwaysAbove = true;
   always.atStart = At(0, 195.92, 29.76);
   EXPECT_EQ(

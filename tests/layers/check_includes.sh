@@ -4,9 +4,9 @@
 #
 #   tests/layers/check_includes.sh [ROOT]     (default: this checkout)
 #
-# The layers, bottom to top: platform/ common/ satdb/ formats/ and orbit/ (side by side)
-# bbs/ server/. A file includes its own folder and the layers below it only; formats/ and
-# orbit/ include no platform/ either. tools/ includes any layer but server/. Only platform/
+# The layers, bottom to top: platform/ common/ satdb/ orbit/ formats/ bbs/ server/. A file
+# includes its own folder and the layers below it only; orbit/ and formats/ include no
+# platform/ either. tools/ includes any layer but server/. Only platform/
 # includes the system's own interfaces (<unistd.h>, <sys/...>, errno, signals, terminals).
 # tests/, bench/ and fuzz/ may include anything and are not read. Each breach is printed as
 # FILE:LINE: what; the exit code is 1 when there is one, else 0.
@@ -16,8 +16,8 @@ cd "$ROOT" || exit 2
 
 rank() {
   case $1 in
-    platform) echo 0 ;; common) echo 1 ;; satdb) echo 2 ;; formats | orbit) echo 3 ;;
-    bbs) echo 4 ;; server) echo 5 ;; *) echo -1 ;;
+    platform) echo 0 ;; common) echo 1 ;; satdb) echo 2 ;; orbit) echo 3 ;; formats) echo 4 ;;
+    bbs) echo 5 ;; server) echo 6 ;; *) echo -1 ;;
   esac
 }
 
@@ -34,7 +34,8 @@ breach() {
   local r=$(rank "$from") s=$(rank "$to")
   if [ "$s" -lt 0 ]; then echo "$from/ includes no $to/"
   elif [ "$s" -ge "$r" ]; then echo "$from/ includes only layers below it, not $to/"
-  elif [ "$s" -eq 0 ] && [ "$r" -eq 3 ]; then echo "$from/ builds text and includes no platform/"
+  elif [ "$s" -eq 0 ] && [ "$r" -eq 3 ]; then echo "$from/ computes and includes no platform/"
+  elif [ "$s" -eq 0 ] && [ "$r" -eq 4 ]; then echo "$from/ builds text and includes no platform/"
   fi
 }
 

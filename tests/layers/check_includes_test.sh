@@ -6,6 +6,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 expected='bbs/v.cpp:2: bbs/ includes only layers below it, not server/
 formats/report.h:4: formats/ includes only layers below it, not bbs/
 formats/report.h:5: formats/ builds text and includes no platform/
+orbit/track.h:4: orbit/ includes only layers below it, not formats/
+orbit/track.h:5: orbit/ computes and includes no platform/
 satdb/y.cpp:3: only platform/ includes <unistd.h>
 satdb/y.cpp:4: only platform/ includes <sys/stat.h>
 server/w.cpp:2: server/ includes no bench/

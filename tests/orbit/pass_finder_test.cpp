@@ -61,7 +61,7 @@ TEST(FindPasses, ListsWholePassesWhoseAosLiesInTheWindow) {
   PassReport shortWindow = Passes("ISS (ZARYA)", kStart, first.aos.julian - kStart + kMinute);
   ASSERT_EQ(shortWindow.passes.size(), 1u);
   EXPECT_NEAR(shortWindow.passes[0].los.julian, first.los.julian, 1e-6);
-  EXPECT_TRUE(shortWindow.passes[0].sets);
+  EXPECT_TRUE(shortWindow.passes[0].losFound);
 }
 
 TEST(FindPasses, LeastElevationDropsLowPasses) {

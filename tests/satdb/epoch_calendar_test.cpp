@@ -13,21 +13,11 @@
 namespace satdb {
 namespace {
 
-struct Date {
-  std::uint16_t year;
-  std::uint8_t month;
-  std::uint8_t day;
-};
+using Date = CalendarDate;
 
 std::int32_t Pack(Date date) {
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(date.year) << 16 |
                                    static_cast<std::uint32_t>(date.month) << 8 | date.day);
-}
-
-Date Unpack(std::int32_t packed) {
-  auto bits = static_cast<std::uint32_t>(packed);
-  return {static_cast<std::uint16_t>(bits >> 16), static_cast<std::uint8_t>(bits >> 8),
-          static_cast<std::uint8_t>(bits)};
 }
 
 TEST(DayNumber, FollowsTheBritishCalendar) {
@@ -71,7 +61,7 @@ TEST(DateOfDayNumber, NamesTheDatesAroundTheChangeover) {
       {2342349, {1700, 1, 1}},
   };
   for (const Case& c : cases) {
-    Date got = Unpack(DateOfDayNumber(c.number));
+    Date got = DateOfDayNumber(c.number);
     EXPECT_EQ(Pack(got), Pack(c.date))
         << c.number << " gave " << got.year << "-" << int{got.month} << "-" << int{got.day};
   }
@@ -120,9 +110,8 @@ TEST(DateOfDayNumber, MatchesTheWalkFromNDiv365AndRoundTripsFrom1600To2100) {
   const std::int32_t first = DayNumber(1, 1, 1600);
   const std::int32_t last = DayNumber(31, 12, 2100);
   for (std::int32_t n = first; n <= last; ++n) {
-    std::int32_t packed = DateOfDayNumber(n);
-    ASSERT_EQ(packed, LiteralDateOf(marchEnds, n)) << n;
-    Date date = Unpack(packed);
+    Date date = DateOfDayNumber(n);
+    ASSERT_EQ(Pack(date), LiteralDateOf(marchEnds, n)) << n;
     ASSERT_EQ(DayNumber(date.day, date.month, date.year), n) << n;
   }
 }
@@ -131,7 +120,7 @@ TEST(DateOfDayNumber, RoundTripsAcrossTheWholeRangeOfYears) {
   const std::int32_t first = DayNumber(0, 4, 1);
   const std::int32_t last = DayNumber(0, 12, 65535);
   for (std::int64_t n = first; n <= last; n += 997) {
-    Date date = Unpack(DateOfDayNumber(static_cast<std::int32_t>(n)));
+    Date date = DateOfDayNumber(static_cast<std::int32_t>(n));
     ASSERT_EQ(DayNumber(date.day, date.month, date.year), n) << n;
   }
 }
@@ -139,13 +128,13 @@ TEST(DateOfDayNumber, RoundTripsAcrossTheWholeRangeOfYears) {
 TEST(DateOfDayNumber, EndsForEveryDayNumberWithTheFirstOrLastDay) {
   const std::int32_t firstDay = Pack({1, 3, 31});
   const std::int32_t lastDay = Pack({65535, 11, 30});
-  EXPECT_EQ(DateOfDayNumber(DayNumber(0, 4, 1)), firstDay);
-  EXPECT_EQ(DateOfDayNumber(DayNumber(0, 12, 65535)), lastDay);
+  EXPECT_EQ(Pack(DateOfDayNumber(DayNumber(0, 4, 1))), firstDay);
+  EXPECT_EQ(Pack(DateOfDayNumber(DayNumber(0, 12, 65535))), lastDay);
   for (std::int32_t n : {INT32_MIN, -1, 0, 1721147, DayNumber(0, 4, 1) - 1}) {
-    EXPECT_EQ(DateOfDayNumber(n), firstDay) << n;
+    EXPECT_EQ(Pack(DateOfDayNumber(n)), firstDay) << n;
   }
   for (std::int32_t n : {INT32_MAX, 30000000, DayNumber(0, 12, 65535) + 1}) {
-    EXPECT_EQ(DateOfDayNumber(n), lastDay) << n;
+    EXPECT_EQ(Pack(DateOfDayNumber(n)), lastDay) << n;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/interpreter.h"
 #include "support/logged_test.h"
 
 namespace server {
@@ -60,7 +61,7 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
 }
 
 // A request without a time starts at the run's time, to the minute; the answer is counted
-// in replySize byte for byte as written.
+// in replySize as its lines' texts and line ends (a blank put before a "/" is not counted).
 class PassAnswerTest : public testing_support::LoggedTest {
  protected:
   std::string Answer(const std::string& text, double runJulian, std::int32_t& replySize) {
@@ -74,9 +75,8 @@ class PassAnswerTest : public testing_support::LoggedTest {
     state.maxReplySize = 4567;
     bbs::ReplyWriter reply;
     common::RunLog log = OpenLog();
-    satdb::SatRecord record;
     std::string line = text;
-    LineContext context{line, state, database, reply, log, record, settings, runJulian};
+    LineContext context{line, state, database, {reply, state.replySize}, log, settings, runJulian};
     EXPECT_FALSE(InterpretLine(context));
     TakeLog(log);
     replySize = state.replySize.value;
@@ -93,7 +93,7 @@ TEST_F(PassAnswerTest, StartsAtTheRunsTimeAndCountsWhatItWrites) {
   EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()));
   written = Answer("!/EX 2018-01-21 00:00", 2458139.5, replySize);
   EXPECT_EQ(written, " /EX Satellite not found.\r\n");
-  EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()));
+  EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()) - 1);
 }
 
 }  // namespace

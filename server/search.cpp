@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The searches of the body lines: every matching record answered within the reply budget.
+#include "server/search.h"
+
+#include <vector>
+
+#include "bbs/reply_size.h"
+#include "satdb/name_hints.h"
+
+namespace server {
+namespace {
+
+void AnswerNameHints(LineContext& context, const std::string& text) {
+  if (!context.extensions.hints) return;
+  std::vector<std::string> names = satdb::CloseNames(context.database, text);
+  if (names.empty()) return;
+  std::string line = "Did you mean: ";
+  for (std::size_t k = 0; k < names.size(); ++k) line += (k > 0 ? ", " : "") + names[k];
+  bbs::Answer(context.reply, line);
+}
+
+}  // namespace
+
+bool AnswerMatches(LineContext& context, SearchKey key, const std::string& target,
+                   const std::function<void(const satdb::SatRecord&)>& answer) {
+  satdb::RewindDatabase(context.database);
+  satdb::SatRecord record;
+  bool matched = false;
+  for (;;) {
+    if (key == SearchKey::catalog) {
+      satdb::FindByCatalog(context.database, target, record);
+    } else {
+      satdb::FindByName(context.database, target, record);
+    }
+    if (record.name.empty()) return matched;
+    matched = true;
+    answer(record);
+    ++context.state.foundCount;
+    if (bbs::Exceeds(context.state.replySize, context.state.maxReplySize)) return true;
+  }
+}
+
+void AnswerNotFound(LineContext& context, SearchKey key, const std::string& target,
+                    std::int32_t extra) {
+  const std::string text = target + (key == SearchKey::catalog ? " NASA catalog number not found."
+                                                               : " Satellite not found.");
+  bbs::Answer(context.reply, text, bbs::FixedCount{static_cast<std::int32_t>(text.size()) + 2 + extra});
+  if (key == SearchKey::name) AnswerNameHints(context, target);
+}
+
+}  // namespace server
