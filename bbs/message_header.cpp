@@ -13,6 +13,13 @@ constexpr char kDefaultCallsign[] = "KEPSRV";
 constexpr std::size_t kAddressMax = 40;  // the BBS's longest route
 constexpr std::size_t kBbsCallMax = 6;   // the longest callsign of a BBS
 
+// The longest run of letters and digits at the start of text.
+std::string LeadingCallsign(const std::string& text) {
+  std::size_t length = 0;
+  while (length < text.size() && common::IsLetterOrDigit(text[length])) ++length;
+  return text.substr(0, length);
+}
+
 std::string DropLeadingBlanks(const std::string& text) {
   return std::string(common::TrimLeft(text));
 }
@@ -94,12 +101,6 @@ void WriteReplyHead(ReplyWriter& reply, const std::string& replyHeader,
 bool CallsignSignsOnFbb(const std::string& callsign) {
   constexpr std::size_t kFbbCallsignMax = 6;
   return callsign.size() <= kFbbCallsignMax && LeadingCallsign(callsign).size() == callsign.size();
-}
-
-std::string LeadingCallsign(const std::string& text) {
-  std::size_t length = 0;
-  while (length < text.size() && common::IsLetterOrDigit(text[length])) ++length;
-  return text.substr(0, length);
 }
 
 FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply, std::string& callsign,

@@ -34,7 +34,4 @@ FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply, std:
 // digit. FBB drops every message from any other sender silently ('N0ABC-5' included).
 bool CallsignSignsOnFbb(const std::string& callsign);
 
-// The longest run of letters and digits at the start of text.
-std::string LeadingCallsign(const std::string& text);
-
 }  // namespace bbs

@@ -89,9 +89,9 @@ namespace {
 // A run that appended since this run's last message changed the file's size, and one that
 // appended nothing left nothing to cut: the records need to be looked at only when the file
 // is not as this run left it.
-bool AsLeft(const ReplyWriter& writer, const platform::FileIdentity& now) {
-  return writer.leftKnown && now.device == writer.left.device && now.inode == writer.left.inode &&
-         now.size == writer.left.size;
+bool AsLastWriteLeftIt(const ReplyWriter& writer, const platform::FileIdentity& now) {
+  return writer.lastWriteKnown && now.device == writer.lastWrite.device &&
+         now.inode == writer.lastWrite.inode && now.size == writer.lastWrite.size;
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ Sent SendMessage(ReplyWriter& writer) {
   platform::LockAppender(writer.file);
   platform::FileIdentity identity;
   bool identified = platform::IdentifyAppender(writer.file, identity);
-  if (identified && !AsLeft(writer, identity)) {
+  if (identified && !AsLastWriteLeftIt(writer, identity)) {
     sent.unfinishedCut = CutUnfinishedMessages(writer.file, identity);
   }
   bool recorded = identified && WriteOwnRecord(identity, writer.message.size());
@@ -109,9 +109,9 @@ Sent SendMessage(ReplyWriter& writer) {
   sent.written = result == platform::AppendResult::written;
   sent.cutBack = result != platform::AppendResult::notCutBack;
   if (recorded) RemoveOwnRecord();
-  writer.leftKnown = identified && sent.written;
-  writer.left = identity;
-  writer.left.size += writer.message.size();
+  writer.lastWriteKnown = identified && sent.written;
+  writer.lastWrite = identity;
+  writer.lastWrite.size += writer.message.size();
   platform::UnlockAppender(writer.file);
   writer.message.clear();
   return sent;

@@ -17,9 +17,9 @@ namespace bbs {
 // file whole, in one append, or not at all.
 struct ReplyWriter {
   platform::TextAppender file;
-  std::string message;          // the lines of the message being built, each ending in CR LF
-  bool leftKnown = false;       // this run's last message was written whole, and
-  platform::FileIdentity left;  // left the file as this describes
+  std::string message;               // the lines of the message being built, each ending in CR LF
+  bool lastWriteKnown = false;       // this run's last message was written whole, and
+  platform::FileIdentity lastWrite;  // left the file as this describes
 };
 
 // What a line is to the BBS that imports it.

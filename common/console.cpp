@@ -23,10 +23,8 @@ void ClearIfConsole() {
 void MorePrompt() {
   if (!platform::StdoutIsTerminal()) return;
   platform::WriteStdout(kPagePrompt);
-  (void)ReadKeyRaw();
+  (void)platform::ReadTerminalKey();
   for (std::size_t i = 0; i < kPagePrompt.size(); ++i) platform::WriteStdout(kEraseUnit);
 }
-
-unsigned char ReadKeyRaw() { return platform::ReadTerminalKey(); }
 
 }  // namespace common

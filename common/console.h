@@ -11,7 +11,4 @@ void ClearIfConsole();
 // Returns at once, writing nothing, when standard output is not a terminal.
 void MorePrompt();
 
-// One key, unechoed; an extended key is consumed whole and gives 0.
-unsigned char ReadKeyRaw();
-
 }  // namespace common

@@ -13,9 +13,6 @@ constexpr std::array<const char*, 12> kMonthNames = {
     "January", "February", "March",     "April",   "May",      "June",
     "July",    "August",   "September", "October", "November", "December"};
 
-const platform::LocalDate* fixedDate = nullptr;
-const platform::LocalTime* fixedTime = nullptr;
-
 // The last stamp made, and the date and time it shows.
 std::string lastStamp;
 platform::LocalDate lastDate;
@@ -68,26 +65,21 @@ bool SameMinute(const platform::LocalDate& date, const platform::LocalTime& time
 
 std::string StampNow(bool withTime) {
   if (withTime) return CurrentStamp();
-  return DateText(fixedDate ? *fixedDate : platform::TodayLocal());
+  return DateText(platform::TodayLocal());
 }
 
 // A stamp reads the same for a whole minute: it is built anew only when the date or the time
 // read differs from the last one's. The date and the time are read at one moment, so a line
 // logged across midnight never pairs the old date with the new time.
 const std::string& CurrentStamp() {
-  const platform::LocalDate& date = fixedDate ? *fixedDate : platform::NowLocal().date;
-  const platform::LocalTime& time = fixedTime ? *fixedTime : platform::NowLocal().time;
+  const platform::LocalDate& date = platform::NowLocal().date;
+  const platform::LocalTime& time = platform::NowLocal().time;
   if (lastStamp.empty() || !SameMinute(date, time, lastDate, lastTime)) {
     lastStamp = DateText(date) + TimeText(time);
     lastDate = date;
     lastTime = time;
   }
   return lastStamp;
-}
-
-void UseFixedClockForTests(const platform::LocalDate* date, const platform::LocalTime* time) {
-  fixedDate = date;
-  fixedTime = time;
 }
 
 }  // namespace common

@@ -23,7 +23,4 @@ std::string StampNow(bool withTime);
 // StampNow(true), held until the next call: the run log's stamp without a new text per line.
 const std::string& CurrentStamp();
 
-// Unit tests only: stamps use this date and time instead of the clock; nullptr restores it.
-void UseFixedClockForTests(const platform::LocalDate* date, const platform::LocalTime* time);
-
 }  // namespace common

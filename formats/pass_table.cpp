@@ -70,10 +70,15 @@ std::string Row(const orbit::Pass& pass) {
 
 std::string DateOfJulian(double julian) { return DateText(MomentOf(julian, 1).dayNumber); }
 
+namespace {
+
+// "YYYY-MM-DD HH:MM" of a Julian date, rounded to the minute.
 std::string DateAndMinute(double julian) {
   const Moment m = MomentOf(julian, 60);
   return DateText(m.dayNumber) + " " + TimeText(m.second, false);
 }
+
+}  // namespace
 
 std::vector<std::string> PassTableLines(const PassCaption& caption,
                                         const orbit::PassReport& report) {

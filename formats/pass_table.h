@@ -33,10 +33,6 @@ struct PassCaption {
 std::vector<std::string> PassTableLines(const PassCaption& caption,
                                         const orbit::PassReport& report);
 
-// "YYYY-MM-DD HH:MM" of a Julian date, rounded to the minute (for the caption and the
-// request's start).
-std::string DateAndMinute(double julian);
-
 // "YYYY-MM-DD" of a Julian date's day (UTC).
 std::string DateOfJulian(double julian);
 

@@ -6,10 +6,15 @@
 
 namespace orbit {
 
+namespace {
+
+// Julian date of a day of the year with its fraction (1.0 is 1 January 00:00 UTC). A day
+// number names the day at noon; the day begins half a day earlier.
 double JulianOfYearDay(std::uint16_t year, double day) {
-  // A day number names the day at noon; the day begins half a day earlier.
   return static_cast<double>(satdb::DayNumber(1, 1, year)) - 0.5 + (day - 1.0);
 }
+
+}  // namespace
 
 MeanElements ElementsOfRecord(const satdb::SatRecord& record) {
   MeanElements elements;

@@ -2,8 +2,6 @@
 // The mean elements of a satellite database record, as the orbit model takes them.
 #pragma once
 
-#include <cstdint>
-
 #include "orbit/sgp4.h"
 #include "satdb/sat_record.h"
 
@@ -12,8 +10,5 @@ namespace orbit {
 // The record's elements with B* = 0, since the database holds no drag term; the epoch lies in
 // the real year of the record's epoch year (satdb::RealEpochYear: stored 18 is 2018).
 MeanElements ElementsOfRecord(const satdb::SatRecord& record);
-
-// Julian date of a day of the year with its fraction (1.0 is 1 January 00:00 UTC).
-double JulianOfYearDay(std::uint16_t year, double day);
 
 }  // namespace orbit

@@ -4,6 +4,8 @@
 
 #include <ctime>
 
+#include "platform/test_seam.h"
+
 namespace platform {
 namespace {
 
@@ -16,8 +18,10 @@ struct LocalMinute {
 };
 
 LocalMinute current;
+LocalMoment fixed;
 
 const LocalMoment& LocalNow() {
+  if (FixedLocalMoment(fixed)) return fixed;
   std::time_t now = std::time(nullptr);
   if (!current.known || now < current.start || now - current.start >= 60) {
     std::tm local{};
@@ -33,8 +37,6 @@ const LocalMoment& LocalNow() {
 }  // namespace
 
 LocalDate TodayLocal() { return LocalNow().date; }
-
-LocalTime TimeOfDayLocal() { return LocalNow().time; }
 
 const LocalMoment& NowLocal() { return LocalNow(); }
 

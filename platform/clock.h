@@ -21,7 +21,6 @@ struct LocalMoment {
 };
 
 LocalDate TodayLocal();
-LocalTime TimeOfDayLocal();
 
 // The date and the time of day read at one moment, so that they never straddle midnight;
 // held until the next call.

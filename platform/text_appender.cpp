@@ -9,10 +9,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <utility>
 
 #include "platform/descriptor_io.h"
 #include "platform/dos_path.h"
-#include "platform/fault_injection.h"
+#include "platform/test_seam.h"
 
 namespace platform {
 namespace {
@@ -137,6 +138,18 @@ bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {
 bool CutAppender(TextAppender& file, unsigned long long size) {
   return file.fd >= 0 && ::ftruncate(file.fd, static_cast<off_t>(size)) == 0;
 }
+
+TextAppender::TextAppender(TextAppender&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
+  if (this != &other) {
+    CloseAppender(*this);
+    fd = std::exchange(other.fd, -1);
+  }
+  return *this;
+}
+
+TextAppender::~TextAppender() { CloseAppender(*this); }
 
 void CloseAppender(TextAppender& file) {
   if (file.fd >= 0) ::close(file.fd);

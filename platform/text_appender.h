@@ -7,7 +7,14 @@
 
 namespace platform {
 
+// Owns its descriptor: it is closed by CloseAppender or, at the latest, when the appender
+// goes out of scope, once either way.
 struct TextAppender {
+  TextAppender() = default;
+  TextAppender(TextAppender&& other) noexcept;
+  TextAppender& operator=(TextAppender&& other) noexcept;
+  ~TextAppender();
+
   int fd = -1;
 };
 

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
+#include <utility>
 
 #include "platform/dos_path.h"
 
@@ -96,6 +98,23 @@ bool TextEnded(TextReader& file) {
   }
   return Peek(file) < 0;
 }
+
+TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); }
+
+TextReader& TextReader::operator=(TextReader&& other) noexcept {
+  if (this == &other) return *this;
+  CloseTextReader(*this);
+  std::memcpy(buffer, other.buffer, sizeof buffer);
+  fd = std::exchange(other.fd, -1);
+  start = other.start;
+  end = other.end;
+  textEnded = other.textEnded;
+  pendingLf = other.pendingLf;
+  error = other.error;
+  return *this;
+}
+
+TextReader::~TextReader() { CloseTextReader(*this); }
 
 void CloseTextReader(TextReader& file) {
   if (file.fd >= 0) ::close(file.fd);

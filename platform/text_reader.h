@@ -11,7 +11,14 @@
 
 namespace platform {
 
+// Owns its descriptor: it is closed by CloseTextReader or, at the latest, when the reader
+// goes out of scope, once either way.
 struct TextReader {
+  TextReader() = default;
+  TextReader(TextReader&& other) noexcept;
+  TextReader& operator=(TextReader&& other) noexcept;
+  ~TextReader();
+
   int fd = -1;
   char buffer[8192];
   std::size_t start = 0;   // next unread byte in buffer

@@ -140,9 +140,13 @@ constinit const RecordLayout kDosLayout =
 constinit const RecordLayout kLinux64Layout =
     MakeLayout("150-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 16, 2, 8, 8, 4, 4});
 
+namespace {
+
 const FieldSpec& FieldOf(const RecordLayout& layout, Field field) {
   return layout.fields[static_cast<std::size_t>(field)];
 }
+
+}  // namespace
 
 bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRecord& record) {
   bool fits = true;

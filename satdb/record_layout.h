@@ -85,8 +85,6 @@ struct RecordLayout {
 extern const RecordLayout kDosLayout;      // 138 bytes: the DOS BBS, satdat, KEPSRV's own
 extern const RecordLayout kLinux64Layout;  // 150 bytes: the updater built for 64-bit Linux
 
-const FieldSpec& FieldOf(const RecordLayout& layout, Field field);
-
 // Decodes one stored record of the layout as the server reads it (the name trimmed and
 // upper-cased, a year below 1900 counted from 1900). False when an integer does not fit the
 // record's 32 bits; the record is filled all the same.

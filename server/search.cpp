@@ -44,7 +44,8 @@ void AnswerNotFound(LineContext& context, SearchKey key, const std::string& targ
                     std::int32_t extra) {
   const std::string text = target + (key == SearchKey::catalog ? " NASA catalog number not found."
                                                                : " Satellite not found.");
-  bbs::Answer(context.reply, text, bbs::FixedCount{static_cast<std::int32_t>(text.size()) + 2 + extra});
+  bbs::Answer(context.reply, text,
+              bbs::FixedCount{static_cast<std::int32_t>(text.size()) + 2 + extra});
   if (key == SearchKey::name) AnswerNameHints(context, target);
 }
 

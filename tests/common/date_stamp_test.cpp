@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/test_switches.h"
+
 namespace {
 
 TEST(DateStamp, MonthNames) {
@@ -39,12 +41,12 @@ TEST(DateStamp, StampNow) {
       {{2026, 12, 22}, {9, 5}, "22 Dec 2026 @  9:05"},
   };
   for (const StampCase& c : cases) {
-    common::UseFixedClockForTests(&c.date, &c.time);
+    testing_support::UseFixedClock(&c.date, &c.time);
     EXPECT_EQ(common::StampNow(true), c.stamp);
   }
-  common::UseFixedClockForTests(&cases[0].date, &cases[0].time);
+  testing_support::UseFixedClock(&cases[0].date, &cases[0].time);
   EXPECT_EQ(common::StampNow(false), " 1 Jan 1996");
-  common::UseFixedClockForTests(nullptr, nullptr);
+  testing_support::UseFixedClock(nullptr, nullptr);
   EXPECT_EQ(common::StampNow(true).size(), 19u);
 }
 

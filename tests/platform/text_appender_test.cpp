@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "platform/fault_injection.h"
 #include "support/scratch_dir.h"
+#include "support/test_switches.h"
 
 namespace {
 
@@ -16,8 +16,8 @@ using testing_support::WriteFile;
 class TextAppenderTest : public testing_support::ScratchTest {
  protected:
   void TearDown() override {
-    platform::FailWriteAfter(-1);
-    platform::FailCutBack(false);
+    testing_support::FailWriteAfter(-1);
+    testing_support::FailCutBack(false);
     ScratchTest::TearDown();
   }
 
@@ -59,10 +59,10 @@ TEST_F(TextAppenderTest, AFailedWriteIsCutBackToTheSizeBefore) {
   WriteFile("file", "kept\r\n");
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
-  platform::FailWriteAfter(1);
+  testing_support::FailWriteAfter(1);
   EXPECT_EQ(platform::AppendWhole(file, "first\r\n"), platform::AppendResult::written);
   EXPECT_EQ(platform::AppendWhole(file, "second message\r\n"), platform::AppendResult::cutBack);
-  platform::FailWriteAfter(-1);
+  testing_support::FailWriteAfter(-1);
   EXPECT_EQ(platform::AppendWhole(file, "third\r\n"), platform::AppendResult::written);
   platform::CloseAppender(file);
   EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\nthird\r\n");
@@ -72,10 +72,10 @@ TEST_F(TextAppenderTest, AFailedCutBackIsReported) {
   WriteFile("file", "kept\r\n");
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
-  platform::FailWriteAfter(0);
-  platform::FailCutBack(true);
+  testing_support::FailWriteAfter(0);
+  testing_support::FailCutBack(true);
   EXPECT_EQ(platform::AppendWhole(file, "message\r\n"), platform::AppendResult::notCutBack);
-  platform::FailCutBack(false);
+  testing_support::FailCutBack(false);
   platform::CloseAppender(file);
   EXPECT_EQ(ReadFile("file"), "kept\r\nmess");  // the half written before the failure
 }

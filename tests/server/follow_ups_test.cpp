@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "platform/fault_injection.h"
 #include "support/logged_test.h"
+#include "support/test_switches.h"
 
 namespace {
 
@@ -40,8 +40,8 @@ TEST(ListRow, DatesTheStoredTwoDigitYearInItsCentury) {
 class FollowUpsTest : public testing_support::LoggedTest {
  protected:
   void TearDown() override {
-    platform::FailWriteAfter(-1);
-    platform::FailCutBack(false);
+    testing_support::FailWriteAfter(-1);
+    testing_support::FailCutBack(false);
     LoggedTest::TearDown();
   }
 
@@ -84,7 +84,7 @@ TEST_F(FollowUpsTest, TheListIsLoggedAsSentOnlyOnceItsLastPartIsWritten) {
                               "3 satellites in 3 parts required.\r\n");
 
   log = OpenLog();
-  platform::FailWriteAfter(1);  // the second part fails: the list ends there
+  testing_support::FailWriteAfter(1);  // the second part fails: the list ends there
   EXPECT_FALSE(server::SendSatelliteList(db, reply, to, state, log));
   EXPECT_EQ(TakeLog(log), std::string(kStamp) + "ERROR: Can't write to target file MAIL.IN\r\n");
   platform::CloseAppender(reply.file);
@@ -99,8 +99,8 @@ TEST_F(FollowUpsTest, AFailedCutBackIsLoggedAfterTheFailedWrite) {
   for (bool cutBackFails : {false, true}) {
     platform::TextReader help;
     ASSERT_TRUE(platform::OpenTextReader(help, "HELP"));
-    platform::FailWriteAfter(0);
-    platform::FailCutBack(cutBackFails);
+    testing_support::FailWriteAfter(0);
+    testing_support::FailCutBack(cutBackFails);
     EXPECT_FALSE(server::SendHelp(help, reply, to, log));
     platform::CloseTextReader(help);
     // the held error line is written first, so the failure meets MAIL.IN

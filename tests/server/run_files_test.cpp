@@ -18,13 +18,14 @@ class RunFilesTest : public testing_support::LoggedTest {
  protected:
   // Reads the configuration and opens the answer's files; returns what was logged.
   std::string RunReadConfig(bbs::ServerConfig& config, bool& ok) {
-    server::RunFiles files;
-    files.log = OpenLog();
-    server::LoadConfig(files.log, config);
-    ok = server::OpenAnswerFiles(config, files);
-    common::RunLog log = files.log;
-    files.log = {};
-    server::CloseRunFiles(files);
+    common::RunLog log;
+    {
+      server::RunFiles files;
+      files.log = OpenLog();
+      server::LoadConfig(files.log, config);
+      ok = server::OpenAnswerFiles(config, files);
+      log = std::move(files.log);
+    }  // every other file is closed here
     return TakeLog(log);
   }
 };

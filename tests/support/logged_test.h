@@ -11,6 +11,7 @@
 #include "common/date_stamp.h"
 #include "common/run_log.h"
 #include "support/scratch_dir.h"
+#include "support/test_switches.h"
 
 namespace testing_support {
 
@@ -18,10 +19,10 @@ class LoggedTest : public ScratchTest {
  protected:
   void SetUp() override {
     ScratchTest::SetUp();
-    common::UseFixedClockForTests(&date, &time);
+    testing_support::UseFixedClock(&date, &time);
   }
   void TearDown() override {
-    common::UseFixedClockForTests(nullptr, nullptr);
+    testing_support::UseFixedClock(nullptr, nullptr);
     ScratchTest::TearDown();
   }
 
