@@ -6,6 +6,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "orbit/sun.h"
+
 namespace orbit {
 namespace {
 
@@ -18,6 +20,11 @@ constexpr double kLosSearchDays = 30.0;
 constexpr int kMaxRefinements = 60;
 // A little less than the safe step is taken: the relative speed changes within a step.
 constexpr double kStepShare = 0.9;
+constexpr double kTwilight = -6.0;               // degrees: the Sun at least this low is dark
+constexpr double kVisibilityStep = 20.0 / 60.0;  // minutes
+// The Sun's elevation changes by at most the Earth's turn, 0.25 degree a minute, and a little
+// more for its own motion along the ecliptic.
+constexpr double kSunRate = 0.26;  // degrees per minute
 
 // One look at the satellite, t minutes after the epoch; f is the elevation over the least.
 struct Sample {
@@ -33,13 +40,20 @@ struct Finder {
   OrbitStatus status = OrbitStatus::ok;
 };
 
+// The satellite's state t minutes after the epoch; false (the finder's status set) when the
+// orbit fails there.
+bool StateAt(Finder& finder, double t, TemeState& state) {
+  OrbitStatus status = Propagate(finder.orbit, t, state);
+  if (status == OrbitStatus::ok) return true;
+  if (finder.status == OrbitStatus::ok) finder.status = status;
+  return false;
+}
+
 Sample Look(Finder& finder, double t) {
   Sample sample;
   sample.t = t;
   TemeState state;
-  OrbitStatus status = Propagate(finder.orbit, t, state);
-  if (status != OrbitStatus::ok) {
-    if (finder.status == OrbitStatus::ok) finder.status = status;
+  if (!StateAt(finder, t, state)) {
     sample.f = -90.0;
     return sample;
   }
@@ -107,7 +121,37 @@ Sample Highest(Finder& finder, double from, double to) {
 }
 
 PassPoint Point(const Finder& finder, const Sample& s) {
-  return {finder.orbit.epochJulian + s.t / kMinutesPerDay, s.look.azimuth, s.look.elevation};
+  return {finder.orbit.epochJulian + s.t / kMinutesPerDay, s.look.azimuth, s.look.elevation,
+          s.look.rangeKm};
+}
+
+// True when between two times (minutes after the epoch) the satellite is sunlit at a moment
+// when the Sun is at least 6 degrees below the observer's horizon. Where the Sun is higher,
+// the next look is put off until it could have sunk that low; both ends are looked at.
+bool SeenInDarkness(Finder& finder, double from, double to) {
+  for (double t = from;;) {
+    const double julian = finder.orbit.epochJulian + t / kMinutesPerDay;
+    const SunDirection sun = SunAt(julian);
+    const double above = SunElevation(finder.observer, sun, julian) - kTwilight;
+    double next = t + kVisibilityStep;
+    if (above > 0.0) {
+      next = t + std::max(kVisibilityStep, above / kSunRate);
+    } else {
+      TemeState state;
+      if (!StateAt(finder, t, state)) return false;
+      if (IsSunlit(state.position, sun)) return true;
+    }
+    if (t >= to) return false;
+    t = std::min(next, to);
+  }
+}
+
+double MinutesOf(const Finder& finder, const PassPoint& point) {
+  return (point.julian - finder.orbit.epochJulian) * kMinutesPerDay;
+}
+
+void MarkVisibility(Finder& finder, Pass& pass) {
+  pass.visible = SeenInDarkness(finder, MinutesOf(finder, pass.aos), MinutesOf(finder, pass.los));
 }
 
 // Follows a pass from its AOS sample to its LOS; samples holds the pass's samples so far.
@@ -167,11 +211,18 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
   Sample prev = Look(finder, start);
   report.atStart = Point(finder, prev);
   if (finder.status == OrbitStatus::ok && prev.f >= 0.0) {
-    // In view at the start: that pass is not listed, the search begins after its LOS.
+    // In view at the start: that pass comes first, from the start to its LOS, and the search
+    // goes on after it; one that does not set within the LOS search is always in view.
     std::vector<Sample> samples{prev};
     Pass inProgress;
-    prev = FollowPass(finder, samples, end, inProgress);
+    inProgress.inProgress = true;
+    inProgress.aos = report.atStart;
+    prev = FollowPass(finder, samples, losLimit, inProgress);
     report.alwaysAbove = !inProgress.losFound;
+    if (finder.status == OrbitStatus::ok && inProgress.losFound) {
+      MarkVisibility(finder, inProgress);
+      report.passes.push_back(inProgress);
+    }
   }
   while (finder.status == OrbitStatus::ok && !report.alwaysAbove && prev.t < end) {
     Sample next = Look(finder, prev.t + Step(prev));
@@ -184,12 +235,14 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
       if (next.t > samples.front().t) samples.push_back(next);
       prev = FollowPass(finder, samples, losLimit, pass);
       if (finder.status != OrbitStatus::ok) break;
+      MarkVisibility(finder, pass);
       report.passes.push_back(pass);
       if (!pass.losFound) break;
       continue;
     }
     if (MayHidePass(prev, next) && HiddenPass(finder, prev, next, pass) &&
         pass.aos.julian <= window.startJulian + window.days) {
+      MarkVisibility(finder, pass);
       report.passes.push_back(pass);
     }
     prev = next;
@@ -197,6 +250,17 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
   report.status = finder.status;
   if (report.status != OrbitStatus::ok) report.passes.clear();
   return report;
+}
+
+std::vector<TimetablePass> MergeByAos(const std::vector<PassReport>& reports) {
+  std::vector<TimetablePass> rows;
+  for (std::size_t k = 0; k < reports.size(); ++k) {
+    for (const Pass& pass : reports[k].passes) rows.push_back({k, pass});
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const TimetablePass& a, const TimetablePass& b) {
+    return a.pass.aos.julian < b.pass.aos.julian;
+  });
+  return rows;
 }
 
 }  // namespace orbit

@@ -8,8 +8,15 @@
 // the highest point to 0.1 s as the zero of the rate (regula falsi); and a peak between two
 // samples below the least elevation is looked for when the elevation rises at the first and
 // falls at the second and the step was longer than the elevation needs to reach the least.
+//
+// A pass is visible to the eye when at some moment of it the satellite is sunlit while the
+// Sun stands at least 6 degrees below the observer's horizon (civil twilight's end); orbit/sun
+// gives the Sun and the shadow. The pass is looked at every 20 s where the Sun is that low,
+// and the times when it cannot be are stepped over by the Sun's greatest rate in elevation,
+// so a mark can differ from the truth only for a sunlit and dark spell under 20 s.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "orbit/earth_frame.h"
@@ -21,13 +28,16 @@ struct PassPoint {
   double julian = 0;  // UTC
   double azimuth = 0;
   double elevation = 0;
+  double rangeKm = 0;  // from the observer
 };
 
 struct Pass {
   PassPoint aos;
   PassPoint highest;
   PassPoint los;
-  bool losFound = true;  // false: still above the least elevation 30 days after the start
+  bool losFound = true;     // false: still above the least elevation 30 days after the start
+  bool inProgress = false;  // in view at the start: aos is the start, not a rise
+  bool visible = false;     // sunlit at some moment while the observer is in darkness
 };
 
 struct PassWindow {
@@ -38,13 +48,26 @@ struct PassWindow {
 
 struct PassReport {
   OrbitStatus status = OrbitStatus::ok;  // not ok: the orbit failed somewhere, nothing else holds
-  bool alwaysAbove = false;  // above the least elevation from the start to the window's end
+  // In view at the start and still above the least elevation 30 days later: no pass is
+  // listed. A satellite that is up for the whole window but sets before then has its pass.
+  bool alwaysAbove = false;
   PassPoint atStart;         // where the satellite stands at the start
-  std::vector<Pass> passes;  // every pass whose AOS lies in the window, in time order
+  std::vector<Pass> passes;  // the pass in progress, then every pass whose AOS lies in the window
 };
 
-// The passes whose AOS lies from the start to days later; a pass in progress at the start is
-// not one of them. Each pass is whole: its LOS may lie after the window.
+// The passes whose AOS lies from the start to days later, after the pass in progress at the
+// start when there is one (its highest point is the highest from the start on). Each pass is
+// whole: its LOS may lie after the window.
 PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWindow& window);
+
+// One row of a timetable: a pass and the satellite it belongs to (an index of the caller's).
+struct TimetablePass {
+  std::size_t satellite = 0;
+  Pass pass;
+};
+
+// The passes of several satellites (reports[k] is satellite k's) merged in order of AOS,
+// satellites in their order at the same AOS.
+std::vector<TimetablePass> MergeByAos(const std::vector<PassReport>& reports);
 
 }  // namespace orbit

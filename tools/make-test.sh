@@ -85,7 +85,9 @@ clang_build() {
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 }
 
-tools/ensure-prereqs.sh libgtest-dev clang clang-format libclang-rt-14-dev dpkg-dev lintian || exit 1
+# python3-sgp4 and python3-ephem: the independent predictors that the orbit checks compare with.
+tools/ensure-prereqs.sh libgtest-dev clang clang-format libclang-rt-14-dev dpkg-dev lintian \
+  python3-sgp4 python3-ephem || exit 1
 
 stage "build: GCC RelWithDebInfo with tests" build-test \
   configure_and_build "$BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo

@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "orbit/locator.h"
 #include "orbit/record_elements.h"
@@ -52,10 +53,26 @@ TEST(FindPasses, ListsWholePassesWhoseAosLiesInTheWindow) {
   }
   const Pass& first = all.passes[0];
 
-  // Started within the first pass: it is not listed; the second pass comes first.
-  PassReport during = Passes("ISS (ZARYA)", first.highest.julian, 2);
-  ASSERT_FALSE(during.passes.empty());
-  EXPECT_NEAR(during.passes[0].aos.julian, all.passes[1].aos.julian, 1e-6);
+  EXPECT_FALSE(first.inProgress);
+
+  // Started within the first pass, before its highest point: that pass comes first, from
+  // the start, with the same highest point and LOS; the second pass follows.
+  const double within = first.aos.julian + 0.3 * (first.highest.julian - first.aos.julian);
+  PassReport during = Passes("ISS (ZARYA)", within, 2);
+  ASSERT_GE(during.passes.size(), 2u);
+  EXPECT_TRUE(during.passes[0].inProgress);
+  EXPECT_DOUBLE_EQ(during.passes[0].aos.julian, within);
+  EXPECT_GT(during.passes[0].aos.elevation, 0.0);
+  EXPECT_NEAR(during.passes[0].highest.julian, first.highest.julian, 0.2 / 86400);
+  EXPECT_NEAR(during.passes[0].highest.elevation, first.highest.elevation, 0.01);
+  EXPECT_NEAR(during.passes[0].los.julian, first.los.julian, 0.2 / 86400);
+  EXPECT_FALSE(during.passes[1].inProgress);
+  EXPECT_NEAR(during.passes[1].aos.julian, all.passes[1].aos.julian, 1e-6);
+  // After its highest point the pass in progress peaks at the start.
+  PassReport sinking = Passes("ISS (ZARYA)", first.highest.julian + kMinute, 2);
+  ASSERT_FALSE(sinking.passes.empty());
+  EXPECT_TRUE(sinking.passes[0].inProgress);
+  EXPECT_NEAR(sinking.passes[0].highest.julian, sinking.passes[0].aos.julian, 1e-9);
 
   // A window that ends a minute after the first AOS still gives that pass whole.
   PassReport shortWindow = Passes("ISS (ZARYA)", kStart, first.aos.julian - kStart + kMinute);
@@ -93,6 +110,60 @@ TEST(FindPasses, GeostationarySatelliteIsAlwaysInView) {
   PassReport above40 = Passes("METEOSAT-10 (MSG-", kStart, 7, 40);
   EXPECT_FALSE(above40.alwaysAbove);
   EXPECT_TRUE(above40.passes.empty());
+}
+
+TEST(FindPasses, UpForTheWholeWindowButSettingLaterIsAPass) {
+  // INTEGRAL (a 64-hour orbit) is up over JO62QM from 2018-01-22 06:00 until 2018-01-24: a
+  // one-day window holds no LOS, yet the satellite sets, so it is not always in view.
+  const double start = 2458140.75;
+  PassReport report = Passes("INTEGRAL", start, 1);
+  ASSERT_EQ(report.status, OrbitStatus::ok);
+  EXPECT_FALSE(report.alwaysAbove);
+  ASSERT_EQ(report.passes.size(), 1u);
+  const Pass& pass = report.passes[0];
+  EXPECT_TRUE(pass.inProgress);
+  EXPECT_TRUE(pass.losFound);
+  EXPECT_DOUBLE_EQ(pass.aos.julian, start);
+  EXPECT_GE(pass.los.julian, 2458142.5);  // 2018-01-24 00:00
+  EXPECT_LT(pass.los.julian, 2458143.5);
+  EXPECT_NEAR(pass.los.elevation, 0.0, 0.01);
+  EXPECT_GE(pass.highest.elevation, pass.aos.elevation);
+  // The next pass rises after that LOS.
+  PassReport week = Passes("INTEGRAL", start, 4);
+  ASSERT_EQ(week.passes.size(), 2u);
+  EXPECT_GT(week.passes[1].aos.julian, pass.los.julian);
+}
+
+TEST(FindPasses, RangeAtTheHighestPoint) {
+  // The ISS at 48.8 degrees, 400-odd km up: some 540 km away; at its lowest passes far more.
+  PassReport all = Passes("ISS (ZARYA)", kStart, 2);
+  for (const Pass& pass : all.passes) {
+    EXPECT_GT(pass.highest.rangeKm, 390.0);
+    EXPECT_LT(pass.highest.rangeKm, 2400.0);
+    EXPECT_LT(pass.highest.rangeKm, pass.aos.rangeKm);
+    EXPECT_LT(pass.highest.rangeKm, pass.los.rangeKm);
+  }
+}
+
+TEST(MergeByAos, EveryPassOnceInOrderOfAos) {
+  const char* names[] = {"ISS (ZARYA)", "AO-85", "INTEGRAL", "METEOSAT-10 (MSG-"};
+  std::vector<PassReport> reports;
+  std::size_t total = 0;
+  for (const char* name : names) {
+    reports.push_back(Passes(name, 2458140.75, 0.5));
+    total += reports.back().passes.size();
+  }
+  const std::vector<TimetablePass> rows = MergeByAos(reports);
+  ASSERT_EQ(rows.size(), total);
+  EXPECT_EQ(rows[0].satellite, 2u);  // INTEGRAL's pass in progress
+  std::vector<std::size_t> next(reports.size(), 0);
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    if (k > 0) {
+      EXPECT_LE(rows[k - 1].pass.aos.julian, rows[k].pass.aos.julian);
+    }
+    const Pass& own = reports[rows[k].satellite].passes[next[rows[k].satellite]++];
+    EXPECT_EQ(rows[k].pass.aos.julian, own.aos.julian);
+  }
 }
 
 TEST(InitOrbit, RefusesElementsTheModelCannotUse) {

@@ -5,8 +5,12 @@
 //
 // For every record of the database and every locator, one line "sat NUMBER|LOCATOR" (the
 // record's number from 0), then one
-// line per pass "pass AOS_JD AOS_AZ LOS_JD LOS_AZ TOP_JD TOP_AZ TOP_EL", or "always AZ EL",
-// or "error STATUS".
+// line per pass "pass AOS_JD AOS_AZ LOS_JD LOS_AZ TOP_JD TOP_AZ TOP_EL TOP_RANGE VISIBLE"
+// (VISIBLE 1 or 0), or "always AZ EL", or "error STATUS".
+//
+// The lines are those of rises within the window: a pass in progress at the start is left
+// out, and a satellite up from the start to the window's end is "always", as a finder that
+// samples the window alone sees them.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,13 +40,20 @@ void Report(int number, const satdb::SatRecord& record, const char* locator,
       orbit::FindPasses(model, orbit::MakeObserver(latitude, longitude), window);
   if (report.status != orbit::OrbitStatus::ok) {
     std::printf("error %d\n", static_cast<int>(report.status));
-  } else if (report.alwaysAbove) {
+    return;
+  }
+  const bool upThroughout =
+      report.alwaysAbove || (!report.passes.empty() && report.passes[0].inProgress &&
+                             report.passes[0].los.julian > window.startJulian + window.days);
+  if (upThroughout) {
     std::printf("always %.6f %.6f\n", report.atStart.azimuth, report.atStart.elevation);
+    return;
   }
   for (const orbit::Pass& p : report.passes) {
-    std::printf("pass %.9f %.4f %.9f %.4f %.9f %.4f %.4f\n", p.aos.julian, p.aos.azimuth,
+    if (p.inProgress) continue;
+    std::printf("pass %.9f %.4f %.9f %.4f %.9f %.4f %.4f %.3f %d\n", p.aos.julian, p.aos.azimuth,
                 p.los.julian, p.los.azimuth, p.highest.julian, p.highest.azimuth,
-                p.highest.elevation);
+                p.highest.elevation, p.highest.rangeKm, p.visible ? 1 : 0);
   }
 }
 
