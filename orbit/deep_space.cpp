@@ -1,20 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The deep-space part of the orbit model (SDP4): lunar and solar perturbations.
+// The deep-space part of the orbit model (SDP4): the reference's dscom, dpper, and the lunar and
+// solar halves of dsinit and dspace (their resonance halves are in resonance.cpp).
 #include "orbit/deep_space.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "orbit/resonance.h"
+#include "orbit/units.h"
 
 namespace orbit {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kZes = 0.01675;     // eccentricity of the Sun's apparent orbit
 constexpr double kZel = 0.05490;     // and of the Moon's
 constexpr double kZns = 1.19459e-5;  // mean motions of the Sun and the Moon, rad/min
 constexpr double kZnl = 1.5835218e-4;
+// The Sun's direction (zcosgs, zsings, zcosis, zsinis) and the two bodies' strengths (c1ss,
+// c1l) as dscom names them.
+constexpr double kZcosgs = 0.1945905;
+constexpr double kZsings = -0.98088458;
+constexpr double kZcosis = 0.91744867;
+constexpr double kZsinis = 0.39785416;
+constexpr double kC1ss = 2.9864797e-6;
+constexpr double kC1l = 4.7968065e-7;
 
 // One body's (the Sun's or the Moon's) geometry against the orbit at epoch.
 struct BodyTerms {
@@ -30,6 +38,7 @@ struct EpochAngles {
   double em, emsq, betasq, rtemsq, sinim, cosim, sinomm, cosomm, xnoi;
 };
 
+// dscom, the body of its loop over the Sun (lsflg 1) and the Moon (lsflg 2).
 BodyTerms ComputeBodyTerms(const BodyDirection& d, const EpochAngles& a) {
   const double a1 = d.cosg * d.cosh + d.sing * d.cosi * d.sinh;
   const double a3 = -d.sing * d.cosh + d.cosg * d.cosi * d.sinh;
@@ -80,31 +89,13 @@ BodyTerms ComputeBodyTerms(const BodyDirection& d, const EpochAngles& a) {
   return b;
 }
 
-// The periodic coefficients of a body whose apparent orbit has the eccentricity ecc.
-BodyPeriodics PeriodicCoefficients(const BodyTerms& b, double emsq, double ecc) {
-  BodyPeriodics c;
-  c.e2 = 2.0 * b.s1 * b.s6;
-  c.e3 = 2.0 * b.s1 * b.s7;
-  c.i2 = 2.0 * b.s2 * b.z12;
-  c.i3 = 2.0 * b.s2 * (b.z13 - b.z11);
-  c.l2 = -2.0 * b.s3 * b.z2;
-  c.l3 = -2.0 * b.s3 * (b.z3 - b.z1);
-  c.l4 = -2.0 * b.s3 * (-21.0 - 9.0 * emsq) * ecc;
-  c.gh2 = 2.0 * b.s4 * b.z32;
-  c.gh3 = 2.0 * b.s4 * (b.z33 - b.z31);
-  c.gh4 = -18.0 * b.s4 * ecc;
-  c.h2 = -2.0 * b.s2 * b.z22;
-  c.h3 = -2.0 * b.s2 * (b.z23 - b.z21);
-  return c;
-}
-
 struct Geometry {
   EpochAngles angles;
   BodyTerms sun, moon;
   double day, gam;
 };
 
-// The Sun's and the Moon's terms at epoch; the periodic coefficients go into terms.
+// dscom: the Sun's and the Moon's terms at epoch; the periodic coefficients go into terms.
 Geometry ComputeGeometry(const DeepSpaceEpoch& e, LunarSolarTerms& terms) {
   Geometry g{};
   EpochAngles& a = g.angles;
@@ -133,30 +124,54 @@ Geometry ComputeGeometry(const DeepSpaceEpoch& e, LunarSolarTerms& terms) {
   const double zy = zcoshl * ctem + 0.91744867 * zsinhl * stem;
   zx = g.gam + std::atan2(zx, zy) - xnodce;
 
-  const BodyDirection sun = {0.1945905, -0.98088458, 0.91744867,  0.39785416,
-                             cnodm,     snodm,       2.9864797e-6};
+  const BodyDirection sun = {kZcosgs, kZsings, kZcosis, kZsinis, cnodm, snodm, kC1ss};
   const BodyDirection moon = {std::cos(zx),
                               std::sin(zx),
                               zcosil,
                               zsinil,
                               zcoshl * cnodm + zsinhl * snodm,
                               snodm * zcoshl - cnodm * zsinhl,
-                              4.7968065e-7};
+                              kC1l};
   g.sun = ComputeBodyTerms(sun, a);
   g.moon = ComputeBodyTerms(moon, a);
 
+  const BodyTerms& s = g.sun;
+  const BodyTerms& m = g.moon;
   terms.zmol = std::fmod(4.7199672 + 0.22997150 * g.day - g.gam, kTwoPi);
   terms.zmos = std::fmod(6.2565837 + 0.017201977 * g.day, kTwoPi);
-  terms.sun = PeriodicCoefficients(g.sun, a.emsq, kZes);
-  terms.moon = PeriodicCoefficients(g.moon, a.emsq, kZel);
+  terms.se2 = 2.0 * s.s1 * s.s6;
+  terms.se3 = 2.0 * s.s1 * s.s7;
+  terms.si2 = 2.0 * s.s2 * s.z12;
+  terms.si3 = 2.0 * s.s2 * (s.z13 - s.z11);
+  terms.sl2 = -2.0 * s.s3 * s.z2;
+  terms.sl3 = -2.0 * s.s3 * (s.z3 - s.z1);
+  terms.sl4 = -2.0 * s.s3 * (-21.0 - 9.0 * a.emsq) * kZes;
+  terms.sgh2 = 2.0 * s.s4 * s.z32;
+  terms.sgh3 = 2.0 * s.s4 * (s.z33 - s.z31);
+  terms.sgh4 = -18.0 * s.s4 * kZes;
+  terms.sh2 = -2.0 * s.s2 * s.z22;
+  terms.sh3 = -2.0 * s.s2 * (s.z23 - s.z21);
+  terms.ee2 = 2.0 * m.s1 * m.s6;
+  terms.e3 = 2.0 * m.s1 * m.s7;
+  terms.xi2 = 2.0 * m.s2 * m.z12;
+  terms.xi3 = 2.0 * m.s2 * (m.z13 - m.z11);
+  terms.xl2 = -2.0 * m.s3 * m.z2;
+  terms.xl3 = -2.0 * m.s3 * (m.z3 - m.z1);
+  terms.xl4 = -2.0 * m.s3 * (-21.0 - 9.0 * a.emsq) * kZel;
+  terms.xgh2 = 2.0 * m.s4 * m.z32;
+  terms.xgh3 = 2.0 * m.s4 * (m.z33 - m.z31);
+  terms.xgh4 = -18.0 * m.s4 * kZel;
+  terms.xh2 = -2.0 * m.s2 * m.z22;
+  terms.xh3 = -2.0 * m.s2 * (m.z23 - m.z21);
   return g;
 }
 
 // An inclination within 3 degrees of 0 or 180 has no node rate from the Sun or the Moon.
 bool NearEquatorial(double inclination) {
-  return inclination < 5.2359877e-2 || inclination > std::numbers::pi - 5.2359877e-2;
+  return inclination < 5.2359877e-2 || inclination > kPi - 5.2359877e-2;
 }
 
+// dsinit, its first half: the secular rates from the Sun and the Moon.
 void SetSecularRates(const Geometry& g, double inclo, DeepSpace& deep) {
   const EpochAngles& a = g.angles;
   const BodyTerms& s = g.sun;
@@ -184,24 +199,10 @@ void SetSecularRates(const Geometry& g, double inclo, DeepSpace& deep) {
   }
 }
 
-// One body's periodic perturbations of the elements.
-struct BodyPerturbation {
-  double e, i, l, gh, h;
-};
-
-// The perturbations from a body at mean anomaly zm whose apparent orbit has the
-// eccentricity ecc.
-BodyPerturbation PerturbationAt(const BodyPeriodics& c, double zm, double ecc) {
-  const double zf = zm + 2.0 * ecc * std::sin(zm);
-  const double sinzf = std::sin(zf);
-  const double f2 = 0.5 * sinzf * sinzf - 0.25;
-  const double f3 = -0.5 * sinzf * std::cos(zf);
-  return {c.e2 * f2 + c.e3 * f3, c.i2 * f2 + c.i3 * f3, c.l2 * f2 + c.l3 * f3 + c.l4 * sinzf,
-          c.gh2 * f2 + c.gh3 * f3 + c.gh4 * sinzf, c.h2 * f2 + c.h3 * f3};
-}
-
 }  // namespace
 
+// dscom, then dsinit, as sgp4init calls them. The call of dpper between them changes nothing in
+// the improved mode, whose periodics at epoch are not taken off later ones, and is left out.
 void InitDeepSpace(const DeepSpaceEpoch& epoch, DeepSpace& deep) {
   deep = DeepSpace{};
   deep.epoch = epoch;
@@ -211,6 +212,7 @@ void InitDeepSpace(const DeepSpaceEpoch& epoch, DeepSpace& deep) {
   InitResonance(epoch, g.angles.sinim, g.angles.cosim, deep);
 }
 
+// dspace, its first half: the lunar and solar secular rates; the resonance is its second.
 void ApplyDeepSecular(DeepSpace& deep, double t, MeanState& mean) {
   mean.em += deep.dedt * t;
   mean.inclm += deep.didt * t;
@@ -220,14 +222,33 @@ void ApplyDeepSecular(DeepSpace& deep, double t, MeanState& mean) {
   if (deep.resonance != Resonance::none) IntegrateResonance(deep, t, mean);
 }
 
+// dpper: the Sun's terms, then the Moon's, then their sum applied.
 void ApplyLunarSolarPeriodics(const LunarSolarTerms& s, double t, PeriodicState& p) {
-  const BodyPerturbation sun = PerturbationAt(s.sun, s.zmos + kZns * t, kZes);
-  const BodyPerturbation moon = PerturbationAt(s.moon, s.zmol + kZnl * t, kZel);
-  const double pe = sun.e + moon.e;
-  const double pinc = sun.i + moon.i;
-  const double pl = sun.l + moon.l;
-  double pgh = sun.gh + moon.gh;
-  double ph = sun.h + moon.h;
+  double zm = s.zmos + kZns * t;
+  double zf = zm + 2.0 * kZes * std::sin(zm);
+  double sinzf = std::sin(zf);
+  double f2 = 0.5 * sinzf * sinzf - 0.25;
+  double f3 = -0.5 * sinzf * std::cos(zf);
+  const double ses = s.se2 * f2 + s.se3 * f3;
+  const double sis = s.si2 * f2 + s.si3 * f3;
+  const double sls = s.sl2 * f2 + s.sl3 * f3 + s.sl4 * sinzf;
+  const double sghs = s.sgh2 * f2 + s.sgh3 * f3 + s.sgh4 * sinzf;
+  const double shs = s.sh2 * f2 + s.sh3 * f3;
+  zm = s.zmol + kZnl * t;
+  zf = zm + 2.0 * kZel * std::sin(zm);
+  sinzf = std::sin(zf);
+  f2 = 0.5 * sinzf * sinzf - 0.25;
+  f3 = -0.5 * sinzf * std::cos(zf);
+  const double sel = s.ee2 * f2 + s.e3 * f3;
+  const double sil = s.xi2 * f2 + s.xi3 * f3;
+  const double sll = s.xl2 * f2 + s.xl3 * f3 + s.xl4 * sinzf;
+  const double sghl = s.xgh2 * f2 + s.xgh3 * f3 + s.xgh4 * sinzf;
+  const double shll = s.xh2 * f2 + s.xh3 * f3;
+  const double pe = ses + sel;
+  const double pinc = sis + sil;
+  const double pl = sls + sll;
+  double pgh = sghs + sghl;
+  double ph = shs + shll;
 
   p.inclp += pinc;
   p.ep += pe;
@@ -245,15 +266,19 @@ void ApplyLunarSolarPeriodics(const LunarSolarTerms& s, double t, PeriodicState&
   }
   const double sinop = std::sin(p.nodep);
   const double cosop = std::cos(p.nodep);
-  const double alfdp = sinip * sinop + (ph * cosop + pinc * cosip * sinop);
-  const double betdp = sinip * cosop + (-ph * sinop + pinc * cosip * cosop);
+  double alfdp = sinip * sinop;
+  double betdp = sinip * cosop;
+  const double dalf = ph * cosop + pinc * cosip * sinop;
+  const double dbet = -ph * sinop + pinc * cosip * cosop;
+  alfdp = alfdp + dalf;
+  betdp = betdp + dbet;
   p.nodep = std::fmod(p.nodep, kTwoPi);
   double xls = p.mp + p.argpp + cosip * p.nodep;
   const double dls = pl + pgh - pinc * p.nodep * sinip;
   xls = xls + dls;
   const double xnoh = p.nodep;
   p.nodep = std::atan2(alfdp, betdp);
-  if (std::fabs(xnoh - p.nodep) > std::numbers::pi) {
+  if (std::fabs(xnoh - p.nodep) > kPi) {
     p.nodep += p.nodep < xnoh ? kTwoPi : -kTwoPi;
   }
   p.mp += pl;

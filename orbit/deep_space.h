@@ -5,18 +5,13 @@
 
 namespace orbit {
 
-// One body's coefficients of the periodic terms in the eccentricity (e), inclination (i),
-// mean anomaly (l), argument of perigee (gh) and node (h).
-struct BodyPeriodics {
-  double e2 = 0, e3 = 0, i2 = 0, i3 = 0, l2 = 0, l3 = 0, l4 = 0;
-  double gh2 = 0, gh3 = 0, gh4 = 0, h2 = 0, h3 = 0;
-};
-
-// Coefficients of the lunar and solar periodic terms, and the two bodies' mean anomalies at
-// epoch (radians).
+// Coefficients of the lunar and solar periodic terms under dscom's names: se2 to sh3 the Sun's,
+// ee2, e3 and xi2 to xh3 the Moon's; zmos and zmol the two bodies' mean anomalies at epoch.
 struct LunarSolarTerms {
-  BodyPeriodics sun, moon;
-  double zmol = 0, zmos = 0;
+  double e3 = 0, ee2 = 0, se2 = 0, se3 = 0, sgh2 = 0, sgh3 = 0, sgh4 = 0, sh2 = 0, sh3 = 0;
+  double si2 = 0, si3 = 0, sl2 = 0, sl3 = 0, sl4 = 0;
+  double xgh2 = 0, xgh3 = 0, xgh4 = 0, xh2 = 0, xh3 = 0, xi2 = 0, xi3 = 0;
+  double xl2 = 0, xl3 = 0, xl4 = 0, zmol = 0, zmos = 0;
 };
 
 // What the deep-space set-up needs of the near-Earth one.
@@ -53,13 +48,14 @@ struct PeriodicState {
   double ep = 0, inclp = 0, nodep = 0, argpp = 0, mp = 0;
 };
 
+// dscom and dsinit: the lunar-solar terms, the secular rates and any resonance at epoch.
 void InitDeepSpace(const DeepSpaceEpoch& epoch, DeepSpace& deep);
 
-// Adds the lunar-solar secular rates and the resonance effects t minutes after the epoch to
+// dspace: adds the lunar-solar secular rates and the resonance effects t minutes after the epoch to
 // mean; nm is taken from the integrator when the orbit is resonant.
 void ApplyDeepSecular(DeepSpace& deep, double t, MeanState& mean);
 
-// Adds the lunar-solar periodics t minutes after the epoch.
+// dpper: adds the lunar-solar periodics t minutes after the epoch.
 void ApplyLunarSolarPeriodics(const LunarSolarTerms& terms, double t, PeriodicState& state);
 
 }  // namespace orbit

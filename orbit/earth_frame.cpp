@@ -3,12 +3,12 @@
 #include "orbit/earth_frame.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "orbit/units.h"
 
 namespace orbit {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kWgs84Radius = 6378.137;  // km
 constexpr double kWgs84Flattening = 1.0 / 298.257223563;
 constexpr double kEarthRotation = 7.292115e-5;  // rad/s, the frame's turn in TEME

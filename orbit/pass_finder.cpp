@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "orbit/units.h"
 
 #include "orbit/sun.h"
 
 namespace orbit {
 namespace {
 
-constexpr double kMinutesPerDay = 1440.0;
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kMinStep = 1.0;           // minutes
 constexpr double kMaxStep = 20.0;          // minutes
 constexpr double kTolerance = 0.1 / 60.0;  // 0.1 s, in minutes

@@ -1,17 +1,16 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The resonances of deep-space orbits with the Earth's gravity field, and their integrator.
+// The resonances of deep-space orbits with the Earth's gravity field, and their integrator: the
+// second halves of the reference's dsinit and dspace.
 #include "orbit/resonance.h"
 
 #include <cmath>
-#include <numbers>
-#include <span>
 
+#include "orbit/units.h"
 #include "orbit/wgs72.h"
 
 namespace orbit {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 constexpr double kEarthRate = 4.37526908801129966e-3;  // Earth's rotation, rad/min
 
 // The inclination and eccentricity at epoch.
@@ -23,68 +22,44 @@ struct HalfDayFunctions {
   double g201, g211, g310, g322, g410, g422, g520, g521, g532, g533;
 };
 
-// A cubic c0 + c1 e + c2 e^2 + c3 e^3 in the eccentricity e, as the coefficients of one
-// function of the eccentricity over one range of it.
-struct Cubic {
-  double HalfDayFunctions::*function;
-  double c0, c1, c2, c3;
-};
-
-using Cubics = std::span<const Cubic>;
-
-// g211 to g520 for eccentricities up to 0.65.
-constexpr Cubic kUpTo065[] = {
-    {&HalfDayFunctions::g211, 3.616, -13.2470, 16.2900, 0.0},
-    {&HalfDayFunctions::g310, -19.302, 117.3900, -228.4190, 156.5910},
-    {&HalfDayFunctions::g322, -18.9068, 109.7927, -214.6334, 146.5816},
-    {&HalfDayFunctions::g410, -41.122, 242.6940, -471.0940, 313.9530},
-    {&HalfDayFunctions::g422, -146.407, 841.8800, -1629.014, 1083.4350},
-    {&HalfDayFunctions::g520, -532.114, 3017.977, -5740.032, 3708.2760},
-};
-// g211 to g422 above 0.65; g520 there changes again at 0.715.
-constexpr Cubic kAbove065[] = {
-    {&HalfDayFunctions::g211, -72.099, 331.819, -508.738, 266.724},
-    {&HalfDayFunctions::g310, -346.844, 1582.851, -2415.925, 1246.113},
-    {&HalfDayFunctions::g322, -342.585, 1554.908, -2366.899, 1215.972},
-    {&HalfDayFunctions::g410, -1052.797, 4758.686, -7193.992, 3651.957},
-    {&HalfDayFunctions::g422, -3581.690, 16178.110, -24462.770, 12422.520},
-};
-constexpr Cubic kG520UpTo0715[] = {{&HalfDayFunctions::g520, 1464.74, -4664.75, 3763.64, 0.0}};
-constexpr Cubic kG520Above0715[] = {
-    {&HalfDayFunctions::g520, -5149.66, 29936.92, -54087.36, 31324.56}};
-// g533, g521 and g532 below 0.7, and from 0.7 on.
-constexpr Cubic kBelow07[] = {
-    {&HalfDayFunctions::g533, -919.22770, 4988.6100, -9064.7700, 5542.21},
-    {&HalfDayFunctions::g521, -822.71072, 4568.6173, -8491.4146, 5337.524},
-    {&HalfDayFunctions::g532, -853.66600, 4690.2500, -8624.7700, 5341.4},
-};
-constexpr Cubic kFrom07[] = {
-    {&HalfDayFunctions::g533, -37995.780, 161616.52, -229838.20, 109377.94},
-    {&HalfDayFunctions::g521, -51752.104, 218913.95, -309468.16, 146349.42},
-    {&HalfDayFunctions::g532, -40023.880, 170470.89, -242699.48, 115605.82},
-};
-
-// Sets each cubic's function at the eccentricity em, summing from the left. A zero coefficient
-// stands for a term the function lacks: with em below 1 it adds an exact zero.
-void EvaluateCubics(Cubics cubics, double em, HalfDayFunctions& g) {
+// dsinit, the half-day resonance: the functions of the eccentricity, by its range.
+HalfDayFunctions HalfDayEccentricityFunctions(double em) {
   const double emsq = em * em;
   const double eoc = em * emsq;
-  for (const Cubic& c : cubics) g.*c.function = c.c0 + c.c1 * em + c.c2 * emsq + c.c3 * eoc;
-}
-
-HalfDayFunctions HalfDayEccentricityFunctions(double em) {
   HalfDayFunctions g{};
   g.g201 = -0.306 - (em - 0.64) * 0.440;
   if (em <= 0.65) {
-    EvaluateCubics(kUpTo065, em, g);
+    g.g211 = 3.616 - 13.2470 * em + 16.2900 * emsq;
+    g.g310 = -19.302 + 117.3900 * em - 228.4190 * emsq + 156.5910 * eoc;
+    g.g322 = -18.9068 + 109.7927 * em - 214.6334 * emsq + 146.5816 * eoc;
+    g.g410 = -41.122 + 242.6940 * em - 471.0940 * emsq + 313.9530 * eoc;
+    g.g422 = -146.407 + 841.8800 * em - 1629.014 * emsq + 1083.4350 * eoc;
+    g.g520 = -532.114 + 3017.977 * em - 5740.032 * emsq + 3708.2760 * eoc;
   } else {
-    EvaluateCubics(kAbove065, em, g);
-    EvaluateCubics(em > 0.715 ? Cubics(kG520Above0715) : Cubics(kG520UpTo0715), em, g);
+    g.g211 = -72.099 + 331.819 * em - 508.738 * emsq + 266.724 * eoc;
+    g.g310 = -346.844 + 1582.851 * em - 2415.925 * emsq + 1246.113 * eoc;
+    g.g322 = -342.585 + 1554.908 * em - 2366.899 * emsq + 1215.972 * eoc;
+    g.g410 = -1052.797 + 4758.686 * em - 7193.992 * emsq + 3651.957 * eoc;
+    g.g422 = -3581.690 + 16178.110 * em - 24462.770 * emsq + 12422.520 * eoc;
+    if (em > 0.715) {
+      g.g520 = -5149.66 + 29936.92 * em - 54087.36 * emsq + 31324.56 * eoc;
+    } else {
+      g.g520 = 1464.74 - 4664.75 * em + 3763.64 * emsq;
+    }
   }
-  EvaluateCubics(em < 0.7 ? Cubics(kBelow07) : Cubics(kFrom07), em, g);
+  if (em < 0.7) {
+    g.g533 = -919.22770 + 4988.6100 * em - 9064.7700 * emsq + 5542.21 * eoc;
+    g.g521 = -822.71072 + 4568.6173 * em - 8491.4146 * emsq + 5337.524 * eoc;
+    g.g532 = -853.66600 + 4690.2500 * em - 8624.7700 * emsq + 5341.4 * eoc;
+  } else {
+    g.g533 = -37995.780 + 161616.52 * em - 229838.20 * emsq + 109377.94 * eoc;
+    g.g521 = -51752.104 + 218913.95 * em - 309468.16 * emsq + 146349.42 * eoc;
+    g.g532 = -40023.880 + 170470.89 * em - 242699.48 * emsq + 115605.82 * eoc;
+  }
   return g;
 }
 
+// dsinit, the half-day resonance: the functions of the inclination and the terms (irez 2).
 void InitHalfDay(const DeepSpaceEpoch& e, const Angles& a, double aonv, double theta,
                  DeepSpace& deep) {
   const HalfDayFunctions g = HalfDayEccentricityFunctions(e.ecco);
@@ -132,6 +107,7 @@ void InitHalfDay(const DeepSpaceEpoch& e, const Angles& a, double aonv, double t
   deep.xfact = e.mdot + deep.dmdt + 2.0 * (e.nodedot + deep.dnodt - kEarthRate) - e.no;
 }
 
+// dsinit, the synchronous resonance (irez 1).
 void InitSynchronous(const DeepSpaceEpoch& e, const Angles& a, double aonv, double theta,
                      DeepSpace& deep) {
   const double emsq = a.emsq;
@@ -157,7 +133,7 @@ struct Rates {
   double xndt, xnddt, xldot;
 };
 
-// The derivatives of the resonance integrator at its current place.
+// dspace, the dot terms: the derivatives of the resonance integrator at its current place.
 Rates ResonanceRates(const DeepSpace& deep) {
   constexpr double fasx2 = 0.13130908, fasx4 = 2.8843198, fasx6 = 0.37448087;
   constexpr double g22 = 5.7686396, g32 = 0.95240898, g44 = 1.8014998;
@@ -192,6 +168,7 @@ Rates ResonanceRates(const DeepSpace& deep) {
 
 }  // namespace
 
+// dsinit, its second half: which resonance, if any, its terms and the integrator's start.
 void InitResonance(const DeepSpaceEpoch& epoch, double sinim, double cosim, DeepSpace& deep) {
   const double nm = epoch.no;
   const double em = epoch.ecco;
@@ -213,6 +190,7 @@ void InitResonance(const DeepSpaceEpoch& epoch, double sinim, double cosim, Deep
   deep.atime = 0.0;
 }
 
+// dspace, its second half: the integrator stepped to t and the resonant mean motion and anomaly.
 void IntegrateResonance(DeepSpace& deep, double t, MeanState& mean) {
   // Steps from the epoch towards t; the integrator starts again from the epoch when t lies
   // on the other side of it or behind its current place.

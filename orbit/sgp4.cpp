@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// SGP4 orbit propagation from mean elements, with SDP4 for periods of 225 minutes or more.
+// SGP4 orbit propagation from mean elements, with SDP4 for periods of 225 minutes or more: the
+// reference's initl, sgp4init, sgp4 and gstime (its deep-space routines are in deep_space.cpp
+// and resonance.cpp).
 #include "orbit/sgp4.h"
 
 #include <cmath>
-#include <numbers>
+
+#include "orbit/units.h"
 
 namespace orbit {
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kTwoPi = 2.0 * kPi;
-constexpr double kDegree = kPi / 180.0;
-constexpr double kMinutesPerDay = 1440.0;
 constexpr double kJulian1950 = 2433281.5;   // 1949 December 31 00:00 UT
 constexpr double kDeepSpacePeriod = 225.0;  // minutes
 constexpr double kTwoThirds = 2.0 / 3.0;
 // Stands in for 1 + cos i at an inclination of 180 degrees, where it is zero.
 constexpr double kTinyDivisor = 1.5e-12;
 
-// What the set-up works out once from the element set.
+// What initl works out once from the element set for the rest of sgp4init.
 struct EpochTerms {
   double eccsq, omeosq, rteosq, cosio, cosio2, sinio, ao, posq, rp, con42;
 };
 
-// The mean motion of the elements is Kozai's; the model works with Brouwer's.
+// initl: the mean motion of the elements is Kozai's, the model works with Brouwer's; the
+// Greenwich sidereal time at epoch.
 EpochTerms UndoKozai(Sgp4Orbit& orbit) {
   EpochTerms e{};
   e.eccsq = orbit.ecco * orbit.ecco;
@@ -45,10 +45,11 @@ EpochTerms UndoKozai(Sgp4Orbit& orbit) {
   orbit.con41 = -e.con42 - e.cosio2 - e.cosio2;
   e.posq = po * po;
   e.rp = e.ao * (1.0 - orbit.ecco);
+  orbit.gsto = GreenwichSiderealTime(orbit.epochJulian);
   return e;
 }
 
-// The drag terms that the full model carries up to the fourth power of time.
+// sgp4init, its end: the drag terms that the full model carries up to the fourth power of time.
 void SetDragPowers(double ao, double tsi, double sfour, Sgp4Orbit& o) {
   const double cc1sq = o.cc1 * o.cc1;
   o.d2 = 4.0 * ao * tsi * cc1sq;
@@ -61,12 +62,16 @@ void SetDragPowers(double ao, double tsi, double sfour, Sgp4Orbit& o) {
                    15.0 * cc1sq * (2.0 * o.d2 + cc1sq));
 }
 
+// xlcof, the long-period coefficient of sgp4init (and of sgp4 for deep-space orbits), with the
+// divisor kept from zero at an inclination of 180 degrees.
 double LongPeriodCoefficient(double sini, double cosi) {
   const double divisor = std::fabs(cosi + 1.0) > kTinyDivisor ? 1.0 + cosi : kTinyDivisor;
   return -0.25 * kJ3OverJ2 * sini * (3.0 + 5.0 * cosi) / divisor;
 }
 
+// sgp4init after initl: the near-Earth terms, then dscom and dsinit for a deep-space orbit.
 void SetNearEarthTerms(const EpochTerms& e, Sgp4Orbit& o) {
+  o.simplified = e.rp < 220.0 / kEarthRadiusKm + 1.0;
   // The density function's reference altitudes, 78 and 120 km, come lower for low perigees.
   double sfour = 78.0 / kEarthRadiusKm + 1.0;
   double qzms24 = std::pow((120.0 - 78.0) / kEarthRadiusKm, 4.0);
@@ -76,7 +81,6 @@ void SetNearEarthTerms(const EpochTerms& e, Sgp4Orbit& o) {
     qzms24 = std::pow((120.0 - sfour) / kEarthRadiusKm, 4.0);
     sfour = sfour / kEarthRadiusKm + 1.0;
   }
-  o.simplified = e.rp < 220.0 / kEarthRadiusKm + 1.0;
   const double pinvsq = 1.0 / e.posq;
   const double tsi = 1.0 / (e.ao - sfour);
   o.eta = e.ao * o.ecco * tsi;
@@ -147,6 +151,7 @@ struct Secular {
   double tempa, tempe, templ;
 };
 
+// sgp4, its start: the secular gravity and drag, then dspace for a deep-space orbit.
 Secular SecularUpdate(Sgp4Orbit& o, double t) {
   Secular s{};
   const double xmdf = o.mo + o.mdot * t;
@@ -184,6 +189,8 @@ struct Osculating {
   double am, nm, sinip, cosip, aycof, xlcof;
 };
 
+// sgp4, to the long-period periodics: the drag on the mean motion, eccentricity and anomaly,
+// the angles brought within two pi, then dpper for a deep-space orbit.
 OrbitStatus ApplyDragAndPeriodics(Sgp4Orbit& o, double t, Osculating& out) {
   Secular s = SecularUpdate(o, t);
   MeanState& m = s.mean;
@@ -222,7 +229,7 @@ OrbitStatus ApplyDragAndPeriodics(Sgp4Orbit& o, double t, Osculating& out) {
   return OrbitStatus::ok;
 }
 
-// Kepler's equation in the form of the model: a few Newton steps, each at most 0.95 rad.
+// sgp4, Kepler's equation in the form of the model: a few Newton steps, each at most 0.95 rad.
 void SolveKepler(double u, double axnl, double aynl, double& sineo1, double& coseo1) {
   double eo1 = u;
   double tem5 = 9999.9;
@@ -238,6 +245,7 @@ void SolveKepler(double u, double axnl, double aynl, double& sineo1, double& cos
 
 }  // namespace
 
+// gstime
 double GreenwichSiderealTime(double julian) {
   const double tut1 = (julian - 2451545.0) / 36525.0;
   double seconds = -6.2e-6 * tut1 * tut1 * tut1 + 0.093104 * tut1 * tut1 +
@@ -247,6 +255,7 @@ double GreenwichSiderealTime(double julian) {
   return angle;
 }
 
+// sgp4init: the checks of the elements, initl, the near-Earth and deep-space terms, sgp4 at 0.
 OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& orbit) {
   orbit = Sgp4Orbit{};
   const double values[] = {elements.epochJulian, elements.meanMotion, elements.eccentricity,
@@ -268,12 +277,13 @@ OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& orbit) {
   orbit.no = elements.meanMotion * kTwoPi / kMinutesPerDay;
   orbit.bstar = elements.bstar;
   const EpochTerms terms = UndoKozai(orbit);
-  orbit.gsto = GreenwichSiderealTime(orbit.epochJulian);
   SetNearEarthTerms(terms, orbit);
   TemeState atEpoch;
   return Propagate(orbit, 0.0, atEpoch);
 }
 
+// sgp4: the long-period periodics, Kepler's equation, the short-period periodics, then the
+// position and velocity.
 OrbitStatus Propagate(Sgp4Orbit& o, double t, TemeState& state) {
   Osculating x{};
   if (OrbitStatus status = ApplyDragAndPeriodics(o, t, x); status != OrbitStatus::ok) {

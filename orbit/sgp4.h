@@ -59,17 +59,18 @@ struct TemeState {
   double velocity[3] = {0, 0, 0};
 };
 
-// Sets up orbit for elements and propagates it to its epoch once. Elements that are not
+// sgp4init: sets up orbit for elements and propagates it to its epoch once. Elements that are not
 // finite, an eccentricity outside 0 to below 1 or a mean motion that is not positive are
 // refused at once; otherwise the status is that of the propagation to the epoch.
 [[nodiscard]] OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& orbit);
 
-// The state minutesSinceEpoch after the epoch (negative before it). On a status other than
+// sgp4: the state minutesSinceEpoch after the epoch (negative before it). On a status other than
 // ok, state means nothing. The resonance integrator of deep-space orbits keeps its place in
 // orbit between calls, which only makes later calls cheaper.
 [[nodiscard]] OrbitStatus Propagate(Sgp4Orbit& orbit, double minutesSinceEpoch, TemeState& state);
 
-// Greenwich mean sidereal time (IAU 1982) at a Julian date (UT1 taken as UTC), radians 0 to 2 pi.
+// gstime: Greenwich mean sidereal time (IAU 1982) at a Julian date (UT1 taken as UTC), radians 0 to
+// 2 pi.
 double GreenwichSiderealTime(double julian);
 
 }  // namespace orbit
