@@ -5,9 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "orbit/units.h"
-
 #include "orbit/sun.h"
+#include "orbit/units.h"
 
 namespace orbit {
 namespace {

@@ -5,14 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "orbit/units.h"
+#include "orbit/wgs72.h"
 
 namespace orbit {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 constexpr double kJ2000 = 2451545.0;
-constexpr double kShadowRadius = 6378.135;  // km, the Earth's equatorial radius (WGS-72)
+constexpr double kShadowRadius = kEarthRadiusKm;  // km, the Earth's equatorial radius (WGS-72)
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include "orbit/locator.h"
 #include "orbit/pass_finder.h"
 #include "orbit/record_elements.h"
+#include "orbit/units.h"
 #include "satdb/epoch_calendar.h"
 #include "server/search.h"
 
@@ -93,7 +94,8 @@ bool PrepareRequest(LineContext& context, Request& request) {
   }
   if (q.date.empty()) {
     // The run's time, to the minute, so that the caption shows the start used.
-    request.startJulian = std::floor(context.runJulian * 1440.0 + 0.5) / 1440.0;
+    request.startJulian =
+        std::floor(context.runJulian * orbit::kMinutesPerDay + 0.5) / orbit::kMinutesPerDay;
   }
   request.locator = common::UpCaseStr(q.locator.empty() ? context.extensions.locator : q.locator);
   if (request.locator.empty()) {
@@ -149,7 +151,7 @@ bool StartOfRequest(const std::string& date, const std::string& time, double& ju
                        static_cast<std::uint16_t>(year));
   // A day beyond the month's end runs into the next month: such a date is refused.
   if (satdb::DateOfDayNumber(dayNumber).day != day) return false;
-  julian = static_cast<double>(dayNumber) - 0.5 + (hour * 60 + minute) / 1440.0;
+  julian = static_cast<double>(dayNumber) - 0.5 + (hour * 60 + minute) / orbit::kMinutesPerDay;
   return true;
 }
 
