@@ -75,18 +75,70 @@ constexpr std::array<Setting, 5> kSettings = {{
     {"MINELEVATION", SetMinElevation},
 }};
 
+// The line's name and value, trimmed; false when it is a comment or holds no "=".
+bool SplitSetting(std::string_view line, std::string_view& name, std::string_view& value) {
+  const std::string_view trimmed = common::Trim(line);
+  const std::size_t equals = trimmed.find('=');
+  if (IsComment(trimmed) || equals == std::string_view::npos) return false;
+  name = common::Trim(trimmed.substr(0, equals));
+  value = common::Trim(trimmed.substr(equals + 1));
+  return true;
+}
+
+const Setting* FindSetting(std::string_view name) {
+  const std::string upper = Upper(name);
+  for (const Setting& setting : kSettings) {
+    if (setting.name == upper) return &setting;
+  }
+  return nullptr;
+}
+
+// The table's names are upper-case ASCII.
+std::string Lower(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return lower;
+}
+
+bool IsSettingName(std::string_view name) {
+  if (name.empty()) return false;
+  for (char c : name) {
+    if (!common::IsLetterOrDigit(c) && c != '_' && c != '-') return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings) {
-  const std::string_view trimmed = common::Trim(line);
-  const std::size_t equals = trimmed.find('=');
-  if (IsComment(trimmed) || equals == std::string_view::npos) return {};
-  const std::string name = Upper(common::Trim(trimmed.substr(0, equals)));
-  for (const Setting& setting : kSettings) {
-    if (setting.name == name)
-      return setting.apply(common::Trim(trimmed.substr(equals + 1)), settings);
+  std::string_view name, value;
+  if (!SplitSetting(line, name, value)) return {};
+  const Setting* setting = FindSetting(name);
+  return setting != nullptr ? setting->apply(value, settings) : std::string();
+}
+
+std::string UnknownSettingName(std::string_view line) {
+  std::string_view name, value;
+  if (!SplitSetting(line, name, value) || !IsSettingName(name) || FindSetting(name) != nullptr) {
+    return {};
   }
-  return {};
+  return std::string(name);
+}
+
+std::string KnownSettingName(std::string_view line) {
+  std::string_view name, value;
+  if (!SplitSetting(line, name, value)) return {};
+  const Setting* setting = FindSetting(name);
+  return setting != nullptr ? Lower(setting->name) : std::string();
+}
+
+std::string KnownSettingNames() {
+  std::string names;
+  for (const Setting& setting : kSettings) {
+    if (!names.empty()) names += ", ";
+    names += Lower(setting.name);
+  }
+  return names;
 }
 
 void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
@@ -96,6 +148,8 @@ void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
     const std::string reason = ApplySettingLine(line, settings);
     if (!reason.empty()) {
       common::LogLine(log, {"ERROR: ", common::Trim(line), ": ", reason, "."});
+    } else if (!UnknownSettingName(line).empty()) {
+      common::LogLine(log, {"Unknown setting ignored: ", common::Trim(line)});
     }
   }
 }

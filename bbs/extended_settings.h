@@ -11,9 +11,10 @@
 //
 // Names and the values on and off are read without regard to case; blanks around "=" and at
 // the ends are dropped; comment lines are skipped as in the rest of the file. A line that is
-// not NAME=VALUE with a known name is ignored, so that notes after the fifth value change
-// nothing; a known name with a bad value is logged and keeps its default. A later line for
-// the same name wins.
+// not NAME=VALUE with a known name changes nothing, so that notes after the fifth value are
+// harmless; one that looks like a setting (one word of letters, digits, "_" or "-" before the
+// "=") with an unknown name is logged, since it is most likely a misspelt one; a known name
+// with a bad value is logged and keeps its default. A later line for the same name wins.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +38,19 @@ struct ExtendedSettings {
 // otherwise the reason why its value is refused (the line then changes nothing).
 std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings);
 
-// Reads the rest of the file line by line after the five values, applying each line and
-// logging "ERROR: " + the line + ": " + the reason for a refused value. A failed read ends the
-// settings there.
+// The name of a line that looks like NAME=VALUE but names no known setting, as written;
+// empty for every other line (comments, notes, known settings).
+std::string UnknownSettingName(std::string_view line);
+
+// The known setting a NAME=VALUE line sets, its name in lower case; empty for every other line.
+std::string KnownSettingName(std::string_view line);
+
+// The known names, in lower case, in the order of the table: "passes, hints, ...".
+std::string KnownSettingNames();
+
+// Reads the rest of the file line by line after the five values, applying each line, logging
+// "ERROR: " + the line + ": " + the reason for a refused value and "Unknown setting ignored: "
+// + the line for a setting of an unknown name. A failed read ends the settings there.
 void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
                           ExtendedSettings& settings);
 

@@ -3,6 +3,7 @@
 #include "bbs/message_header.h"
 
 #include "bbs/config.h"
+#include "common/case_folding.h"
 #include "common/short_string.h"
 #include "common/text_rules.h"
 
@@ -116,6 +117,14 @@ FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply, std:
   replyHeader = common::CutShort("SP " + senderCall + senderAddress + " < " + callsign);
   WriteReplyHead(reply, replyHeader, subject);
   return body;
+}
+
+bool IsBbsTemporaryFile(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string name = common::UpCaseStr(
+      std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)));
+  return name.size() == 11 && name.compare(0, 6, "L_SERV") == 0 && common::IsDigit(name[6]) &&
+         common::IsDigit(name[7]) && name.compare(8, 3, ".IN") == 0;
 }
 
 }  // namespace bbs

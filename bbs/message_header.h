@@ -11,6 +11,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "bbs/reply_writer.h"
 #include "common/run_log.h"
@@ -33,5 +34,10 @@ FirstBodyLine StartReply(platform::TextReader& message, ReplyWriter& reply, std:
 // True when FBB takes messages signed by callsign: at most six characters, each a letter or a
 // digit. FBB drops every message from any other sender silently ('N0ABC-5' included).
 bool CallsignSignsOnFbb(const std::string& callsign);
+
+// True when the last component of path has the form FBB gives the temporary file it hands a
+// server: "l_serv", two digits, ".in", without regard to case. FBB leaves erasing that file to
+// the server.
+bool IsBbsTemporaryFile(std::string_view path);
 
 }  // namespace bbs

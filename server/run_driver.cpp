@@ -7,6 +7,11 @@
 #include "bbs/config.h"
 #include "bbs/message_header.h"
 #include "platform/clock.h"
+#include "platform/dos_path.h"
+#include "platform/folder.h"
+#include "platform/path_facts.h"
+#include "platform/terminal.h"
+#include "server/config_check.h"
 #include "server/follow_ups.h"
 #include "server/interpreter.h"
 #include "server/run_files.h"
@@ -91,6 +96,16 @@ bool SendAnswers(const bbs::ServerConfig& config, RunFiles& files) {
   return false;
 }
 
+// A reply appended to a file of the server's own folder is a reply FBB never reads (unless
+// its import key names that very file): the log says where it went, as a full path.
+void LogReplyInServerFolder(const std::string& importPath, common::RunLog& log) {
+  const std::string resolved = platform::ResolveDosPath(importPath);
+  if (resolved.empty() || resolved[0] == '/') return;
+  const std::string full = platform::FullPath(importPath);
+  if (full.rfind(platform::CurrentFolder() + "/", 0) != 0) return;
+  common::LogLine(log, {"Reply appended to ", full});
+}
+
 // One message answered, its file open; the exit code.
 int AnswerMessage(RunFiles& files, const char* parameter) {
   if (IsOwnFile(files, kLogFile, parameter)) return kExitFailed;
@@ -98,25 +113,68 @@ int AnswerMessage(RunFiles& files, const char* parameter) {
   LoadConfig(files.log, config);
   if (IsOwnFile(files, config.importPath, parameter)) return kExitFailed;
   if (!OpenAnswerFiles(config, files)) return kExitFailed;
-  return SendAnswers(config, files) ? kExitDone : kExitFailed;
+  const bool whole = SendAnswers(config, files);
+  LogReplyInServerFolder(config.importPath, files.log);
+  return whole ? kExitDone : kExitFailed;
+}
+
+// A short option stands for its long one only where no message file has that name.
+bool IsOption(const std::string& parameter, const char* longOption, const char* shortOption) {
+  if (parameter == longOption) return true;
+  return parameter == shortOption &&
+         platform::LookAt(platform::ResolveDosPath(parameter)).kind == platform::PathKind::missing;
 }
 
 // --help and --version answer at once and touch no file.
 bool AnswerOption(const std::string& option) {
-  if (option == "--help") {
+  if (IsOption(option, "--help", "-h")) {
     PrintUsageText();
     return true;
   }
-  if (option == "--version") {
+  if (IsOption(option, "--version", "-V")) {
     PrintVersion();
     return true;
   }
   return false;
 }
 
+// kepsrv --check [FOLDER]: the findings on standard output, the exit code 0 when a run there
+// would answer and deliver. No file is written, not even the run log.
+int CheckFolder(const char* folder) {
+  std::string reason;
+  if (folder != nullptr && !platform::ChangeFolder(folder, reason)) {
+    platform::PrintLines({std::string("ERROR: folder ") + folder + ": " + reason});
+    return kExitFailed;
+  }
+  CheckContext context;
+  context.fbbConfFromEnvironment =
+      platform::EnvironmentValue("FBBCONF", context.fbbConfPath) && !context.fbbConfPath.empty();
+  if (!context.fbbConfFromEnvironment) context.fbbConfPath = kFbbConfDefault;
+  context.now = platform::JulianNow();
+  const std::vector<Finding> findings = CheckServerFolder(context);
+  std::vector<std::string> lines;
+  std::size_t errors = 0;
+  for (const Finding& finding : findings) {
+    lines.push_back(FindingLine(finding));
+    if (finding.verdict == Verdict::error) ++errors;
+  }
+  const std::string here = platform::CurrentFolder();
+  lines.push_back(errors == 0 ? "A run in " + here + " would answer and deliver its replies."
+                              : "A run in " + here +
+                                    " would not answer, or its replies would not reach the "
+                                    "users: " +
+                                    std::to_string(errors) + " ERROR line" +
+                                    (errors == 1 ? "" : "s") + " above.");
+  platform::PrintLines(lines);
+  return RunWouldDeliver(findings) ? kExitDone : kExitFailed;
+}
+
 }  // namespace
 
 int RunServer(int argc, const char* const* argv) {
+  if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--check") {
+    return CheckFolder(argc == 3 ? argv[2] : nullptr);
+  }
   if (argc != 2) {
     ShowUsage();
     return kExitUsage;
@@ -126,6 +184,11 @@ int RunServer(int argc, const char* const* argv) {
   int exitCode = kExitFailed;
   if (OpenRunLog(files) && OpenMessage(files, argv[1])) exitCode = AnswerMessage(files, argv[1]);
   CloseRunFiles(files);
+  // FBB leaves erasing its temporary file to the server; a failed run keeps it for the
+  // sysop to look at, and a message file of any other name is the sysop's own.
+  if (exitCode == kExitDone && bbs::IsBbsTemporaryFile(argv[1])) {
+    platform::RemoveFile(platform::ResolveDosPath(argv[1]));
+  }
   return exitCode;
 }
 

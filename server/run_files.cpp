@@ -5,11 +5,6 @@
 #include "platform/terminal.h"
 
 namespace server {
-namespace {
-
-constexpr char kConfigFile[] = "KEPSRV.CFG";
-
-}  // namespace
 
 bool OpenRunLog(RunFiles& files) {
   switch (platform::OpenForAppend(files.log.file, kLogFile)) {
@@ -27,6 +22,7 @@ bool OpenRunLog(RunFiles& files) {
 bool OpenMessage(RunFiles& files, const std::string& path) {
   if (platform::OpenTextReader(files.message, path)) return true;
   common::LogLine(files.log, {"ERROR: Can't find source file ", path});
+  LogPathTried(files.log, path, platform::OpenFor::reading);
   return false;
 }
 
@@ -45,18 +41,29 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
 bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files) {
   if (!satdb::OpenDatabase(files.database, config.databasePath)) {
     common::LogLine(files.log, {"ERROR: Can't locate satellite database file."});
+    LogPathTried(files.log, config.databasePath, platform::OpenFor::records);
     return false;
   }
   if (platform::OpenForAppend(files.reply.file, config.importPath) ==
       platform::AppendOpen::failed) {
     common::LogLine(files.log, {"ERROR: Can't create target file ", config.importPath});
+    LogPathTried(files.log, config.importPath, platform::OpenFor::appending);
     return false;
   }
   if (!platform::OpenTextReader(files.help, config.helpPath)) {
     common::LogLine(files.log, {"ERROR: Can't locate server help text ", config.helpPath});
+    LogPathTried(files.log, config.helpPath, platform::OpenFor::reading);
     return false;
   }
   return true;
+}
+
+void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::OpenFor mode) {
+  const std::string reason = platform::WhyNotOpened(dosPath, mode);
+  // A file that opens when looked at again was there too late, or is not what the run needs
+  // for a reason found only after the open (a database that is no file of records).
+  common::LogLine(log, {"Path tried: ", platform::FullPath(dosPath), ": ",
+                        reason.empty() ? "it opens now, but did not open for the run" : reason});
 }
 
 void CloseRunFiles(RunFiles& files) {

@@ -50,6 +50,15 @@ constexpr std::array<std::string_view, 15> kSecondPage = {
     "    ; End of file.",
 };
 
+constexpr std::array<std::string_view, 6> kUsageLines = {
+    "Usage: kepsrv MESSAGE-FILE      answer one message that the BBS hands over",
+    "       kepsrv --check [DIR]     check the server folder (default: the current one) as a",
+    "                                run would use it; exit 0 when a run would deliver",
+    "       kepsrv --help | -h       this text",
+    "       kepsrv --version | -V    the version",
+    "",
+};
+
 void WriteScreenLine(std::string_view text) {
   std::string line(text);
   line += "\r\n";
@@ -83,6 +92,7 @@ void ShowUsage() {
 }
 
 void PrintUsageText() {
+  WritePage(kUsageLines);
   WriteTitle();
   WritePage(kFirstPage);
   WritePage(kSecondPage);

@@ -8,7 +8,8 @@ namespace server {
 // between pages on a terminal only. Opens no file.
 void ShowUsage();
 
-// The same text in one go, for --help: no clearing and no page prompts, whatever the output.
+// For --help: the usage lines (the program's four forms), then the usage screen's text in one
+// go, with no clearing and no page prompts, whatever the output.
 void PrintUsageText();
 
 // The one line of --version, with its line end.
