@@ -49,9 +49,19 @@ std::string TryOpen(const std::string& path, int flags) {
   int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return SystemReason(errno);
   struct stat info;
-  bool regular = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+  const bool looked = ::fstat(fd, &info) == 0;
+  std::string reason;
+  if (looked && !S_ISREG(info.st_mode)) {
+    reason = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+  } else if (looked && info.st_size == 0 && (flags & O_ACCMODE) != O_WRONLY) {
+    // A file of size 0 that is not empty (of /proc) is read rather than mapped, and may fail.
+    char byte;
+    const ssize_t got = ::read(fd, &byte, 1);
+    if (got < 0) reason = SystemReason(errno);
+    if (got > 0) reason = "its size is 0, yet it holds bytes";
+  }
   ::close(fd);
-  return regular ? std::string() : "not a regular file";
+  return reason;
 }
 
 }  // namespace
@@ -91,7 +101,8 @@ PathFacts LookAt(const std::string& path) {
     ssize_t length = ::readlink(path.c_str(), target, sizeof target - 1);
     if (length > 0) {
       std::string text(target, static_cast<std::size_t>(length));
-      facts.linkTarget = text[0] == '/' ? FoldDots(text) : FoldDots(FolderOf(Absolute(path)) + "/" + text);
+      facts.linkTarget =
+          text[0] == '/' ? FoldDots(text) : FoldDots(FolderOf(Absolute(path)) + "/" + text);
     }
   }
   if (::stat(path.c_str(), &info) != 0) {

@@ -57,7 +57,8 @@ FbbConf ReadFbbConf(const std::string& path) {
     const std::string_view text = common::Trim(line, kConfBlanks);
     const std::size_t equals = text.find('=');
     if (text.empty() || text[0] == '#' || equals == std::string_view::npos) continue;
-    const std::string key = common::UpCaseStr(std::string(common::Trim(text.substr(0, equals), kConfBlanks)));
+    const std::string key =
+        common::UpCaseStr(std::string(common::Trim(text.substr(0, equals), kConfBlanks)));
     const std::string value(common::Trim(text.substr(equals + 1), kConfBlanks));
     if (key == "IMPORT") {
       conf.importPath = value;
@@ -162,7 +163,8 @@ void CheckImport(const std::string& path, const FbbConf& conf, Findings& finding
   }
   if (findings.size() == before) {
     Add(findings, Verdict::ok,
-        "import file " + full + (conf.read ? ", fbb.conf's import" : "") + ", in a writable folder");
+        "import file " + full + (conf.read ? ", fbb.conf's import" : "") +
+            ", in a writable folder");
   }
 }
 
@@ -197,8 +199,9 @@ void CheckRecords(const std::string& full, std::span<const std::uint8_t> bytes,
         satdb::FirstRecordsPlausible(other, bytes)
             ? "database " + full + " is read in records of " + size + " bytes, but holds " +
                   std::to_string(other.recordSize) + "-byte ones"
-            : "database " + full + ": its first records hold no satellite elements in either "
-                                   "layout (138 or 150 bytes)");
+            : "database " + full +
+                  ": its first records hold no satellite elements in either "
+                  "layout (138 or 150 bytes)");
     return;
   }
   satdb::SatRecord newest;
@@ -269,7 +272,8 @@ void CheckCallsign(const bbs::ServerConfig& config, Findings& findings) {
   } else {
     Add(findings, Verdict::ok, "callsign " + callsign);
   }
-  Add(findings, Verdict::ok, "maximum reply size " + std::to_string(config.maxReplySize) + " bytes");
+  Add(findings, Verdict::ok,
+      "maximum reply size " + std::to_string(config.maxReplySize) + " bytes");
 }
 
 // KEPSRV.LOG, or the file its link leads to: appended to, or created in a writable folder.

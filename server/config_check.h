@@ -24,9 +24,9 @@ struct Finding {
 };
 
 struct CheckContext {
-  std::string fbbConfPath;   // the BBS's configuration: FBBCONF, else FBB's own default
+  std::string fbbConfPath;              // the BBS's configuration: FBBCONF, else FBB's own default
   bool fbbConfFromEnvironment = false;  // named by FBBCONF
-  double now = 0;            // the time of the check, a Julian date (UTC)
+  double now = 0;                       // the time of the check, a Julian date (UTC)
 };
 
 inline constexpr char kFbbConfDefault[] = "/etc/ax25/fbb/fbb.conf";

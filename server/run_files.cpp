@@ -59,6 +59,10 @@ bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files) {
 }
 
 void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::OpenFor mode) {
+  if (dosPath.empty()) {
+    common::LogLine(log, {"Path tried: none, the value is empty."});
+    return;
+  }
   const std::string reason = platform::WhyNotOpened(dosPath, mode);
   // A file that opens when looked at again was there too late, or is not what the run needs
   // for a reason found only after the open (a database that is no file of records).

@@ -70,4 +70,30 @@ TEST(ApplySettingLine, RefusesBadValuesAndKeepsTheDefault) {
   EXPECT_EQ(s.days, 5);  // a refused line leaves what an earlier one set
 }
 
+TEST(UnknownSettingName, NamesOnlyWhatLooksLikeAMisspeltSetting) {
+  struct Case {
+    const char* line;
+    const char* unknown;
+  } cases[] = {
+      {"pases=on", "pases"},
+      {"  Passe = on ", "Passe"},
+      {"min_elevation=10", "min_elevation"},
+      {"max-passes=3", "max-passes"},
+      {"hints2=on", "hints2"},
+      {"passes=on", ""},           // known
+      {"PASSES=maybe", ""},        // known, its value refused elsewhere
+      {"; pases=on", ""},          // a comment
+      {"my notes: pases=on", ""},  // a note: not one word before the "="
+      {"pases on", ""},            // no "="
+      {"=on", ""},                 // no name
+      {"\tpases=on", ""},          // a tab belongs to the name
+  };
+  for (const Case& c : cases) EXPECT_EQ(bbs::UnknownSettingName(c.line), c.unknown) << c.line;
+  EXPECT_EQ(bbs::KnownSettingName(" Days = 3"), "days");
+  EXPECT_EQ(bbs::KnownSettingName("pases=on"), "");
+  // The list follows the table: every known name is in it, in lower case.
+  const std::string known = bbs::KnownSettingNames();
+  EXPECT_EQ(known.rfind("passes, hints, locator, days, minelevation", 0), 0u) << known;
+}
+
 }  // namespace

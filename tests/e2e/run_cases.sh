@@ -10,7 +10,7 @@
 #   setup.sh    run in the scratch folder before kepsrv (for directories, special files ...)
 #   args        kepsrv's parameters, one a line (default: MESSAGE.TXT; an empty file: none)
 #   expected/   files expected after the run, byte for byte; KEPSRV.LOG with its stamps
-#               masked as 'DD Mmm YYYY @ HH:MM'; STDOUT is the program's standard output and
+#               masked as 'DD Mmm YYYY @ HH:MM' and the scratch folder's path as SCRATCH; STDOUT is the program's standard output and
 #               EXIT its exit code (0 when missing)
 #   absent      names of files that must not exist after the run
 # --update writes what the run produced into expected/ (for review before committing).
@@ -23,8 +23,12 @@ if [ "${1:-}" = --update ]; then UPDATE=1; shift; fi
 CASES=("$@")
 [ ${#CASES[@]} -eq 0 ] && CASES=($(ls "$DIR/cases"))
 
+# mask_log LOG FOLDER
 mask_log() {
-  LC_ALL=C sed -E 's/^[ 0-9][0-9] [A-Z][a-z][a-z] [0-9]{4} @ [ 0-9][0-9]:[0-9][0-9]: /DD Mmm YYYY @ HH:MM: /' "$1"
+  local folder
+  folder=$(cd "$2" && pwd -P)
+  LC_ALL=C sed -E -e 's/^[ 0-9][0-9] [A-Z][a-z][a-z] [0-9]{4} @ [ 0-9][0-9]:[0-9][0-9]: /DD Mmm YYYY @ HH:MM: /' \
+    -e "s|$folder|SCRATCH|g" "$1"
 }
 
 run_case() {
@@ -48,7 +52,7 @@ run_case() {
       case $name in
         STDOUT) cp "$tmp/.stdout" "$f" ;;
         EXIT) echo $rc > "$f" ;;
-        KEPSRV.LOG) mask_log "$tmp/KEPSRV.LOG" > "$f" ;;
+        KEPSRV.LOG) mask_log "$tmp/KEPSRV.LOG" "$tmp" > "$f" ;;
         *) cp "$tmp/$name" "$f" ;;
       esac
     done
@@ -70,7 +74,7 @@ run_case() {
     esac
     if [ ! -f "$actual" ]; then echo "$case: $name was not written"; failed=1; continue; fi
     if [ "$name" = KEPSRV.LOG ]; then
-      mask_log "$actual" > "$tmp/.masked"; actual=$tmp/.masked
+      mask_log "$actual" "$tmp" > "$tmp/.masked"; actual=$tmp/.masked
     fi
     if ! cmp -s "$f" "$actual"; then
       echo "$case: $name differs (expected, then actual):"

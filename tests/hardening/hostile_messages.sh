@@ -51,15 +51,16 @@ case $CASE in
     run BIG.TXT
     [ "$(LC_ALL=C grep -ac 'Unknown command: "hello"' BIG.TXT.LOG)" = 100 ] ||
       fail "not exactly 100 unknown commands logged"
-    [ "$(tail -n 2 BIG.TXT.LOG | head -n 1)" = \
+    [ "$(LC_ALL=C grep -a -B 1 -x $'DD Mmm YYYY @ HH:MM: End of message.\r' BIG.TXT.LOG |
+         head -n 1)" = \
       $'DD Mmm YYYY @ HH:MM: Unknown commands not logged: 999900.\r' ] ||
       fail "no count of the unknown commands left out before the end line"
     [ "$(stat -c %s KEPSRV.LOG)" -lt 8192 ] || fail "the log of the run is not a few kilobytes"
     { printf '%s' "$HEAD"; printf 'hello\r\n'; } > SMALL.TXT
     run SMALL.TXT
     cmp -s BIG.TXT.MAIL SMALL.TXT.MAIL || fail "the reply differs from that of one unknown line"
-    [ "$(tail -n 1 BIG.TXT.LOG)" = $'DD Mmm YYYY @ HH:MM: End of message.\r' ] ||
-      fail "the run did not end with End of message."
+    [ "$(tail -n 2 BIG.TXT.LOG | head -n 1)" = $'DD Mmm YYYY @ HH:MM: End of message.\r' ] ||
+      fail "the run did not end with End of message. (before where the reply went)"
     ;;
   long_lines)
     x=$(printf '%*s' 100000 '' | tr ' ' x)

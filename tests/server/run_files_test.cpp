@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "platform/path_facts.h"
 #include "support/logged_test.h"
 
 namespace {
@@ -29,6 +30,9 @@ class RunFilesTest : public testing_support::LoggedTest {
     return TakeLog(log);
   }
 };
+
+// The full path of a file of the scratch folder, as the log names it.
+std::string Here(const std::string& name) { return platform::CurrentFolder() + "/" + name; }
 
 const char kDefaultFile[] =
     "    ; KEPSRV Configuration File\r\n"
@@ -82,7 +86,8 @@ TEST_F(RunFilesTest, AnEmptyLineShiftsEveryValue) {
   bbs::ServerConfig config;
   bool ok = true;
   EXPECT_EQ(RunReadConfig(config, ok),
-            kStamp + std::string("ERROR: Can't locate satellite database file.\r\n"));
+            kStamp + std::string("ERROR: Can't locate satellite database file.\r\n") + kStamp +
+                "Path tried: none, the value is empty.\r\n");
   EXPECT_FALSE(ok);
   EXPECT_EQ(config.databasePath, "");
   EXPECT_EQ(config.importPath, "SYSTEM\\SAT\\SATEL.DAT");
@@ -108,21 +113,28 @@ TEST_F(RunFilesTest, EveryFailureIsLoggedAndEndsTheRunWhereItMust) {
   const std::string stamp = kStamp;
   bbs::ServerConfig config;
   bool ok = true;
-  // No KEPSRV.CFG and no files: the defaults, then the missing database ends the run.
+  // No KEPSRV.CFG and no files: the defaults, then the missing database ends the run. Each
+  // fatal line is followed by the path tried and the system's reason.
   EXPECT_EQ(RunReadConfig(config, ok),
             stamp + "ERROR: Can't read configuration file, assuming defaults.\r\n" + stamp +
-                "ERROR: Can't locate satellite database file.\r\n");
+                "ERROR: Can't locate satellite database file.\r\n" + stamp +
+                "Path tried: " + Here("SYSTEM/SAT/SATEL.DAT") + ": No such file or directory\r\n");
   EXPECT_FALSE(ok);
   EXPECT_FALSE(FileExists("MAIL.IN"));
 
   WriteFile("KEPSRV.CFG", "DB\r\nIN\\MAIL.IN\r\nHELP\r\nCALL\r\n100\r\n");
   WriteFile("DB", "");
-  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't create target file IN\\MAIL.IN\r\n");
+  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't create target file IN\\MAIL.IN\r\n" +
+                                           stamp + "Path tried: " + Here("IN/MAIL.IN") +
+                                           ": its folder " + Here("IN") +
+                                           ": No such file or directory\r\n");
   EXPECT_FALSE(ok);
 
   ::mkdir("in", 0777);
   WriteFile("in/mail.in", "kept\r\n");
-  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't locate server help text HELP\r\n");
+  EXPECT_EQ(RunReadConfig(config, ok), stamp + "ERROR: Can't locate server help text HELP\r\n" +
+                                           stamp + "Path tried: " + Here("HELP") +
+                                           ": No such file or directory\r\n");
   EXPECT_FALSE(ok);
   EXPECT_EQ(ReadFile("in/mail.in"), "kept\r\n");
 
@@ -140,8 +152,11 @@ TEST_F(RunFilesTest, AnImportFileThatCannotBeAppendedToIsLeftAlone) {
   ::mkdir("MAIL.IN", 0777);
   bbs::ServerConfig config;
   bool ok = true;
-  EXPECT_EQ(RunReadConfig(config, ok),
-            kStamp + std::string("ERROR: Can't create target file MAIL.IN\r\n"));
+  EXPECT_EQ(RunReadConfig(config, ok), kStamp +
+                                           std::string("ERROR: Can't create target file "
+                                                       "MAIL.IN\r\n") +
+                                           kStamp + "Path tried: " + Here("MAIL.IN") +
+                                           ": Is a directory\r\n");
   EXPECT_FALSE(ok);
   struct stat info;
   EXPECT_EQ(::stat("MAIL.IN", &info), 0);
@@ -155,12 +170,13 @@ TEST_F(RunFilesTest, ExtendedSettingsFollowTheFiveValuesOnly) {
             "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n4567\r\n"
             "Notes of the sysop, kept since 1995\r\n"
             "; extensions\r\npasses=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=9\r\n"
-            "minelevation=10\r\n");
+            "minelevation=10\r\n  pases = on \r\nNote: a run reads days = 1 to 7\r\n");
   bbs::ServerConfig config;
   bool ok = false;
-  EXPECT_EQ(
-      RunReadConfig(config, ok),
-      "15 Mar 1995 @ 14:30: ERROR: days=9: the value must be a whole number from 1 to 7.\r\n");
+  // A misspelt name is logged; a note that holds "=" but no setting's name is not.
+  EXPECT_EQ(RunReadConfig(config, ok),
+            "15 Mar 1995 @ 14:30: ERROR: days=9: the value must be a whole number from 1 to 7.\r\n"
+            "15 Mar 1995 @ 14:30: Unknown setting ignored: pases = on\r\n");
   EXPECT_TRUE(ok);
   const bbs::ExtendedSettings& s = config.extensions;
   EXPECT_TRUE(s.passes && s.hints);
