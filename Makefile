@@ -10,6 +10,7 @@ CI_BUILD    ?= build-ci
 DEMO_BUILD  ?= build-demo
 DEB_BUILD   ?= build-deb
 BENCH_BUILD ?= build-bench
+INSTALL_BUILD ?= build-install
 PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
@@ -61,16 +62,23 @@ bench: build
 	@BENCH_ALSO="$(BENCH_BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_do_nothing" \
 	  bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
 
-# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]
-install: build
-	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+# make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]: the two programs built for use
+# (Release, no tests, so no test framework needed), installed stripped with their manual
+# pages and documents.
+install:
+	@tools/ensure-prereqs.sh
+	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+	@cmake --build $(INSTALL_BUILD) -j $(JOBS) >/dev/null
+	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
-# make deb [KEPSRV_MAINTAINER="Name <address>"]: $(DEB_BUILD)/kepsrv_1.01_amd64.deb, installing
-# under /usr, built with the Debian flags and linked dynamically.
+# make deb [KEPSRV_MAINTAINER="Name <address>"]: $(DEB_BUILD)/kepsrv_1.01_amd64.deb, built with
+# the Debian flags and linked dynamically: kepsrv in the server folder of Debian's fbb package
+# (linked from /usr/bin), its configuration in /etc/kepsrv, its log in /var/log/kepsrv.
 deb:
 	@tools/ensure-prereqs.sh
 	@JOBS=$(JOBS) tools/build-deb.sh $(DEB_BUILD) \
 	  $(if $(KEPSRV_MAINTAINER),"-DKEPSRV_MAINTAINER=$(KEPSRV_MAINTAINER)")
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(CI_BUILD) $(DEMO_BUILD) $(DEB_BUILD) $(BENCH_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD) $(CI_BUILD) $(DEMO_BUILD) $(DEB_BUILD) $(BENCH_BUILD) $(INSTALL_BUILD) \
+	  build-fuzz

@@ -2,13 +2,54 @@
 # Installation (cmake --install, make install) and the Debian package (cpack, make deb).
 #
 #   PREFIX/bin/kepsrv, PREFIX/bin/satdat
+#   with KEPSRV_FBB_LAYOUT (the package): kepsrv in the server folder of Debian's fbb package,
+#     PREFIX/lib/TRIPLET/fbb/server, with PREFIX/bin/kepsrv a link to it; beside it the links
+#     KEPSRV.CFG and KEPSRV.HLP to /etc/kepsrv/ (configuration files of the package) and
+#     KEPSRV.LOG to /var/log/kepsrv/ (made by postinst, rotated by /etc/logrotate.d/kepsrv)
 #   PREFIX/share/man/man1/kepsrv.1.gz, satdat.1.gz
 #   PREFIX/share/doc/kepsrv/README.md, copyright, changelog.gz and examples/ (keps,
 #     KEPSRV.CFG, KEPSRV.HLP, a message)
 #   PREFIX/share/lintian/overrides/kepsrv
 include(GNUInstallDirs)
 
-install(TARGETS kepsrv satdat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+option(KEPSRV_FBB_LAYOUT "Install kepsrv into the server folder of Debian's fbb package" OFF)
+if(KEPSRV_FBB_LAYOUT)
+  # FBB's own package keeps its servers in its multiarch library folder.
+  set(triplet ${CMAKE_LIBRARY_ARCHITECTURE})
+  if(NOT triplet)
+    execute_process(COMMAND dpkg-architecture -qDEB_HOST_MULTIARCH OUTPUT_VARIABLE triplet
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+  endif()
+  set(fbb_server_dir lib/${triplet}/fbb/server)
+  set(KEPSRV_FBB_SERVER_DIR /usr/${fbb_server_dir})
+  install(TARGETS kepsrv RUNTIME DESTINATION ${fbb_server_dir})
+  install(TARGETS satdat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(links ${PROJECT_BINARY_DIR}/fbb-links)
+  file(MAKE_DIRECTORY ${links}/bin ${links}/server)
+  file(CREATE_LINK ../${fbb_server_dir}/kepsrv ${links}/bin/kepsrv SYMBOLIC)
+  foreach(name KEPSRV.CFG KEPSRV.HLP)
+    file(CREATE_LINK /etc/kepsrv/${name} ${links}/server/${name} SYMBOLIC)
+  endforeach()
+  file(CREATE_LINK /var/log/kepsrv/KEPSRV.LOG ${links}/server/KEPSRV.LOG SYMBOLIC)
+  install(FILES ${links}/bin/kepsrv DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${links}/server/KEPSRV.CFG ${links}/server/KEPSRV.HLP ${links}/server/KEPSRV.LOG
+          DESTINATION ${fbb_server_dir})
+  install(FILES examples/fbb/KEPSRV.CFG examples/KEPSRV.HLP DESTINATION /etc/kepsrv)
+  install(FILES debian/logrotate DESTINATION /etc/logrotate.d RENAME kepsrv)
+  foreach(script postinst postrm)
+    configure_file(debian/${script}.in ${PROJECT_BINARY_DIR}/debian/${script} @ONLY
+                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  endforeach()
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles
+      ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/postrm)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # The configuration files lie outside the prefix: the package is staged through DESTDIR.
+  set(CPACK_SET_DESTDIR ON)
+  set(CPACK_INSTALL_PREFIX /usr)
+else()
+  install(TARGETS kepsrv satdat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
 
 # Manual pages are installed compressed, as Debian keeps them; -n leaves out the time stamp
 # so that two builds give the same bytes.
@@ -42,6 +83,7 @@ install(FILES
   examples/KEPSRV.HLP
   examples/MESSAGE.TXT
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
+install(FILES examples/fbb/KEPSRV.CFG DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fbb)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kepsrv)

@@ -19,7 +19,7 @@ if command -v dpkg-buildflags >/dev/null 2>&1; then
   cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
   ldflags=$(dpkg-buildflags --get LDFLAGS)
 fi
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DKEPSRV_STATIC=OFF \
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DKEPSRV_STATIC=OFF -DKEPSRV_FBB_LAYOUT=ON \
   -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
 cmake --build "$dir" -j "${JOBS:-2}" >/dev/null
 rm -f "$dir"/kepsrv_*.deb

@@ -99,7 +99,9 @@ stage "build: clang Release" build-clang-release clang_build
 stage "build: Debian flags, dynamic, package" build-debian \
   tools/build-deb.sh "$CI_BUILD/debian" -DKEPSRV_WERROR=ON &&
   stage "package: lintian --fail-on error,warning" lintian \
-    lintian --fail-on error,warning --display-info "$CI_BUILD"/debian/kepsrv_*.deb
+    lintian --fail-on error,warning --display-info "$CI_BUILD"/debian/kepsrv_*.deb &&
+  stage "package: installed and removed in a scratch root" package-root \
+    tests/package/install_remove.sh "$CI_BUILD"/debian/kepsrv_*.deb
 stage "sources: SPDX licence tag in each" spdx tools/check-spdx.sh
 stage "sources: clang-format reports nothing" format tools/check-format.sh
 stage "docs: the marked examples run as written" doc-examples \

@@ -20,7 +20,8 @@ using testing_support::Listing;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-const std::string kRealDatabase = std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT";
+const std::string kRealDatabase =
+    std::string(KEPSRV_SOURCE_DIR) + "/tests/data/real-2018/SATEL.DAT";
 // 1 February 2018 00:00 UTC, within 30 days of the real database's newest epoch (21 January).
 constexpr double kFebruary2018 = 2458150.5;
 
@@ -131,7 +132,9 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
       {"database empty", [](ConfigCheckTest&) { WriteFile("sat/satel.dat", ""); },
        "ERROR: database ROOT/sat/satel.dat is empty\n", false},
       {"database of no layout's size",
-       [](ConfigCheckTest&) { WriteFile("sat/satel.dat", ReadFile(kRealDatabase).substr(0, 1000)); },
+       [](ConfigCheckTest&) {
+         WriteFile("sat/satel.dat", ReadFile(kRealDatabase).substr(0, 1000));
+       },
        "ERROR: database ROOT/sat/satel.dat: its 1000 bytes fit neither record layout (138 or 150 "
        "bytes a record)\n",
        false},
@@ -153,13 +156,15 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
        "ERROR: database ROOT/sat/satel.dat is read in records of 138 bytes, but holds 150-byte "
        "ones\n",
        false},
-      {"no elements", [](ConfigCheckTest&) { WriteFile("sat/satel.dat", std::string(414, '\xff')); },
+      {"no elements",
+       [](ConfigCheckTest&) { WriteFile("sat/satel.dat", std::string(414, '\xff')); },
        "ERROR: database ROOT/sat/satel.dat: its first records hold no satellite elements in "
        "either layout (138 or 150 bytes)\n",
        false},
       {"help missing", [](ConfigCheckTest&) { ::unlink("srv/KEPSRV.HLP"); },
        "ERROR: help file ROOT/srv/KEPSRV.HLP: No such file or directory\n", false},
-      {"callsign FBB drops", [](ConfigCheckTest& t) { t.Configure(t.root + "/mail/mail.in", "N0BBS-5"); },
+      {"callsign FBB drops",
+       [](ConfigCheckTest& t) { t.Configure(t.root + "/mail/mail.in", "N0BBS-5"); },
        "ERROR: callsign 'N0BBS-5': FBB drops every message signed so (at most six letters and "
        "digits)\n",
        false},
