@@ -180,8 +180,7 @@ double NewestEpoch(const satdb::RecordLayout& layout, std::span<const std::uint8
     satdb::SatRecord record;
     (void)satdb::DecodeRecord(layout, bytes.data() + at, record);
     if (record.name.empty()) continue;
-    const double epoch =
-        orbit::JulianOfYearDay(satdb::RealEpochYear(record.epochYear), record.epochDay);
+    const double epoch = orbit::ElementsOfRecord(record).epochJulian;
     if (epoch > latest) {
       latest = epoch;
       newest = record;
