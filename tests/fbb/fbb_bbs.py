@@ -29,6 +29,9 @@ from dataclasses import dataclass
 from pathlib import Path
 
 BBS_CALL = "N0BBS"
+# Where Debian's fbb package keeps the BBS's data folder; a BBS laid out with debian_paths
+# sees its scratch data folder there, in a mount namespace of its own.
+DEBIAN_DATA = "/var/lib/ax25/fbb"
 SYSOP = "N0SYS"
 RECORD_SIZE = 222
 
@@ -86,6 +89,17 @@ def put_files(folder, files):
             shutil.copy(content, Path(folder, name))
 
 
+def private_mounts_work():
+    """True when this process may mount in a mount namespace of its own (root, unshare)."""
+    try:
+        done = subprocess.run(["unshare", "--mount", "--propagation", "private", "sh", "-c",
+                               "mount -t tmpfs kepsrv-test /mnt"], capture_output=True,
+                              timeout=30)
+    except (OSError, subprocess.SubprocessError):
+        return False
+    return done.returncode == 0
+
+
 def free_port():
     """A TCP port of 127.0.0.1 that nothing listens on right now."""
     with socket.socket() as s:
@@ -121,8 +135,9 @@ class Bbs:
     wait_until_handled(); the daemon is stopped by its process id when the block is left,
     whatever happened inside it."""
 
-    def __init__(self, root, package_dir):
+    def __init__(self, root, package_dir, debian_paths=False):
         self.root = Path(root).resolve()
+        self.debian_paths = debian_paths
         self.pkg = Path(package_dir).resolve()
         self.etc = self.root / "etc"
         self.data = self.root / "var"
@@ -168,6 +183,8 @@ class Bbs:
 
     def _conf(self, servers):
         r = self.root
+        # The folders the BBS is told of: the scratch data folder, or Debian's path to it.
+        data = DEBIAN_DATA if self.debian_paths else str(self.data)
         lines = [
             "version = FBB7.0.11",
             f"callsign = {BBS_CALL}.#TEST.USA.NOAM",
@@ -179,18 +196,18 @@ class Bbs:
         ]
         lines += [f"server = {name}  {Path(prog).name}  {text}" for name, prog, text in servers]
         lines += [
-            f"data = {self.data}",
+            f"data = {data}",
             f"config = {self.etc}",
-            f"messages = {self.mail}",
-            f"compressed = {self.data}/binmail",
-            f"fbbdos = *,*,{self.data}/fbbdos,*,*,*,*,*",
-            f"yapp = {self.data}/fbbdos/yapp",
+            f"messages = {data}/mail",
+            f"compressed = {data}/binmail",
+            f"fbbdos = *,*,{data}/fbbdos,*,*,*,*,*",
+            f"yapp = {data}/fbbdos/yapp",
             f"docs = {r}/docs",
             f"pg = {r}/pg",
             f"fdir = {r}/filter",
             f"sdir = {self.sdir}",
             f"tdir = {r}/tool",
-            f"import = {self.import_path}",
+            f"import = {data}/mail/mail.in",
         ]
         return "\n".join(lines) + "\n"
 
@@ -211,6 +228,27 @@ class Bbs:
 
     # -- the daemon ---------------------------------------------------------------------------
 
+    def command(self, argv):
+        """argv as the BBS's programs see the file system: with debian_paths, in a private
+        mount namespace where DEBIAN_DATA is the scratch data folder (a tmpfs over /var/lib
+        holds the mount point, so nothing of the machine's own /var/lib is touched)."""
+        if not self.debian_paths:
+            return list(argv)
+        script = ("mount -t tmpfs kepsrv-test /var/lib && mkdir -p \"$1\" && "
+                  "mount --bind \"$0\" \"$1\" && shift && exec \"$@\"")
+        return ["unshare", "--mount", "--propagation", "private", "sh", "-c", script,
+                str(self.data), DEBIAN_DATA, *map(str, argv)]
+
+    def environment(self):
+        return dict(os.environ, FBBCONF=str(self.etc / "fbb.conf"))
+
+    def check_server_folder(self, program):
+        """`program --check` in the server folder as the BBS would run it: (exit code,
+        standard output)."""
+        done = subprocess.run(self.command([program, "--check"]), cwd=self.sdir,
+                              env=self.environment(), capture_output=True, timeout=60)
+        return done.returncode, done.stdout.decode("latin-1")
+
     @contextlib.contextmanager
     def running(self):
         try:
@@ -220,14 +258,15 @@ class Bbs:
             self.stop()
 
     def start(self):
-        env = dict(os.environ, FBBCONF=str(self.etc / "fbb.conf"))
+        env = self.environment()
         out = open(self.log, "wb")
         # On its first start the daemon asks (Y/N) before it creates its files, and asks again
         # for ever while its input gives no answer.
         self._yes = subprocess.Popen(["yes", "Y"], stdout=subprocess.PIPE,
                                      stderr=subprocess.DEVNULL)
+        # unshare and sh exec the daemon: its process id is the one started here.
         self._daemon = subprocess.Popen(
-            [str(self.pkg / "usr/sbin/xfbbd"), "-v", "-n"], cwd=self.root, env=env,
+            self.command([self.pkg / "usr/sbin/xfbbd", "-v", "-n"]), cwd=self.root, env=env,
             stdin=self._yes.stdout, stdout=out, stderr=subprocess.STDOUT)
         self._yes.stdout.close()
         out.close()

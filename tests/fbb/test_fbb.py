@@ -18,11 +18,13 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from fbb_bbs import BBS_CALL, SYSOP, Bbs, DaemonError, put_files  # noqa: E402
+from fbb_bbs import (BBS_CALL, SYSOP, Bbs, DaemonError, private_mounts_work,  # noqa: E402
+                     put_files)
 
 HERE = Path(__file__).resolve().parent
 DATA = HERE / "data"
 REAL = HERE.parent / "data" / "real-2018"
+EXAMPLES = HERE.parents[1] / "examples"
 KEPSRV = Path(os.environ.get("KEPSRV", HERE.parents[1] / "build/kepsrv")).resolve()
 FBB_PKG = Path(os.environ.get("FBB_PKG", KEPSRV.parent / "fbb-pkg")).resolve()
 SCRATCH = Path(os.environ.get("FBB_SCRATCH", "/tmp/kepsrv-fbb")).resolve()
@@ -137,16 +139,33 @@ def database_records(path):
 
 # -- the round trip --------------------------------------------------------------------------
 
+def shipped_fbb_files():
+    """The configuration shipped for FBB on Linux with the BBS's callsign put in, and the help
+    file; the database is where that configuration names it, in the BBS's sat folder."""
+    cfg = (EXAMPLES / "fbb" / "KEPSRV.CFG").read_bytes()
+    assert cfg.count(b"  N0CALL\n") == 1, "no callsign placeholder in the shipped configuration"
+    return {"KEPSRV.CFG": cfg.replace(b"  N0CALL\n", f"  {BBS_CALL}\n".encode()),
+            "KEPSRV.HLP": DATA / "KEPSRV.HLP"}
+
+
 class RoundTrip:
     """One BBS run over some requests: the base after it, the temporary files the BBS handed
-    to kepsrv, and the messages that kepsrv writes for each request when run directly."""
+    to kepsrv, and the messages that kepsrv writes for each request when run directly. With
+    shipped, the BBS keeps its data where Debian's fbb package does and kepsrv runs on the
+    configuration shipped for it, edited in its callsign alone."""
 
     def __init__(self, name, requests, callsign=BBS_CALL, max_reply=4567, prepare=None,
-                 settings=()):
-        self.bbs = Bbs(SCRATCH / name, FBB_PKG)
-        self.bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
-                         server_files(self.bbs.import_path, callsign, max_reply,
-                                      REAL / "SATEL.DAT", settings))
+                 settings=(), shipped=False):
+        self.bbs = Bbs(SCRATCH / name, FBB_PKG, debian_paths=shipped)
+        files = (shipped_fbb_files() if shipped else
+                 server_files(self.bbs.import_path, callsign, max_reply, REAL / "SATEL.DAT",
+                              settings))
+        self.bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")], files)
+        database = self.bbs.sdir / "SATEL.DAT"
+        if shipped:
+            database = self.bbs.data / "sat" / "satel.dat"
+            shutil.copy(REAL / "SATEL.DAT", database)
+            self.check = self.bbs.check_server_folder(self.bbs.sdir / KEPSRV.name)
         if prepare:
             prepare(self.bbs)
         self.bbs.drop_mail(b"".join(r.import_text() for r in requests))
@@ -156,8 +175,7 @@ class RoundTrip:
         self.base = self.bbs.messages()
         self.handed_over = [self.bbs.server_input(i + 1) for i in range(len(requests))]
         self.direct = [split_import(run_directly(f"{name}-direct{i}", r.handed_to_server(),
-                                                 callsign, max_reply,
-                                                 self.bbs.sdir / "SATEL.DAT", settings))
+                                                 callsign, max_reply, database, settings))
                        for i, r in enumerate(requests)]
 
 
@@ -375,6 +393,55 @@ class BehindFbb(unittest.TestCase):
                         bbs.describe())
         log = (bbs.sdir / "KEPSRV.LOG").read_bytes()
         self.assertIn(b"ERROR: Can't locate server help text KEPSRV.HLP\r\n", log)
+        self.assertIn(f"Path tried: {bbs.sdir}/KEPSRV.HLP: No such file or directory\r\n"
+                      .encode(), log)
+        # A failed run leaves the BBS's temporary file for the sysop to look at.
+        self.assertEqual(Request("N0ABC", "Keps", ["=NOAA 15"]).handed_to_server(),
+                         bbs.server_input(1))
+
+    def test_shipped_configuration_answers_with_only_the_callsign_changed(self):
+        # The BBS's folders where Debian's fbb package has them, kepsrv's configuration as
+        # shipped for it with the BBS's callsign put in: --check passes, the request is
+        # answered, and kepsrv erases the temporary file as FBB's contract asks.
+        if not private_mounts_work():
+            self.skipTest("no private mount namespace here (unshare and mount need root)")
+        request = Request("N0ABC", "Keps please", ["=NOAA 15", "-N", "#25544"])
+        trip = self.round_trip("shipped", [request], shipped=True)
+        status, report = trip.check
+        self.assertEqual(0, status, report)
+        self.assertIn("ok: import file /var/lib/ax25/fbb/mail/mail.in, fbb.conf's import, in a "
+                      "writable folder\n", report)
+        self.assertTrue(report.endswith(" would answer and deliver its replies.\n"), report)
+        (reply,) = self.replies(trip)
+        self.assertEqual((b"Re: Keps please", "N0ABC", BBS_CALL),
+                         (reply.subject, reply.to, reply.sender))
+        self.assert_in_order(reply.body.split(b"\r\n"), [
+            b"Satellite: NOAA 15", b"MODE: NASA 2-line Keplers.", b"ISS (ZARYA)"])
+        self.assertIsNone(trip.bbs.server_input(1), "the temporary file was left")
+        self.assertNotIn(b"Reply appended to", (trip.bbs.sdir / "KEPSRV.LOG").read_bytes())
+
+    def test_dos_sample_configuration_is_reported_and_its_reply_is_lost(self):
+        # The DOS sample names a relative MAIL.IN: --check says so, and a run behind the BBS
+        # appends the reply in the server folder, which the log names; the user gets nothing.
+        bbs = Bbs(SCRATCH / "dos-sample", FBB_PKG)
+        bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
+                    {"KEPSRV.CFG": EXAMPLES / "KEPSRV.CFG", "KEPSRV.HLP": DATA / "KEPSRV.HLP",
+                     "SATEL.DAT": REAL / "SATEL.DAT"})
+        status, report = bbs.check_server_folder(bbs.sdir / KEPSRV.name)
+        self.assertEqual(1, status, report)
+        self.assertIn(f"ERROR: import file MAIL.IN is relative: replies go to {bbs.sdir}/MAIL.IN, "
+                      "which FBB never reads; give the path of fbb.conf's import, "
+                      f"{bbs.import_path}\n", report)
+        try:
+            bbs.drop_mail(Request("N0ABC", "Keps", ["=NOAA 15"]).import_text())
+            with bbs.running():
+                bbs.wait_until_handled(SERVER, 1, TIMEOUT)
+        except DaemonError as e:
+            raise self.failureException(str(e)) from None
+        self.assertEqual([], [m for m in bbs.messages() if m.to == "N0ABC"], bbs.describe())
+        self.assertIn(b"Satellite: NOAA 15", (bbs.sdir / "MAIL.IN").read_bytes())
+        self.assertIn(f"Reply appended to {bbs.sdir}/MAIL.IN\r\n".encode(),
+                      (bbs.sdir / "KEPSRV.LOG").read_bytes())
 
 
 def predicted_passes(name, locator, start, days, least):
