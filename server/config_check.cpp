@@ -44,9 +44,22 @@ struct FbbConf {
   std::string importPath;  // the import key's value, else FBB's default
   bool importGiven = false;
   std::string serverFolder;  // the sdir key's value; empty when none
+  std::string serverLine;    // the value of the first server key whose program is kepsrv
 };
 
+constexpr char kProgramName[] = "kepsrv";
+
 constexpr std::string_view kConfBlanks = " \t";
+
+// A server key's value: its name, its program, its description, apart by blanks or tabs.
+bool NamesProgram(std::string_view value) {
+  const std::size_t nameEnd = value.find_first_of(kConfBlanks);
+  if (nameEnd == std::string_view::npos) return false;
+  const std::string_view rest = common::TrimLeft(value.substr(nameEnd), kConfBlanks);
+  const std::string_view program = rest.substr(0, rest.find_first_of(kConfBlanks));
+  const std::size_t slash = program.rfind('/');
+  return (slash == std::string_view::npos ? program : program.substr(slash + 1)) == kProgramName;
+}
 
 FbbConf ReadFbbConf(const std::string& path) {
   FbbConf conf;
@@ -65,6 +78,8 @@ FbbConf ReadFbbConf(const std::string& path) {
       conf.importGiven = true;
     } else if (key == "SDIR") {
       conf.serverFolder = value;
+    } else if (key == "SERVER" && conf.serverLine.empty() && NamesProgram(value)) {
+      conf.serverLine = value;
     }
   }
   return conf;
@@ -116,6 +131,14 @@ void CheckFbbConf(const CheckContext& context, const FbbConf& conf, Findings& fi
   Add(findings, Verdict::ok,
       "fbb.conf " + path + ": import = " + conf.importPath +
           (conf.importGiven ? "" : " (no import key: FBB's default)"));
+  if (conf.serverLine.empty()) {
+    Add(findings, Verdict::warning,
+        "fbb.conf declares no server that runs kepsrv: add the line 'server = KEPSRV  kepsrv  "
+        "Satellite enquiry server', then restart the BBS's daemon, which reads fbb.conf only "
+        "when it starts");
+  } else {
+    Add(findings, Verdict::ok, "fbb.conf: server = " + conf.serverLine);
+  }
   const std::string here = platform::CurrentFolder();
   if (!conf.serverFolder.empty() && platform::FullPath(conf.serverFolder) != here) {
     Add(findings, Verdict::warning,

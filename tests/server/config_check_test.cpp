@@ -35,8 +35,10 @@ class ConfigCheckTest : public testing_support::ScratchTest {
     ::mkdir("mail", 0777);
     ::mkdir("sat", 0777);
     ::mkdir("srv", 0777);
-    WriteFile("fbb.conf", "# the BBS\ncallsign = N0BBS\nimport = " + root +
-                              "/mail/mail.in\n  sdir\t=  " + root + "/srv \n");
+    WriteFile("fbb.conf",
+              "# the BBS\ncallsign = N0BBS\nserver = REQDIR reqdir Directory\n"
+              "server = KEPSRV\tkepsrv  Satellite enquiry server\nimport = " +
+                  root + "/mail/mail.in\n  sdir\t=  " + root + "/srv \n");
     WriteFile("sat/satel.dat", ReadFile(kRealDatabase));
     WriteFile("srv/KEPSRV.HLP", "help\r\n");
     Configure(root + "/mail/mail.in");
@@ -76,6 +78,7 @@ TEST_F(ConfigCheckTest, AFolderARunWouldDeliverFrom) {
   EXPECT_EQ(Check(),
             "ok: configuration ROOT/srv/KEPSRV.CFG\n"
             "ok: fbb.conf ROOT/fbb.conf: import = ROOT/mail/mail.in\n"
+            "ok: fbb.conf: server = KEPSRV\tkepsrv  Satellite enquiry server\n"
             "ok: import file ROOT/mail/mail.in, fbb.conf's import, in a writable folder\n"
             "ok: database ROOT/sat/satel.dat: 150 records of 138 bytes, newest epoch "
             "21 Jan 2018 @ 22:50:32z\n"
@@ -207,6 +210,14 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
        },
        "warning: this folder ROOT/srv is not fbb.conf's sdir /usr/lib/fbb, where the BBS runs "
        "its servers\n",
+       true},
+      {"server not declared",
+       [](ConfigCheckTest& t) {
+         WriteFile("fbb.conf", "import = " + t.root + "/mail/mail.in\nserver = KEPS kepsrv.sh x\n");
+       },
+       "warning: fbb.conf declares no server that runs kepsrv: add the line 'server = KEPSRV  "
+       "kepsrv  Satellite enquiry server', then restart the BBS's daemon, which reads fbb.conf "
+       "only when it starts\n",
        true},
       {"no KEPSRV.CFG", [](ConfigCheckTest&) { ::unlink("srv/KEPSRV.CFG"); },
        "warning: no configuration ROOT/srv/KEPSRV.CFG can be read: a run takes the defaults "
