@@ -189,4 +189,16 @@ TEST(CallsignSignsOnFbb, AtMostSixLettersAndDigits) {
   }
 }
 
+TEST(IsBbsTemporaryFile, TheNameFbbGivesItsServersFilesOnly) {
+  for (const char* name :
+       {"l_serv01.in", "/var/lib/ax25/fbb/l_serv09.in", "L_SERV00.IN", "./L_Serv42.In"}) {
+    EXPECT_TRUE(bbs::IsBbsTemporaryFile(name)) << name;
+  }
+  for (const char* name :
+       {"MESSAGE.TXT", "l_serv1.in", "l_serv123.in", "l_servAB.in", "l_serv01.in.bak",
+        "xl_serv01.in", "l_serv01.in/", "/tmp/l_serv01.txt", "l_serv01", ""}) {
+    EXPECT_FALSE(bbs::IsBbsTemporaryFile(name)) << name;
+  }
+}
+
 }  // namespace
