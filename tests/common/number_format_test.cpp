@@ -92,6 +92,9 @@ TEST(FixedReal, WritesTheSystemsFieldsAsShown) {
 TEST(FixedReal, RoundsThroughEighteenDigits) {
   const RealCase cases[] = {
       {0.125, 0, 2, "0.13"},  // exact tie at the cut goes up, not to even
+      {0.5, 0, 0, "1."},
+      {1234.5, 0, 0, "1235."},
+      {9.99994, 0, 15, "9.999940000000001"},  // 9.999940000000000495...: 18 digits end in 50
       {562949953421312.125, 0, 2, "562949953421312.13"},
       {2.675, 0, 2, "2.67"},  // 2.67499999999999982..., the 18 digits keep the 4
       {281474976710656.0625, 0, 3, "281474976710656.062"},  // 19th digit 5: to even at 18
