@@ -159,8 +159,17 @@ std::int8_t Sign(double x) {
 
 namespace {
 
-// The time of day is kept to 8 bits for each part: an epochDay below 0 or NaN has no
-// meaningful time (NaN reads as day 0 at 00:00:00), and a huge one is clamped to 32 bits.
+// The seconds of the day's fraction, or 0 where the epoch has no time of day to show: a day
+// that is not a finite number (NaN reads as day 0), one whose whole part lies beyond the
+// 32 bits it is counted in (its fraction would be the rest of the number, not of a day), and
+// a day below 0, whose fraction is negative. So the time is never past 24:00:00.
+std::int32_t SecondsOfDay(double epochDay, std::int32_t whole) {
+  double fraction = epochDay - static_cast<double>(whole);
+  if (!(fraction >= 0.0 && fraction < 1.0)) return 0;
+  return common::RoundHalfEven(fraction * 86400.0);
+}
+
+// The time of day is kept to 8 bits for each part, a huge day clamped to 32 bits.
 EpochDateTime DateTimeOf(std::uint16_t year, double epochDay) {
   EpochDateTime t;
   t.year = year;
@@ -171,8 +180,7 @@ EpochDateTime DateTimeOf(std::uint16_t year, double epochDay) {
   t.month = date.month;
   t.day = date.day;
   // Seconds are rounded once, before the split, so 59.5 s carries into the next minute.
-  double fraction = epochDay - static_cast<double>(whole);
-  std::int32_t s = common::RoundHalfEven(fraction * 86400.0);
+  std::int32_t s = SecondsOfDay(epochDay, whole);
   t.second = static_cast<std::uint8_t>(s % 60);
   t.minute = static_cast<std::uint8_t>((s / 60) % 60);
   t.hour = static_cast<std::uint8_t>(s / 3600);

@@ -204,6 +204,27 @@ TEST(FormatEpoch, StaysBoundedForEpochsNoRecordHolds) {
   EXPECT_EQ(FormatEpoch(Epoch(1994, nan)), "31 Dec 1994 @ 00:00:00z");  // day 0, time 0
 }
 
+// A day beyond the 32-bit count, infinite or below 0 keeps its date by the calendar's rule
+// and shows no time of day: its fraction is not a part of a day.
+TEST(FormatEpoch, ShowsNoTimeOfDayForAnEpochWithoutOne) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const struct {
+    double day;
+    const char* text;
+  } cases[] = {
+      {1e300, "30 Nov 1994 @ 00:00:00z"},        {inf, "30 Nov 1994 @ 00:00:00z"},
+      {3e9, "30 Nov 1994 @ 00:00:00z"},          {-1e300, "31 Mar 1994 @ 00:00:00z"},
+      {-inf, "31 Mar 1994 @ 00:00:00z"},         {-0.25, "31 Dec 1994 @ 00:00:00z"},
+      {-2.75, "29 Dec 1994 @ 00:00:00z"},        {2147483647.5, "30 Nov 1994 @ 12:00:00z"},
+      {2147483648.5, "30 Nov 1994 @ 00:00:00z"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatEpoch(Epoch(1994, c.day)), c.text) << c.day;
+    EXPECT_EQ(FormatRealEpoch(Epoch(1918, c.day)).substr(12), std::string(c.text).substr(12))
+        << c.day;
+  }
+}
+
 TEST(RealEpochYear, TakesTwoDigitYearsBefore1957IntoThe2000s) {
   const struct {
     std::uint16_t read, real;
