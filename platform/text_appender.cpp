@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Text files opened for appending, DOS style: a Ctrl-Z among the last 128 bytes ends the text.
+// Text files opened for appending, DOS style: the Ctrl-Z bytes that end a file are cut off.
 #include "platform/text_appender.h"
 
 #include <fcntl.h>
@@ -18,22 +18,38 @@
 namespace platform {
 namespace {
 
-constexpr off_t kCutWindow = 128;
+constexpr off_t kTailChunk = 128;
 constexpr char kCtrlZ = 26;
 
-// Cuts a regular file at the first Ctrl-Z among its last 128 bytes.
+// The offset where the run of Ctrl-Z bytes that ends the file begins (its size when there is
+// none): a DOS program pads a text file's end with them. A Ctrl-Z with any other byte after
+// it is another program's text (FBB on Linux reads past one) and stays.
+bool TrailingCtrlZ(int fd, off_t size, off_t& from) {
+  from = size;
+  char tail[kTailChunk];
+  while (from > 0) {
+    off_t start = from > kTailChunk ? from - kTailChunk : 0;
+    ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(from - start), start);
+    if (got != from - start) return false;
+    for (ssize_t i = got; i > 0; --i) {
+      if (tail[i - 1] != kCtrlZ) {
+        from = start + i;
+        return true;
+      }
+    }
+    from = start;
+  }
+  return true;
+}
+
+// Cuts a regular file before the run of Ctrl-Z bytes at its very end.
 bool CutAtCtrlZ(int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0) return false;
   if (!S_ISREG(info.st_mode)) return true;
-  off_t from = info.st_size > kCutWindow ? info.st_size - kCutWindow : 0;
-  char tail[kCutWindow];
-  ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(info.st_size - from), from);
-  if (got < 0) return false;
-  for (ssize_t i = 0; i < got; ++i) {
-    if (tail[i] == kCtrlZ) return ::ftruncate(fd, from + i) == 0;
-  }
-  return true;
+  off_t from;
+  if (!TrailingCtrlZ(fd, info.st_size, from)) return false;
+  return from == info.st_size || ::ftruncate(fd, from) == 0;
 }
 
 // A FIFO takes what fits in its buffer and then holds every write until someone reads it,
@@ -53,6 +69,35 @@ int LockFile(int fd) {
 
 }  // namespace
 
+namespace {
+
+// Another run may create the file between a failed open and a create, or FBB remove it
+// between a failed create and the open; each turn of the race ends in one of the two
+// succeeding, so a few turns are enough for every run but one set on them never ending.
+constexpr int kOpenTurns = 8;
+
+enum class Opened { existing, created, missing, failed };
+
+Opened OpenOrCreate(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+  if (fd >= 0) return Opened::existing;
+  // Only a missing file is created: one that exists but cannot be opened is left alone.
+  if (errno != ENOENT) return Opened::failed;
+  // O_EXCL tells this run that it made the file; without O_TRUNC nothing is ever emptied.
+  fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) return Opened::created;
+  return errno == EEXIST ? Opened::missing : Opened::failed;
+}
+
+// The Ctrl-Z run at the end cut under the lock, so that no other run's append comes between.
+bool PrepareExisting(int fd) {
+  bool cut = !IsFifo(fd) && LockFile(fd) == 0 && CutAtCtrlZ(fd);
+  ::flock(fd, LOCK_UN);
+  return cut;
+}
+
+}  // namespace
+
 AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
   // Past the file-size limit a write must fail as on a full disk, so that the message is cut
   // back; SIGXFSZ would end the program with the message cut in the file.
@@ -60,23 +105,22 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
   file = TextAppender{};
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return AppendOpen::failed;
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
-  if (fd >= 0) {
-    bool cut = !IsFifo(fd) && LockFile(fd) == 0 && CutAtCtrlZ(fd);
-    ::flock(fd, LOCK_UN);
-    if (!cut) {
-      ::close(fd);
-      return AppendOpen::failed;
+  for (int turn = 0; turn < kOpenTurns; ++turn) {
+    int fd;
+    switch (OpenOrCreate(path, fd)) {
+      case Opened::existing:
+        if (!PrepareExisting(fd)) {
+          ::close(fd);
+          return AppendOpen::failed;
+        }
+        file.fd = fd;
+        return AppendOpen::opened;
+      case Opened::created: file.fd = fd; return AppendOpen::created;
+      case Opened::missing: continue;  // made by another run since the open: open it
+      case Opened::failed: return AppendOpen::failed;
     }
-    file.fd = fd;
-    return AppendOpen::opened;
   }
-  // Only a missing file is created: one that exists but cannot be opened is left alone.
-  if (errno != ENOENT) return AppendOpen::failed;
-  fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return AppendOpen::failed;
-  file.fd = fd;
-  return AppendOpen::created;
+  return AppendOpen::failed;
 }
 
 namespace {
@@ -133,6 +177,19 @@ bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {
   identity.inode = static_cast<unsigned long long>(info.st_ino);
   identity.size = static_cast<unsigned long long>(info.st_size);
   return true;
+}
+
+bool ReadAppenderBytes(const TextAppender& file, unsigned long long at, std::size_t count,
+                       std::string& bytes) {
+  bytes.assign(count, '\0');
+  std::size_t got = 0;
+  while (file.fd >= 0 && got < count) {
+    ssize_t n = ::pread(file.fd, bytes.data() + got, count - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got == count;
 }
 
 bool CutAppender(TextAppender& file, unsigned long long size) {

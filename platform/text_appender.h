@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Text files opened for appending, DOS style: a Ctrl-Z among the last 128 bytes ends the text.
+// Text files opened for appending, DOS style: the Ctrl-Z bytes that end a file are cut off.
 #pragma once
 
 #include <string>
@@ -19,13 +19,16 @@ struct TextAppender {
 };
 
 enum class AppendOpen {
-  opened,   // an existing file, cut at a Ctrl-Z in its last 128 bytes
+  opened,   // an existing file, the run of Ctrl-Z bytes at its very end cut off
   created,  // there was no file of that name; an empty one was created
   failed,   // the file exists but cannot be appended to (a FIFO included), or cannot be created
 };
 
 // Opens the file at dosPath (see ResolveDosPath) for appending. A file is created only where
-// none exists: an existing file that cannot be opened is left as it is and reported as failed.
+// none exists, and never emptied: an existing file that cannot be opened is left as it is and
+// reported as failed. Runs that open a missing file at the same moment all succeed, one of
+// them reporting created. The Ctrl-Z bytes that end an existing file (a DOS program's
+// padding) are cut off; a Ctrl-Z followed by anything else is text and stays.
 [[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath);
 
 enum class AppendResult {
@@ -56,6 +59,11 @@ struct FileIdentity {
 
 // False when the file is not a regular file or cannot be asked.
 [[nodiscard]] bool IdentifyAppender(const TextAppender& file, FileIdentity& identity);
+
+// The count bytes of the file from offset at, read into bytes; false when they cannot all be
+// read (the file is shorter).
+[[nodiscard]] bool ReadAppenderBytes(const TextAppender& file, unsigned long long at,
+                                     std::size_t count, std::string& bytes);
 
 // Cuts the file to size bytes; false when that fails.
 [[nodiscard]] bool CutAppender(TextAppender& file, unsigned long long size);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "support/scratch_dir.h"
 #include "support/test_switches.h"
@@ -32,16 +33,19 @@ class TextAppenderTest : public testing_support::ScratchTest {
   }
 };
 
-TEST_F(TextAppenderTest, CutsAtTheFirstCtrlZOfTheLast128Bytes) {
+TEST_F(TextAppenderTest, CutsOnlyTheCtrlZBytesThatEndTheFile) {
   EXPECT_EQ(AfterAppend("text\r\n"), "text\r\nNEW");
   EXPECT_EQ(AfterAppend("text\r\n\x1A"), "text\r\nNEW");
-  EXPECT_EQ(AfterAppend("te\x1Axt\x1A"), "teNEW");
+  EXPECT_EQ(AfterAppend("text\r\n\x1A\x1A\x1A"), "text\r\nNEW");
+  EXPECT_EQ(AfterAppend("\x1A\x1A"), "NEW");
   EXPECT_EQ(AfterAppend(""), "NEW");
-  // A Ctrl-Z 129 bytes before the end is outside the window and stays.
-  std::string early = "a\x1A" + std::string(128, 'b');
-  EXPECT_EQ(AfterAppend(early), early + "NEW");
-  std::string edge = "a\x1A" + std::string(127, 'b');
-  EXPECT_EQ(AfterAppend(edge), "aNEW");
+  // A Ctrl-Z with other text after it is another program's text, however near the end.
+  EXPECT_EQ(AfterAppend("te\x1Axt\x1A"), "te\x1AxtNEW");
+  EXPECT_EQ(AfterAppend("body \x1A line\r\n/EX\r\n"), "body \x1A line\r\n/EX\r\nNEW");
+  // A run of padding longer than one read of the tail goes whole.
+  EXPECT_EQ(AfterAppend("a\r\n" + std::string(300, '\x1A')), "a\r\nNEW");
+  std::string text = std::string(200, 'b') + "\x1A" + std::string(127, 'b');
+  EXPECT_EQ(AfterAppend(text + std::string(129, '\x1A')), text + "NEW");
 }
 
 TEST_F(TextAppenderTest, CreatesOnlyAMissingFile) {
@@ -53,6 +57,9 @@ TEST_F(TextAppenderTest, CreatesOnlyAMissingFile) {
   EXPECT_EQ(platform::OpenForAppend(file, "folder"), platform::AppendOpen::failed);
   EXPECT_EQ(platform::OpenForAppend(file, ""), platform::AppendOpen::failed);
   EXPECT_EQ(platform::OpenForAppend(file, "no/such/folder/file"), platform::AppendOpen::failed);
+  // A name that exists but leads nowhere is never created through.
+  ASSERT_EQ(::symlink("no/such/target", "dangling"), 0);
+  EXPECT_EQ(platform::OpenForAppend(file, "dangling"), platform::AppendOpen::failed);
 }
 
 TEST_F(TextAppenderTest, AFailedWriteIsCutBackToTheSizeBefore) {
