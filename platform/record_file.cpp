@@ -105,7 +105,7 @@ bool MapRecordFile(const std::string& dosPath, MappedFile& file) {
   file = MappedFile{};
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   bool mapped = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&

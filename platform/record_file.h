@@ -20,10 +20,10 @@ struct MappedFile {
   int slot = -1;                        // its entry in the table of live mappings
 };
 
-// Opens the file at dosPath (see ResolveDosPath) with read and write access, as DOS opens a
-// file of records, and maps all of it read-only. False when it cannot be opened for both, is
-// not a regular file, cannot be mapped, or has size 0 but does not read as empty; file is
-// then empty.
+// Opens the file at dosPath (see ResolveDosPath) for reading only, since it is only read (a
+// database that only its updater may write, or on a read-only mount, is a sound one), and
+// maps all of it read-only. False when it cannot be opened, is not a regular file, cannot be
+// mapped, or has size 0 but does not read as empty; file is then empty.
 [[nodiscard]] bool MapRecordFile(const std::string& dosPath, MappedFile& file);
 
 // The bytes from the start that still read as the file's: its whole size, until a read finds

@@ -41,8 +41,8 @@ struct SatDatabase {
   SearchIndex byCatalog;
 };
 
-// Opens the database at dosPath (read and write access, as a DOS file of records), maps it
-// and chooses its layout (DetectLayout). False when it cannot be opened or mapped.
+// Opens the database at dosPath for reading, maps it and chooses its layout (DetectLayout).
+// False when it cannot be opened or mapped.
 [[nodiscard]] bool OpenDatabase(SatDatabase& database, const std::string& dosPath);
 
 // A database of the given bytes, as if read from a file (for tests, fuzzing and timing).
