@@ -2,6 +2,7 @@
 // The record of a message being appended to the import file.
 #include "bbs/message_record.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -12,7 +13,10 @@ namespace bbs {
 namespace {
 
 constexpr char kRecordPrefix[] = "KEPSRV.MSG.";
-constexpr std::size_t kRecordMax = 100;  // four 20-digit numbers, three blanks and an LF
+// Four 20-digit numbers, both fingerprints in hex, five blanks and an LF.
+constexpr std::size_t kRecordMax = 4 * 20 + 2 * (kHeadBytes + kBeforeBytes) + 6;
+constexpr char kHexDigits[] = "0123456789abcdef";
+constexpr char kNoBytes[] = "-";
 
 const std::string& OwnRecordName() {
   static const std::string name = kRecordPrefix + std::to_string(platform::ProcessId());
@@ -29,60 +33,143 @@ bool ParseField(std::string_view& text, char end, unsigned long long& value) {
   return true;
 }
 
+std::string Hex(std::string_view bytes) {
+  if (bytes.empty()) return kNoBytes;
+  std::string text;
+  for (char c : bytes) {
+    auto byte = static_cast<unsigned char>(c);
+    text += kHexDigits[byte >> 4];
+    text += kHexDigits[byte & 15];
+  }
+  return text;
+}
+
+int HexValue(char c) {
+  const char* at = std::find(kHexDigits, kHexDigits + 16, c);
+  return at == kHexDigits + 16 ? -1 : static_cast<int>(at - kHexDigits);
+}
+
+// The bytes of one hex field ended by `end` (kNoBytes for none); moves text past both.
+bool ParseBytes(std::string_view& text, char end, std::string& bytes) {
+  std::size_t stop = text.find(end);
+  if (stop == std::string_view::npos) return false;
+  std::string_view field = text.substr(0, stop);
+  text.remove_prefix(stop + 1);
+  bytes.clear();
+  if (field == kNoBytes) return true;
+  if (field.empty() || field.size() % 2 != 0) return false;
+  for (std::size_t k = 0; k < field.size(); k += 2) {
+    int high = HexValue(field[k]), low = HexValue(field[k + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return true;
+}
+
 // A record's name: the prefix and a process id, digits only; any other file is left alone.
 bool IsRecordName(std::string_view name) {
   std::string_view id = name.substr(sizeof kRecordPrefix - 1);
   return common::AllDigits(id);
 }
 
+std::size_t HeadLength(unsigned long long length) {
+  return static_cast<std::size_t>(std::min<unsigned long long>(length, kHeadBytes));
+}
+
+std::size_t BeforeLength(unsigned long long start) {
+  return static_cast<std::size_t>(std::min<unsigned long long>(start, kBeforeBytes));
+}
+
+// The file's bytes that the record's fingerprints are compared with; false when they cannot
+// be read (the record then acts on nothing).
+bool ReadFingerprinted(const platform::TextAppender& file, const MessageRecord& record,
+                       const platform::FileIdentity& identity, std::string& written,
+                       std::string& preceding) {
+  if (identity.size <= record.start) return false;
+  std::size_t reach = static_cast<std::size_t>(
+      std::min<unsigned long long>(identity.size - record.start, record.head.size()));
+  return platform::ReadAppenderBytes(file, record.start, reach, written) &&
+         platform::ReadAppenderBytes(file, record.start - record.before.size(),
+                                     record.before.size(), preceding);
+}
+
+// The bytes cut off for one record, 0 when it names no unfinished message of this file.
+unsigned long long ActOn(platform::TextAppender& file, platform::FileIdentity& identity,
+                         const MessageRecord& record) {
+  if (record.device != identity.device || record.inode != identity.inode) return 0;
+  std::string written, preceding;
+  if (!ReadFingerprinted(file, record, identity, written, preceding)) return 0;
+  unsigned long long cut = UnfinishedBytes(record, identity, written, preceding);
+  if (cut == 0 || !platform::CutAppender(file, record.start)) return 0;
+  identity.size = record.start;
+  return cut;
+}
+
 }  // namespace
 
 std::string RecordText(const MessageRecord& record) {
   return std::to_string(record.device) + " " + std::to_string(record.inode) + " " +
-         std::to_string(record.start) + " " + std::to_string(record.length) + "\n";
+         std::to_string(record.start) + " " + std::to_string(record.length) + " " +
+         Hex(record.head) + " " + Hex(record.before) + "\n";
 }
 
 bool ParseRecord(std::string_view text, MessageRecord& record) {
   MessageRecord read;
   if (!ParseField(text, ' ', read.device) || !ParseField(text, ' ', read.inode) ||
-      !ParseField(text, ' ', read.start) || !ParseField(text, '\n', read.length) || !text.empty()) {
+      !ParseField(text, ' ', read.start) || !ParseField(text, ' ', read.length) ||
+      !ParseBytes(text, ' ', read.head) || !ParseBytes(text, '\n', read.before) || !text.empty()) {
+    return false;
+  }
+  if (read.head.size() != HeadLength(read.length) ||
+      read.before.size() != BeforeLength(read.start)) {
     return false;
   }
   record = read;
   return true;
 }
 
-unsigned long long UnfinishedBytes(const MessageRecord& record,
-                                   const platform::FileIdentity& file) {
+unsigned long long UnfinishedBytes(const MessageRecord& record, const platform::FileIdentity& file,
+                                   std::string_view written, std::string_view preceding) {
   if (record.device != file.device || record.inode != file.inode) return 0;
   if (file.size <= record.start || file.size - record.start >= record.length) return 0;
+  std::size_t reach = static_cast<std::size_t>(
+      std::min<unsigned long long>(file.size - record.start, record.head.size()));
+  if (written != std::string_view(record.head).substr(0, reach)) return 0;
+  if (preceding != record.before) return 0;
   return file.size - record.start;
 }
 
-unsigned long long CutUnfinishedMessages(platform::TextAppender& file,
-                                         platform::FileIdentity& identity) {
-  unsigned long long removed = 0;
+Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentity& identity) {
+  Repair repair;
   for (const std::string& name : platform::NamesWithPrefix(kRecordPrefix)) {
     if (!IsRecordName(name)) continue;
     std::string text;
     MessageRecord record;
-    if (platform::ReadSmallFile(name, kRecordMax, text) && ParseRecord(text, record)) {
-      unsigned long long cut = UnfinishedBytes(record, identity);
-      if (cut > 0 && platform::CutAppender(file, record.start)) {
-        removed += cut;
-        identity.size = record.start;
-      }
+    bool read = platform::ReadSmallFile(name, kRecordMax, text);
+    bool parsed = read && ParseRecord(text, record);
+    // Gone or emptied before it is acted on, so that no run acts on it twice.
+    bool spent = platform::RemoveFile(name);
+    if (!spent && (!read || !text.empty())) {
+      spent = read && platform::EmptyFile(name);
+      repair.stuck.push_back({name, spent});
     }
-    platform::RemoveFile(name);
+    if (spent && parsed) repair.cut += ActOn(file, identity, record);
   }
-  return removed;
+  return repair;
 }
 
-bool WriteOwnRecord(const platform::FileIdentity& identity, std::size_t length) {
-  MessageRecord record{identity.device, identity.inode, identity.size, length};
+bool WriteOwnRecord(const platform::FileIdentity& identity, std::string_view message,
+                    std::string_view tail) {
+  std::size_t before = std::min(tail.size(), BeforeLength(identity.size));
+  MessageRecord record{identity.device,
+                       identity.inode,
+                       identity.size,
+                       message.size(),
+                       std::string(message.substr(0, HeadLength(message.size()))),
+                       std::string(tail.substr(tail.size() - before))};
   return platform::WriteSmallFile(OwnRecordName(), RecordText(record));
 }
 
-void RemoveOwnRecord() { platform::RemoveFile(OwnRecordName()); }
+void RemoveOwnRecord() { (void)platform::RemoveFile(OwnRecordName()); }
 
 }  // namespace bbs

@@ -2,6 +2,7 @@
 // The import file as the server writes it: messages built in memory and appended whole.
 #include "bbs/reply_writer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "bbs/message_record.h"
@@ -94,6 +95,23 @@ bool AsLastWriteLeftIt(const ReplyWriter& writer, const platform::FileIdentity& 
          now.inode == writer.lastWrite.inode && now.size == writer.lastWrite.size;
 }
 
+// The file's last bytes, as many as a record's fingerprint of them holds.
+bool ReadTail(const platform::TextAppender& file, unsigned long long size, std::string& tail) {
+  std::size_t count = static_cast<std::size_t>(std::min<unsigned long long>(size, kBeforeBytes));
+  return platform::ReadAppenderBytes(file, size - count, count, tail);
+}
+
+// A record that stays behind is told of once a run, the first time it is found.
+void NoteStuck(ReplyWriter& writer, const std::vector<StuckRecord>& stuck,
+               std::vector<StuckRecord>& newlyStuck) {
+  auto& noted = writer.stuckRecords;
+  for (const StuckRecord& record : stuck) {
+    if (std::find(noted.begin(), noted.end(), record.name) != noted.end()) continue;
+    noted.push_back(record.name);
+    newlyStuck.push_back(record);
+  }
+}
+
 }  // namespace
 
 Sent SendMessage(ReplyWriter& writer) {
@@ -102,9 +120,14 @@ Sent SendMessage(ReplyWriter& writer) {
   platform::FileIdentity identity;
   bool identified = platform::IdentifyAppender(writer.file, identity);
   if (identified && !AsLastWriteLeftIt(writer, identity)) {
-    sent.unfinishedCut = CutUnfinishedMessages(writer.file, identity);
+    Repair repair = CutUnfinishedMessages(writer.file, identity);
+    sent.unfinishedCut = repair.cut;
+    NoteStuck(writer, repair.stuck, sent.newlyStuck);
   }
-  bool recorded = identified && WriteOwnRecord(identity, writer.message.size());
+  std::string tail;
+  bool tailRead = identified && ReadTail(writer.file, identity.size, tail);
+  if (tailRead && !tail.empty() && tail.back() != '\n') writer.message.insert(0, "\r\n");
+  bool recorded = tailRead && WriteOwnRecord(identity, writer.message, tail);
   platform::AppendResult result = platform::AppendLocked(writer.file, writer.message);
   sent.written = result == platform::AppendResult::written;
   sent.cutBack = result != platform::AppendResult::notCutBack;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bbs/message_record.h"
 #include "bbs/reply_size.h"
 #include "platform/text_appender.h"
 
@@ -20,6 +21,7 @@ struct ReplyWriter {
   std::string message;               // the lines of the message being built, each ending in CR LF
   bool lastWriteKnown = false;       // this run's last message was written whole, and
   platform::FileIdentity lastWrite;  // left the file as this describes
+  std::vector<std::string> stuckRecords;  // records found that could not be removed
 };
 
 // What a line is to the BBS that imports it.
@@ -77,13 +79,16 @@ struct Sent {
   bool written = false;                  // the message is in the file, whole
   bool cutBack = true;                   // false when a failed write could not be cut back
   unsigned long long unfinishedCut = 0;  // bytes of an earlier run's unfinished message removed
+  std::vector<StuckRecord> newlyStuck;   // records that stay behind, first found this time
 };
 
 // Appends the message built so far to the import file in one write and starts a new one.
 // Under the append lock it first cuts off an unfinished message that an earlier run left at
 // the end of the file (looked for unless the file is exactly as this run's last message left
-// it), and keeps the record of its own message while writing it (see
-// message_record.h). On a failed or short write the file is cut back to its size before.
+// it), and keeps the record of its own message while writing it (see message_record.h). A
+// file whose text does not end in a line end (another program's) gets CR LF before the
+// message, so that its first line stays a line of its own. On a failed or short write the
+// file is cut back to its size before.
 [[nodiscard]] Sent SendMessage(ReplyWriter& writer);
 
 }  // namespace bbs

@@ -33,6 +33,12 @@ bool WriteSmallFile(const std::string& path, std::string_view bytes) {
   return written;
 }
 
+bool EmptyFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  return ::close(fd) == 0;
+}
+
 bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes) {
   bytes.clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
@@ -48,7 +54,7 @@ bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& byte
   return true;
 }
 
-void RemoveFile(const std::string& path) { (void)::unlink(path.c_str()); }
+bool RemoveFile(const std::string& path) { return ::unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 long ProcessId() { return static_cast<long>(::getpid()); }
 

@@ -16,11 +16,14 @@ std::vector<std::string> NamesWithPrefix(std::string_view prefix);
 // False when it cannot be created or written whole; a file begun is then removed.
 [[nodiscard]] bool WriteSmallFile(const std::string& path, std::string_view bytes);
 
+// Empties the file at path, which must exist; false when it cannot be written.
+[[nodiscard]] bool EmptyFile(const std::string& path);
+
 // The file at path read whole, at most limit bytes; false when it cannot be read.
 [[nodiscard]] bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes);
 
-// Removes the file at path; a file that is already gone is no failure.
-void RemoveFile(const std::string& path);
+// Removes the file at path; false when it is still there (a file already gone is no failure).
+bool RemoveFile(const std::string& path);
 
 // This process's id.
 long ProcessId();

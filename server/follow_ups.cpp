@@ -57,6 +57,11 @@ bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& lo
     common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath, ": ",
                           std::to_string(sent.unfinishedCut), " bytes."});
   }
+  for (const bbs::StuckRecord& record : sent.newlyStuck) {
+    common::LogLine(log, {"ERROR: Can't remove ", record.name,
+                          record.emptied ? ", emptied so that no later run acts on it."
+                                         : ", left as it is and not acted on."});
+  }
   if (sent.written) return true;
   common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
   if (!sent.cutBack) {
