@@ -443,59 +443,6 @@ class BehindFbb(unittest.TestCase):
         self.assertIn(f"Reply appended to {bbs.sdir}/MAIL.IN\r\n".encode(),
                       (bbs.sdir / "KEPSRV.LOG").read_bytes())
 
-
-def predicted_passes(name, locator, start, days, least):
-    """(AOS, LOS, highest elevation) of each pass from the test-side finder over
-    python3-sgp4's positions (tests/orbit/passes.py), or None without that package."""
-    script = HERE.parent / "orbit" / "passes.py"
-    done = subprocess.run(["/usr/bin/python3", "-B", str(script), "--predict",
-                           str(REAL / "SATEL.DAT"), name, locator, str(start), str(days),
-                           str(least)], capture_output=True, text=True, timeout=120)
-    if done.returncode != 0 or not done.stdout:
-        return None
-    return [tuple(float(v) for v in line.split()) for line in done.stdout.splitlines()]
-
-
-def pass_row(line):
-    """(AOS, LOS, highest elevation) of a row of the pass table, times as Julian dates; a
-    LOS before its AOS lies on the next day."""
-    m = re.fullmatch(rb"(\d{4})-(\d\d)-(\d\d)  (\d\d):(\d\d):(\d\d) +\d+  "
-                     rb"(\d\d):(\d\d):(\d\d) +\d+  \d\d:\d\d:\d\d +\d+ +([\d.]+)", line)
-    assert m, line
-    y, mo, d = (int(v) for v in m.groups()[:3])
-    a = (14 - mo) // 12
-    yy, mm = y + 4800 - a, mo + 12 * a - 3
-    day = d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045 - 0.5
-    aos = day + (int(m[4]) * 3600 + int(m[5]) * 60 + int(m[6])) / 86400
-    los = day + (int(m[7]) * 3600 + int(m[8]) * 60 + int(m[9])) / 86400
-    return aos, los + (1 if los < aos else 0), float(m[10])
-
-
-def widened(path):
-    """A 138-byte SATEL.DAT in the 150-byte records of the 64-bit updater: revolution, last
-    update and catalog number widened to 64 bits, every other byte in its new place."""
-    raw = Path(path).read_bytes()
-    out = bytearray()
-    for at in range(0, len(raw), 138):
-        r = raw[at:at + 138]
-        widen = lambda b: int.from_bytes(b, "little", signed=True).to_bytes(  # noqa: E731
-            8, "little", signed=True)
-        out += (r[0:100] + widen(r[100:104]) + r[104:122] + widen(r[122:126]) +
-                widen(r[126:130]) + r[130:138])
-    assert len(out) == len(raw) // 138 * 150
-    return bytes(out)
-
-
-def list_rows(body):
-    """(tally, year, name) of every row of a list part."""
-    rows = []
-    for line in body.split(b"\r\n"):
-        m = re.fullmatch(rb" *(\d+): +\d+ \d\d \w\w\w (\d{4}) \d\d:\d\d:\d\dz (.*)", line)
-        if m:
-            rows.append((int(m.group(1)), m.group(2).decode(), m.group(3).decode("latin-1")))
-    return rows
-
-
     # -- hostile messages: nothing a user writes may end, forge, redirect or swallow a message
 
     def test_search_lines_that_read_as_commands_stay_in_the_reply(self):
@@ -588,6 +535,79 @@ def list_rows(body):
         self.assertEqual([(f"WH{i:03d}", b"Re: Whole") for i in range(KILLED_RUNS)], whole)
         self.assertGreater(cut, 0, "no run was killed in the middle of its list")
 
+    # -- other programs' bytes in the same import file
+
+    def test_another_servers_answer_with_a_ctrl_z_is_kept_whole(self):
+        # FBB runs both servers of one import pass before it reads their answers; the other
+        # server's answer holds a Ctrl-Z in a body line near its end. The other server also
+        # notes whether mail.lck stands beside the import file while it runs.
+        bbs = Bbs(SCRATCH / "ctrl-z", FBB_PKG)
+        other = SCRATCH / "OTHSRV"
+        answer = b"SP N0XYZ < OTHSRV\nOther answer\nfirst line\nbefore\x1aafter\nlast line\n/EX\n"
+        other.write_text("#!/bin/sh\n"
+                         f"[ -e '{bbs.import_path.with_name('mail.lck')}' ] && echo held >> LOCK\n"
+                         f"printf '{answer.decode('latin-1')}' >> '{bbs.import_path}'\n"
+                         'rm -f "$1"\nexit 0\n'.replace("\x1a", "\\032"))
+        bbs.lay_out([("OTHSRV", other, "Another server"),
+                     (SERVER, KEPSRV, "Satellite enquiry server")],
+                    server_files(bbs.import_path, BBS_CALL, 4567, REAL / "SATEL.DAT"))
+        requests = [Request("N0XYZ", "Other please", ["anything"], address="OTHSRV"),
+                    Request("N0ABC", "Keps please", ["=NOAA 15"])]
+        bbs.drop_mail(b"".join(r.import_text() for r in requests))
+        with bbs.running():
+            bbs.wait_until_handled(SERVER, 1, TIMEOUT)
+        base = bbs.messages()
+        answers = [(m.sender, m.to, m.subject, m.body) for m in base
+                   if m.to not in (SERVER, "OTHSRV")]
+        self.assertEqual([("OTHSRV", "N0XYZ", b"Other answer",
+                           b"first line\r\nbeforelast line\r\n")],
+                         [a for a in answers if a[1] == "N0XYZ"], bbs.describe())
+        (reply,) = [m for m in base if m.to == "N0ABC"]
+        self.assertEqual((BBS_CALL, b"Re: Keps please"), (reply.sender, reply.subject))
+        self.assertIn(b"Satellite: NOAA 15", reply.body.split(b"\r\n"))
+        held = (bbs.sdir / "LOCK").exists()
+        print(f"mail.lck {'held' if held else 'not held'} while a server runs ...", end=" ",
+              file=sys.stderr, flush=True)
+        self.assertFalse(held, "FBB held mail.lck while a server ran")
+
+    def test_a_record_left_for_a_removed_file_spares_the_batch_under_its_inode(self):
+        # A run killed in the middle of its list leaves its record; the import file is
+        # removed (as FBB removes it once imported) and the next batch, twenty users'
+        # messages and a request to KEPSRV, gets the freed inode number. FBB runs KEPSRV
+        # while it imports that batch, mail.lck absent: the run must leave the batch whole.
+        real = (REAL / "SATEL.DAT").read_bytes()
+        filler = hostile_record(real[:138], b"FILLER", 99999) * 40000
+        batch = b"".join(f"SP N0U{i:03d} < N0S{i:03d}\nNote {i}\nText of note {i}.\n/EX\n"
+                         .encode() for i in range(20))
+        request = Request("N0ABC", "Keps please", ["=NOAA 15"])
+        for attempt in range(10):
+            bbs = self.lay_out_bbs(f"batch{attempt}", real + filler, max_reply=999999999)
+            records = []
+            for _ in range(20):
+                self.killed_run(bbs, "KD001")
+                records = list(bbs.sdir.glob("KEPSRV.MSG.*"))
+                if records:
+                    break
+            self.assertTrue(records, "no run was killed in the middle of its write")
+            inode = int(records[0].read_text().split()[1])
+            bbs.import_path.unlink()
+            bbs.drop_mail(batch + request.import_text())
+            if bbs.import_path.stat().st_ino == inode:
+                break
+        else:
+            self.skipTest("the file system never gave the freed inode number again")
+        with bbs.running():
+            bbs.wait_until_handled(SERVER, 1, TIMEOUT)
+        base = bbs.messages()
+        self.assertEqual([(f"N0S{i:03d}", f"N0U{i:03d}", f"Note {i}".encode(),
+                           f"Text of note {i}.\r\n".encode()) for i in range(20)],
+                         [(m.sender, m.to, m.subject, m.body) for m in base
+                          if m.to.startswith("N0U")], bbs.describe())
+        self.assertEqual([b"Re: Keps please"], [m.subject for m in base if m.to == "N0ABC"])
+        log = (bbs.sdir / "KEPSRV.LOG").read_bytes()
+        self.assertNotIn(b"Unfinished message of an earlier run removed", log)
+        self.assertEqual([], list(bbs.sdir.glob("KEPSRV.MSG.*")))
+
     # -- runs outside the daemon, imported by it once
 
     def lay_out_bbs(self, name, database, max_reply=4567):
@@ -634,6 +654,58 @@ def list_rows(body):
         finally:
             run.wait()
         return run.returncode == -signal.SIGKILL
+
+
+def predicted_passes(name, locator, start, days, least):
+    """(AOS, LOS, highest elevation) of each pass from the test-side finder over
+    python3-sgp4's positions (tests/orbit/passes.py), or None without that package."""
+    script = HERE.parent / "orbit" / "passes.py"
+    done = subprocess.run(["/usr/bin/python3", "-B", str(script), "--predict",
+                           str(REAL / "SATEL.DAT"), name, locator, str(start), str(days),
+                           str(least)], capture_output=True, text=True, timeout=120)
+    if done.returncode != 0 or not done.stdout:
+        return None
+    return [tuple(float(v) for v in line.split()) for line in done.stdout.splitlines()]
+
+
+def pass_row(line):
+    """(AOS, LOS, highest elevation) of a row of the pass table, times as Julian dates; a
+    LOS before its AOS lies on the next day."""
+    m = re.fullmatch(rb"(\d{4})-(\d\d)-(\d\d)  (\d\d):(\d\d):(\d\d) +\d+  "
+                     rb"(\d\d):(\d\d):(\d\d) +\d+  \d\d:\d\d:\d\d +\d+ +([\d.]+)", line)
+    assert m, line
+    y, mo, d = (int(v) for v in m.groups()[:3])
+    a = (14 - mo) // 12
+    yy, mm = y + 4800 - a, mo + 12 * a - 3
+    day = d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045 - 0.5
+    aos = day + (int(m[4]) * 3600 + int(m[5]) * 60 + int(m[6])) / 86400
+    los = day + (int(m[7]) * 3600 + int(m[8]) * 60 + int(m[9])) / 86400
+    return aos, los + (1 if los < aos else 0), float(m[10])
+
+
+def widened(path):
+    """A 138-byte SATEL.DAT in the 150-byte records of the 64-bit updater: revolution, last
+    update and catalog number widened to 64 bits, every other byte in its new place."""
+    raw = Path(path).read_bytes()
+    out = bytearray()
+    for at in range(0, len(raw), 138):
+        r = raw[at:at + 138]
+        widen = lambda b: int.from_bytes(b, "little", signed=True).to_bytes(  # noqa: E731
+            8, "little", signed=True)
+        out += (r[0:100] + widen(r[100:104]) + r[104:122] + widen(r[122:126]) +
+                widen(r[126:130]) + r[130:138])
+    assert len(out) == len(raw) // 138 * 150
+    return bytes(out)
+
+
+def list_rows(body):
+    """(tally, year, name) of every row of a list part."""
+    rows = []
+    for line in body.split(b"\r\n"):
+        m = re.fullmatch(rb" *(\d+): +\d+ \d\d \w\w\w (\d{4}) \d\d:\d\d:\d\dz (.*)", line)
+        if m:
+            rows.append((int(m.group(1)), m.group(2).decode(), m.group(3).decode("latin-1")))
+    return rows
 
 
 KILLED_RUNS = 40
