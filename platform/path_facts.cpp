@@ -140,7 +140,7 @@ std::string WhyNotOpened(const std::string& dosPath, OpenFor mode) {
   if (path.empty()) return "the path is empty";
   switch (mode) {
     case OpenFor::reading: return TryOpen(path, O_RDONLY);
-    case OpenFor::records: return TryOpen(path, O_RDWR);
+    case OpenFor::records: return TryOpen(path, O_RDONLY);
     case OpenFor::appending: break;
   }
   struct stat info;

@@ -45,7 +45,7 @@ PathFacts LookAt(const std::string& path);
 // How a run opens a file.
 enum class OpenFor {
   reading,    // a text file read
-  records,    // a file of records: read and write access, as DOS opens one
+  records,    // a file of records, opened for reading only, as it is only read
   appending,  // a text file appended to, created when missing
 };
 

@@ -3,7 +3,7 @@
 # SATEL.DAT is only read, so a database the server may read but not write is answered from:
 # (1) on a read-only bind mount (in a mount namespace of its own), (2) as a server user
 # (nobody) with read permission only. (3) One it may not read ends the run with the log
-# line, then the path tried and the system's reason.
+# line, then the path tried and the system's reason; --check says the same.
 source "$(dirname "$0")/lib.sh"
 enter_scratch
 configure MAIL.IN 4567
@@ -42,8 +42,11 @@ if command -v setpriv > /dev/null && "${AS[@]}" true 2> /dev/null; then
   reset_files
   "${AS[@]}" "$KEPSRV" ASK.TXT && fail "no read permission: exit code 0"
   check_log_line "ERROR: Can't locate satellite database file."
-  check_log_line "Path tried: SATEL.DAT: Permission denied."
+  check_log_line "Path tried: $SCRATCH/SATEL.DAT: Permission denied"
   cmp -s MAIL.IN EARLIER.MAIL || fail "no read permission: MAIL.IN changed"
+  chmod 0444 SATEL.DAT
+  "${AS[@]}" "$KEPSRV" --check > CHECK.TXT
+  LC_ALL=C grep -q '^ok: database ' CHECK.TXT || fail "--check of a database that may only be read"
   tried=$((tried + 1))
 fi
 [ $tried -gt 0 ] || { echo "SKIP: neither a mount namespace nor setpriv here"; exit 77; }
