@@ -15,10 +15,11 @@ namespace {
 constexpr double kStart = 2458139.5;  // 2018-01-21 00:00 UTC
 
 orbit::Sgp4Orbit OrbitOf(const std::string& name) {
-  satdb::SatDatabase database;
+  satdb::Database database;
   satdb::SatRecord record;
-  if (satdb::OpenDatabase(database, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT")) {
-    satdb::FindByName(database, name, record);
+  if (satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", database)) {
+    const std::vector<std::size_t> found = satdb::FindByName(database, name);
+    if (!found.empty()) record = satdb::RecordAt(database, found[0]);
   }
   orbit::Sgp4Orbit model;
   if (orbit::InitOrbit(orbit::ElementsOfRecord(record), model) != orbit::OrbitStatus::ok) {

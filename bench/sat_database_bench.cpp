@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Timing of the database over N records: reading every record, and whole searches by name
-// and by catalog number as a command runs them (rewind, then every match until none is left).
+// Timing of the database over N records: making it from the file's bytes, reading every
+// record, and whole searches by name and by catalog number as a command runs them.
 #include <benchmark/benchmark.h>
 
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "bench/catalogue.h"
 #include "satdb/sat_database.h"
@@ -24,10 +26,8 @@ const bench::Catalogue& CatalogueOf(std::size_t count) {
   return found->second;
 }
 
-satdb::SatDatabase DatabaseOf(const bench::Catalogue& catalogue) {
-  satdb::SatDatabase database;
-  satdb::HoldDatabase(database, bench::DatabaseBytes(catalogue.records));
-  return database;
+satdb::Database DatabaseOf(const bench::Catalogue& catalogue) {
+  return satdb::DatabaseOfBytes(bench::DatabaseBytes(catalogue.records));
 }
 
 // A satellite from the middle of the file, so that a scan would read half of it.
@@ -35,17 +35,16 @@ const satdb::SatRecord& MiddleRecord(const bench::Catalogue& catalogue) {
   return catalogue.records[catalogue.records.size() / 2];
 }
 
-using Find = void (*)(satdb::SatDatabase&, std::string, satdb::SatRecord&);
+using Find = std::vector<std::size_t> (*)(const satdb::Database&, std::string_view);
 
-int WholeSearch(satdb::SatDatabase& database, Find find, const std::string& text) {
-  satdb::SatRecord record;
+// A search as a command runs it: every match, each record decoded.
+int WholeSearch(const satdb::Database& database, Find find, const std::string& text) {
   int found = 0;
-  satdb::RewindDatabase(database);
-  for (;;) {
-    find(database, text, record);
-    if (record.name.empty()) return found;
+  for (std::size_t index : find(database, text)) {
+    benchmark::DoNotOptimize(satdb::RecordAt(database, index));
     ++found;
   }
+  return found;
 }
 
 std::string CatalogText(const satdb::SatRecord& record) {
@@ -56,26 +55,25 @@ std::string AbsentCatalogText(const bench::Catalogue& catalogue) {
   return std::to_string(catalogue.absentNumbers.front());
 }
 
-// The first search of a run, on a database just read: what it costs over N records.
-void FirstSearch(benchmark::State& state, Find find, const std::string& text) {
-  const bench::Catalogue& catalogue = CatalogueOf(Count(state));
+// The database of N records made from the file's bytes: its layout, its end and both indexes.
+void BM_LoadDatabase(benchmark::State& state) {
+  const std::vector<std::uint8_t> bytes = bench::DatabaseBytes(CatalogueOf(Count(state)).records);
   for (auto _ : state) {
     state.PauseTiming();
-    satdb::SatDatabase database = DatabaseOf(catalogue);
+    std::vector<std::uint8_t> copy = bytes;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(WholeSearch(database, find, text));
+    satdb::Database database = satdb::DatabaseOfBytes(std::move(copy));
+    benchmark::DoNotOptimize(database.searchable);
     state.PauseTiming();
-    database = satdb::SatDatabase{};
+    database = satdb::Database{};
     state.ResumeTiming();
   }
   state.SetComplexityN(state.range(0));
 }
 
-// Every later search of the same run.
-void LaterSearch(benchmark::State& state, Find find, const std::string& text) {
-  const bench::Catalogue& catalogue = CatalogueOf(Count(state));
-  satdb::SatDatabase database = DatabaseOf(catalogue);
-  WholeSearch(database, find, text);
+// Every search of a run, on the database as loaded.
+void Search(benchmark::State& state, Find find, const std::string& text) {
+  const satdb::Database database = DatabaseOf(CatalogueOf(Count(state)));
   for (auto _ : state) {
     benchmark::DoNotOptimize(WholeSearch(database, find, text));
   }
@@ -83,50 +81,40 @@ void LaterSearch(benchmark::State& state, Find find, const std::string& text) {
 }
 
 void BM_ReadAllRecords(benchmark::State& state) {
-  satdb::SatDatabase database = DatabaseOf(CatalogueOf(Count(state)));
-  satdb::SatRecord record;
+  const satdb::Database database = DatabaseOf(CatalogueOf(Count(state)));
   for (auto _ : state) {
-    satdb::RewindDatabase(database);
-    while (!satdb::DatabaseAtEnd(database)) satdb::ReadSatRecord(database, record);
-    benchmark::DoNotOptimize(record.name.data());
+    for (std::size_t i = 0; i < database.count; ++i) {
+      benchmark::DoNotOptimize(satdb::RecordAt(database, i));
+    }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
   state.SetComplexityN(state.range(0));
 }
 
-void BM_FirstNameSearch(benchmark::State& state) {
-  FirstSearch(state, satdb::FindByName, MiddleRecord(CatalogueOf(Count(state))).name);
-}
-
 void BM_NameSearch(benchmark::State& state) {
-  LaterSearch(state, satdb::FindByName, MiddleRecord(CatalogueOf(Count(state))).name);
+  Search(state, satdb::FindByName, MiddleRecord(CatalogueOf(Count(state))).name);
 }
 
 void BM_NameSearchNotFound(benchmark::State& state) {
-  LaterSearch(state, satdb::FindByName, "NO SUCH SAT");
-}
-
-void BM_FirstCatalogSearch(benchmark::State& state) {
-  FirstSearch(state, satdb::FindByCatalog, CatalogText(MiddleRecord(CatalogueOf(Count(state)))));
+  Search(state, satdb::FindByName, "NO SUCH SAT");
 }
 
 void BM_CatalogSearch(benchmark::State& state) {
-  LaterSearch(state, satdb::FindByCatalog, CatalogText(MiddleRecord(CatalogueOf(Count(state)))));
+  Search(state, satdb::FindByCatalog, CatalogText(MiddleRecord(CatalogueOf(Count(state)))));
 }
 
 void BM_CatalogSearchNotFound(benchmark::State& state) {
-  LaterSearch(state, satdb::FindByCatalog, AbsentCatalogText(CatalogueOf(Count(state))));
+  Search(state, satdb::FindByCatalog, AbsentCatalogText(CatalogueOf(Count(state))));
 }
 
 // 150 records is a real SATEL.DAT, 100,000 the whole public catalogue and then some.
 #define OVER_RECORDS(name) \
   BENCHMARK(name)->ArgName("records")->Arg(150)->Arg(1000)->Arg(10000)->Arg(100000)
 
+OVER_RECORDS(BM_LoadDatabase)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 OVER_RECORDS(BM_ReadAllRecords)->Complexity(benchmark::oN);
-OVER_RECORDS(BM_FirstNameSearch)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 OVER_RECORDS(BM_NameSearch)->Complexity();
 OVER_RECORDS(BM_NameSearchNotFound)->Complexity();
-OVER_RECORDS(BM_FirstCatalogSearch)->Complexity(benchmark::oN)->Unit(benchmark::kMicrosecond);
 OVER_RECORDS(BM_CatalogSearch)->Complexity();
 OVER_RECORDS(BM_CatalogSearchNotFound)->Complexity();
 

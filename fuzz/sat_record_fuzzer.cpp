@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Fuzz target: any bytes as a satellite database, its first record read with ReadSatRecord
-// and written in every form the server writes a record: the commented and the plain AMSAT
+// Fuzz target: any bytes as a satellite database, its first record taken from it and
+// written in every form the server writes a record: the commented and the plain AMSAT
 // report, the NASA two-line elements and the row of the satellite list.
 //
-//   input bytes   the whole database; fewer than 138 make a failed read
+//   input bytes   the whole database; fewer than 138 hold no record
 //   104..107      (reserved in the record) the replySize the written answers start from
 //   134..137      (reserved in the record) the tally of the list row
 #include <cstddef>
@@ -132,20 +132,18 @@ void CheckListRow(const SatRecord& record, std::uint32_t tally) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  satdb::SatDatabase database;
-  satdb::HoldDatabase(database, std::vector<std::uint8_t>(data, data + size));
-  SatRecord record;
-  satdb::ReadSatRecord(database, record);
+  const satdb::Database database =
+      satdb::DatabaseOfBytes(std::vector<std::uint8_t>(data, data + size));
   if (size < satdb::kRecordSize) {
-    fuzz::Require(record.name.empty(), "a partial record read as a record");
-    fuzz::Require(satdb::DatabaseAtEnd(database), "a failed read not at the end");
+    fuzz::Require(database.count == 0, "a partial record read as a record");
     return 0;
   }
+  SatRecord record = satdb::RecordAt(database, 0);
   satdb::StoredRecord stored;
   std::memcpy(stored.data(), data, satdb::kRecordSize);
-  fuzz::Require(SameRecord(record, satdb::DecodeSatRecord(stored)),
-                "ReadSatRecord differs from the record decoder");
-  fuzz::Require(database.position == satdb::kRecordSize, "the read did not move on one record");
+  fuzz::Require(
+      database.layout != &satdb::kDosLayout || SameRecord(record, satdb::DecodeSatRecord(stored)),
+      "the database's record differs from the record decoder");
   if (record.name.empty()) return 0;
   CheckName(record);
   CheckAmsat(record);

@@ -73,13 +73,12 @@ std::string NormaliseName(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> CloseNames(SatDatabase& database, std::string_view text) {
+std::vector<std::string> CloseNames(const Database& database, std::string_view text) {
   const std::string target = NormaliseName(text);
   std::array<std::vector<std::string>, kMaxEdits + 1> byCloseness;
   if (target.empty()) return {};
-  RewindDatabase(database);
-  SatRecord record;
-  for (ReadSatRecord(database, record); !record.name.empty(); ReadSatRecord(database, record)) {
+  for (std::size_t index = 0; index < database.searchable; ++index) {
+    const SatRecord record = RecordAt(database, index);
     const std::size_t closeness = Closeness(target, record.name);
     if (closeness > kMaxEdits) continue;
     std::vector<std::string>& group = byCloseness[closeness];

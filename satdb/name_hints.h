@@ -24,7 +24,7 @@ constexpr std::size_t kMaxHints = 3;
 std::string NormaliseName(std::string_view text);
 
 // Up to kMaxHints distinct names of the records before the first with an empty name, closest
-// first; none for a text that normalises to nothing. The database is left at its end.
-std::vector<std::string> CloseNames(SatDatabase& database, std::string_view text);
+// first; none for a text that normalises to nothing.
+std::vector<std::string> CloseNames(const Database& database, std::string_view text);
 
 }  // namespace satdb

@@ -26,18 +26,17 @@ void WritePartHead(bbs::ReplyWriter& reply, const Addressing& to, std::uint32_t 
 
 // One part: rows until the one that brings the count to maxReplySize or beyond. A part holds
 // at least one row, so that a limit of 72 or less still lists everything, a row a part.
-void WritePart(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addressing& to,
-               RunState& state, satdb::SatRecord& record) {
+void WritePart(const satdb::Database& database, std::size_t& next, bbs::ReplyWriter& reply,
+               const Addressing& to, RunState& state) {
   ++state.partNumber;
   WritePartHead(reply, to, state.partNumber);
   state.replySize = {kPartHeadSize};
   do {
-    satdb::ReadSatRecord(database, record);
+    const satdb::SatRecord record = satdb::RecordAt(database, next++);
     ++state.tally;
     bbs::WriteLine(reply, ListRow(state.tally, record));
     bbs::Add(state.replySize, static_cast<std::int64_t>(record.name.size()) + kRowExtra);
-  } while (!bbs::Reaches(state.replySize, state.maxReplySize) &&
-           !satdb::NoWholeRecordLeft(database));
+  } while (!bbs::Reaches(state.replySize, state.maxReplySize) && next < database.count);
   WriteTrailer(reply, to.callsign);
 }
 
@@ -97,14 +96,13 @@ std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
   return row;
 }
 
-bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply, const Addressing& to,
-                       RunState& state, common::RunLog& log) {
-  satdb::RewindDatabase(database);
+bool SendSatelliteList(const satdb::Database& database, bbs::ReplyWriter& reply,
+                       const Addressing& to, RunState& state, common::RunLog& log) {
   state.partNumber = 0;
   state.tally = 0;
-  satdb::SatRecord record;
-  while (!satdb::NoWholeRecordLeft(database)) {
-    WritePart(database, reply, to, state, record);
+  std::size_t next = 0;
+  while (next < database.count) {
+    WritePart(database, next, reply, to, state);
     if (!SendWhole(reply, to, log)) return false;
   }
   common::LogLine(log, {"Satellite list sent."});

@@ -36,11 +36,11 @@ void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign);
 // One row of the list: '    1:     123 05 Jan 1999 12:34:56z NAME'.
 std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record);
 
-// Every record of the database as numbered rows, in parts of at most maxReplySize as counted,
+// Every whole record of the database as numbered rows, in parts of at most maxReplySize as counted,
 // each part one message of at least one row; "Satellite list sent." and the tally are logged
 // once the last part is whole in the import file. A part whose write fails ends the list
 // (false): later parts would be numbered after a part that never arrives.
-[[nodiscard]] bool SendSatelliteList(satdb::SatDatabase& database, bbs::ReplyWriter& reply,
+[[nodiscard]] bool SendSatelliteList(const satdb::Database& database, bbs::ReplyWriter& reply,
                                      const Addressing& to, RunState& state, common::RunLog& log);
 
 }  // namespace server

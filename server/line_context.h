@@ -16,7 +16,7 @@ namespace server {
 struct LineContext {
   std::string& line;  // the current line, normalised in place
   RunState& state;
-  satdb::SatDatabase& database;
+  const satdb::Database& database;  // as read at the start of the run
   bbs::CountedReply reply;  // the reply and state.replySize: every answer is counted as written
   common::RunLog& log;
   const bbs::ExtendedSettings& extensions;

@@ -180,10 +180,11 @@ int RunServer(int argc, const char* const* argv) {
     return kExitUsage;
   }
   if (AnswerOption(argv[1])) return kExitDone;
-  RunFiles files;
   int exitCode = kExitFailed;
-  if (OpenRunLog(files) && OpenMessage(files, argv[1])) exitCode = AnswerMessage(files, argv[1]);
-  CloseRunFiles(files);
+  {
+    RunFiles files;  // every file it opens is closed once as it goes out of scope
+    if (OpenRunLog(files) && OpenMessage(files, argv[1])) exitCode = AnswerMessage(files, argv[1]);
+  }
   // FBB leaves erasing its temporary file to the server; a failed run keeps it for the
   // sysop to look at, and a message file of any other name is the sysop's own.
   if (exitCode == kExitDone && bbs::IsBbsTemporaryFile(argv[1])) {

@@ -35,11 +35,10 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
   }
   bbs::ReadConfig(file, config);
   bbs::ReadExtendedSettings(file, log, config.extensions);
-  platform::CloseTextReader(file);
 }
 
 bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files) {
-  if (!satdb::OpenDatabase(files.database, config.databasePath)) {
+  if (!satdb::LoadDatabase(config.databasePath, files.database)) {
     common::LogLine(files.log, {"ERROR: Can't locate satellite database file."});
     LogPathTried(files.log, config.databasePath, platform::OpenFor::records);
     return false;
@@ -68,14 +67,6 @@ void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::Ope
   // for a reason found only after the open (a database that is no file of records).
   common::LogLine(log, {"Path tried: ", platform::FullPath(dosPath), ": ",
                         reason.empty() ? "it opens now, but did not open for the run" : reason});
-}
-
-void CloseRunFiles(RunFiles& files) {
-  platform::CloseTextReader(files.help);
-  platform::CloseAppender(files.reply.file);
-  satdb::CloseDatabase(files.database);
-  platform::CloseTextReader(files.message);
-  common::CloseRunLog(files.log);
 }
 
 }  // namespace server

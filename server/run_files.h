@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Every file of one run, opened and closed here and nowhere else, each once.
+// Every file of one run, opened here and nowhere else, and closed once by its owner in
+// RunFiles when the run ends, whichever way it ends.
 //
 //   file          opened by        a failure
 //   KEPSRV.LOG    OpenRunLog       ends the run, said on standard output
 //   the message   OpenMessage      logged; ends the run
 //   KEPSRV.CFG    LoadConfig       logged; the defaults are taken (read and closed at once)
-//   SATEL.DAT     OpenAnswerFiles  logged; ends the run
+//   SATEL.DAT     OpenAnswerFiles  logged; ends the run (read whole, then closed at once)
 //   MAIL.IN       OpenAnswerFiles  logged; ends the run
 //   KEPSRV.HLP    OpenAnswerFiles  logged; ends the run
 #pragma once
@@ -27,7 +28,7 @@ inline constexpr char kConfigFile[] = "KEPSRV.CFG";
 struct RunFiles {
   common::RunLog log;
   platform::TextReader message;
-  satdb::SatDatabase database;
+  satdb::Database database;  // read whole when it is opened: no file stays open for it
   bbs::ReplyWriter reply;
   platform::TextReader help;  // read from its start when the help text is asked for
 };
@@ -49,8 +50,5 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
 // The line after a fatal error's line: "Path tried: " + the full path + ": " + why opening it
 // as mode fails now, in the system's words.
 void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::OpenFor mode);
-
-// Closes every file that is open.
-void CloseRunFiles(RunFiles& files);
 
 }  // namespace server

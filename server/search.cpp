@@ -23,21 +23,15 @@ void AnswerNameHints(LineContext& context, const std::string& text) {
 
 bool AnswerMatches(LineContext& context, SearchKey key, const std::string& target,
                    const std::function<void(const satdb::SatRecord&)>& answer) {
-  satdb::RewindDatabase(context.database);
-  satdb::SatRecord record;
-  bool matched = false;
-  for (;;) {
-    if (key == SearchKey::catalog) {
-      satdb::FindByCatalog(context.database, target, record);
-    } else {
-      satdb::FindByName(context.database, target, record);
-    }
-    if (record.name.empty()) return matched;
-    matched = true;
-    answer(record);
+  const std::vector<std::size_t> matches = key == SearchKey::catalog
+                                               ? satdb::FindByCatalog(context.database, target)
+                                               : satdb::FindByName(context.database, target);
+  for (std::size_t index : matches) {
+    answer(satdb::RecordAt(context.database, index));
     ++context.state.foundCount;
-    if (bbs::Exceeds(context.state.replySize, context.state.maxReplySize)) return true;
+    if (bbs::Exceeds(context.state.replySize, context.state.maxReplySize)) break;
   }
+  return !matches.empty();
 }
 
 void AnswerNotFound(LineContext& context, SearchKey key, const std::string& target,

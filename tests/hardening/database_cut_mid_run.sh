@@ -1,8 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The database cut short in the middle of a long satellite list, as FBB's updater may rewrite
-# it while a run has it open: the run goes on without a bus error, ends its list where the
-# file was found gone, and MAIL.IN and the log hold whole messages and whole lines.
+# it during a run: the run goes on without a crash and lists every record of the database as
+# it read it at its start, and MAIL.IN and the log hold whole messages and whole lines.
 #
 # The run is stopped (SIGSTOP) once the list has begun, the file is cut to 6 records, and the
 # run is let go on (SIGCONT).
@@ -28,5 +28,5 @@ check_whole MAIL.IN
 check_log
 listed=$(LC_ALL=C grep -ao '[0-9]* satellites in' KEPSRV.LOG | cut -d' ' -f1)
 [ -n "$listed" ] || fail "the list did not end"
-[ "$listed" -lt "$records" ] || fail "all $records records were listed: the cut was not met"
-echo "ok: $listed of $records records listed before the cut; whole messages only"
+[ "$listed" = "$records" ] || fail "$listed of $records records were listed: the cut was met"
+echo "ok: all $records records listed from the run's start; whole messages only"

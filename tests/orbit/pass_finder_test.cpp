@@ -20,11 +20,12 @@ constexpr double kStart = 2458139.5;  // 2018-01-21 00:00 UTC
 constexpr double kMinute = 1.0 / 1440.0;
 
 Sgp4Orbit OrbitOf(const std::string& name) {
-  satdb::SatDatabase db;
-  EXPECT_TRUE(satdb::OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
-  satdb::SatRecord record;
-  satdb::FindByName(db, name, record);
-  EXPECT_EQ(record.name, name);
+  satdb::Database db;
+  EXPECT_TRUE(satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", db));
+  const std::vector<std::size_t> found = satdb::FindByName(db, name);
+  EXPECT_FALSE(found.empty()) << name;
+  const satdb::SatRecord record =
+      found.empty() ? satdb::SatRecord{} : satdb::RecordAt(db, found[0]);
   Sgp4Orbit orbit;
   EXPECT_EQ(InitOrbit(ElementsOfRecord(record), orbit), OrbitStatus::ok);
   return orbit;

@@ -65,17 +65,15 @@ int main(int argc, char** argv) {
                  argv[0]);
     return 2;
   }
-  satdb::SatDatabase database;
-  if (!satdb::OpenDatabase(database, argv[1])) return 1;
+  satdb::Database database;
+  if (!satdb::LoadDatabase(argv[1], database)) return 1;
   orbit::PassWindow window;
   window.startJulian = std::strtod(argv[2], nullptr);
   window.days = std::strtod(argv[3], nullptr);
   window.minElevation = std::strtod(argv[4], nullptr);
-  satdb::SatRecord record;
-  for (int number = 0;; ++number) {
-    satdb::ReadSatRecord(database, record);
-    if (record.name.empty()) break;
-    for (int k = 5; k < argc; ++k) Report(number, record, argv[k], window);
+  for (std::size_t number = 0; number < database.searchable; ++number) {
+    const satdb::SatRecord record = satdb::RecordAt(database, number);
+    for (int k = 5; k < argc; ++k) Report(static_cast<int>(number), record, argv[k], window);
   }
   return 0;
 }

@@ -31,9 +31,9 @@ TEST(NormaliseName, DropsMarksBlanksAndLeadingZeros) {
 class CloseNamesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
+    ASSERT_TRUE(LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", db));
   }
-  SatDatabase db;
+  Database db;
 };
 
 TEST_F(CloseNamesTest, EqualOrBracketPartFirstThenByEdits) {
@@ -56,16 +56,10 @@ TEST_F(CloseNamesTest, EqualOrBracketPartFirstThenByEdits) {
   for (const Case& c : cases) EXPECT_EQ(CloseNames(db, c.text), c.names) << c.text;
 }
 
-TEST_F(CloseNamesTest, NamesAreDistinctAndSearchesStillWork) {
-  // The database is read from its start whatever its position, and can be searched after.
-  SatRecord record;
-  FindByName(db, "NOAA 19", record);
+TEST_F(CloseNamesTest, NamesAreDistinct) {
   std::vector<std::string> names = CloseNames(db, "NOAA 1");
   ASSERT_FALSE(names.empty());
   for (std::size_t k = 1; k < names.size(); ++k) EXPECT_NE(names[k], names[k - 1]);
-  RewindDatabase(db);
-  FindByName(db, "ISS (ZARYA)", record);
-  EXPECT_EQ(record.name, "ISS (ZARYA)");
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The database read in order and searched by name and number, as a plain scan would find.
+// The database as read at the start of a run: its records, and the searches by name and number.
 #include "satdb/sat_database.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -28,39 +27,40 @@ std::string Stored(const std::string& name, std::int32_t catalog) {
 
 class SatDatabaseTest : public testing_support::ScratchTest {
  protected:
-  satdb::SatDatabase Open(const std::string& bytes) {
+  satdb::Database Open(const std::string& bytes) {
     WriteFile("SATEL.DAT", bytes);
-    satdb::SatDatabase database;
-    EXPECT_TRUE(satdb::OpenDatabase(database, "satel.dat"));
+    satdb::Database database;
+    EXPECT_TRUE(satdb::LoadDatabase("satel.dat", database));
     return database;
   }
 };
 
-// Every catalog number that a whole search for text finds, in order.
-std::vector<std::int32_t> AllByName(satdb::SatDatabase& db, const std::string& text) {
+// The catalog numbers of the records that a search for text finds, in order.
+std::vector<std::int32_t> AllByName(const satdb::Database& db, const std::string& text) {
   std::vector<std::int32_t> found;
-  satdb::SatRecord record;
-  satdb::RewindDatabase(db);
-  for (satdb::FindByName(db, text, record); !record.name.empty();
-       satdb::FindByName(db, text, record)) {
-    found.push_back(record.catalogNumber);
+  for (std::size_t index : satdb::FindByName(db, text)) {
+    found.push_back(satdb::RecordAt(db, index).catalogNumber);
   }
   return found;
 }
 
-std::vector<std::string> AllByCatalog(satdb::SatDatabase& db, const std::string& text) {
+std::vector<std::string> AllByCatalog(const satdb::Database& db, const std::string& text) {
   std::vector<std::string> found;
-  satdb::SatRecord record;
-  satdb::RewindDatabase(db);
-  for (satdb::FindByCatalog(db, text, record); !record.name.empty();
-       satdb::FindByCatalog(db, text, record)) {
-    found.push_back(record.name);
+  for (std::size_t index : satdb::FindByCatalog(db, text)) {
+    found.push_back(satdb::RecordAt(db, index).name);
   }
   return found;
+}
+
+// Every whole record, in file order, as the list reads them.
+std::vector<satdb::SatRecord> Listed(const satdb::Database& db) {
+  std::vector<satdb::SatRecord> records;
+  for (std::size_t i = 0; i < db.count; ++i) records.push_back(satdb::RecordAt(db, i));
+  return records;
 }
 
 TEST_F(SatDatabaseTest, NameSearchesFindEveryMatchInOrder) {
-  satdb::SatDatabase db =
+  satdb::Database db =
       Open(Stored("ao-10", 14129) + Stored("TWIN", 1) + Stored("X", 2) + Stored("twin", 3) +
            Stored("\x81"
                   "ber",
@@ -74,7 +74,6 @@ TEST_F(SatDatabaseTest, NameSearchesFindEveryMatchInOrder) {
   EXPECT_TRUE(AllByName(db, "AO-10 ").empty());
   EXPECT_TRUE(AllByName(db, "AO").empty());
   EXPECT_TRUE(AllByName(db, "").empty());
-  EXPECT_TRUE(satdb::DatabaseAtEnd(db));
 }
 
 TEST_F(SatDatabaseTest, CatalogNumberGrammar) {
@@ -121,135 +120,60 @@ TEST_F(SatDatabaseTest, CatalogNumberGrammar) {
 }
 
 TEST_F(SatDatabaseTest, CatalogSearches) {
-  satdb::SatDatabase db =
+  satdb::Database db =
       Open(Stored("A", 12345) + Stored("ZERO", 0) + Stored("B", 12345) + Stored("NEG", -1));
   EXPECT_EQ(AllByCatalog(db, "$3039"), (std::vector<std::string>{"A", "B"}));
   EXPECT_EQ(AllByCatalog(db, "0"), std::vector<std::string>{"ZERO"});
   EXPECT_EQ(AllByCatalog(db, "$FFFFFFFF"), std::vector<std::string>{"NEG"});
-  // A text that is not a number reads nothing: the position stays.
-  satdb::SatRecord record;
-  satdb::RewindDatabase(db);
-  satdb::ReadSatRecord(db, record);
-  satdb::FindByCatalog(db, "12345 ", record);
-  EXPECT_EQ(record.name, "");
-  EXPECT_EQ(db.position, satdb::kRecordSize);
+  EXPECT_TRUE(AllByCatalog(db, "12345 ").empty());  // not a number
 }
 
+// The searches end at the first record with an empty name; the list takes every record.
 TEST_F(SatDatabaseTest, ARecordWithAnEmptyNameEndsEverySearch) {
-  satdb::SatDatabase db = Open(Stored("A", 1) + Stored("  ", 2) + Stored("A", 1));
+  satdb::Database db = Open(Stored("A", 1) + Stored("  ", 2) + Stored("A", 1));
   EXPECT_EQ(AllByName(db, "A"), std::vector<std::int32_t>{1});
-  EXPECT_EQ(db.position, 2 * satdb::kRecordSize);
   EXPECT_TRUE(AllByCatalog(db, "2").empty());
-  // Read on past it without a rewind: the search goes on after the empty record.
-  satdb::SatRecord record;
-  satdb::FindByName(db, "A", record);
-  EXPECT_EQ(record.name, "A");
-  EXPECT_TRUE(satdb::DatabaseAtEnd(db));
+  EXPECT_EQ(db.searchable, 1u);
+  ASSERT_EQ(Listed(db).size(), 3u);
+  EXPECT_EQ(Listed(db)[1].name, "");
 }
 
 TEST_F(SatDatabaseTest, EmptyAndPartialFiles) {
-  satdb::SatDatabase empty = Open("");
-  EXPECT_TRUE(satdb::DatabaseAtEnd(empty));
+  satdb::Database empty = Open("");
+  EXPECT_EQ(empty.count, 0u);
   EXPECT_TRUE(AllByName(empty, "A").empty());
-  satdb::SatDatabase partial = Open(Stored("A", 1) + Stored("B", 2).substr(0, 100));
-  satdb::SatRecord record;
-  satdb::ReadSatRecord(partial, record);
-  EXPECT_EQ(record.name, "A");
-  EXPECT_FALSE(satdb::DatabaseAtEnd(partial));  // the partial record is not the end
-  satdb::ReadSatRecord(partial, record);
-  EXPECT_EQ(record.name, "");
-  EXPECT_EQ(record.catalogNumber, 1);  // a failed read touches nothing but the name
-  EXPECT_TRUE(satdb::DatabaseAtEnd(partial));
+  EXPECT_TRUE(AllByName(satdb::Database{}, "A").empty());
+  satdb::Database partial = Open(Stored("A", 1) + Stored("B", 2).substr(0, 100));
+  ASSERT_EQ(partial.count, 1u);  // a trailing partial record is no record
+  EXPECT_EQ(satdb::RecordAt(partial, 0).name, "A");
   EXPECT_TRUE(AllByName(partial, "B").empty());
   EXPECT_TRUE(AllByCatalog(partial, "2").empty());
 }
 
 TEST_F(SatDatabaseTest, MissingOrFolderDatabaseDoesNotOpen) {
-  satdb::SatDatabase db;
-  EXPECT_FALSE(satdb::OpenDatabase(db, "missing.dat"));
-  EXPECT_FALSE(satdb::OpenDatabase(db, "."));
-  EXPECT_FALSE(satdb::OpenDatabase(db, ""));
+  satdb::Database db;
+  EXPECT_FALSE(satdb::LoadDatabase("missing.dat", db));
+  EXPECT_FALSE(satdb::LoadDatabase(".", db));
+  EXPECT_FALSE(satdb::LoadDatabase("", db));
 }
 
-// FBB's updater may cut the file while a run has it mapped: what was cut away reads as empty
-// records or as the end, never as a bus error, and every record still read is whole and right.
-TEST_F(SatDatabaseTest, AFileCutDuringTheRunEndsWhereItWasFoundGone) {
-  constexpr std::int32_t kCount = 3000;  // 414,000 bytes, about 100 pages
-  constexpr std::int32_t kKept = 1000;
+// FBB's updater may cut or rewrite the file during a run: the run answers from the records
+// it read at its start, every one of them whole.
+TEST_F(SatDatabaseTest, AFileCutDuringTheRunChangesNothingOfIt) {
+  constexpr std::int32_t kCount = 3000;
   std::string bytes;
   for (std::int32_t i = 0; i < kCount; ++i) bytes += Stored("SAT " + std::to_string(i), i);
-  satdb::SatDatabase db = Open(bytes);
-  EXPECT_EQ(AllByName(db, "SAT 2999"), std::vector<std::int32_t>{2999});  // indexes built
-  EXPECT_EQ(AllByCatalog(db, "2998"), std::vector<std::string>{"SAT 2998"});
-  ASSERT_EQ(::truncate("SATEL.DAT", kKept * satdb::kRecordSize), 0);
-
-  EXPECT_TRUE(AllByName(db, "SAT 2999").empty());
-  EXPECT_TRUE(AllByCatalog(db, "2500").empty());
-  EXPECT_EQ(AllByName(db, "SAT 10"), std::vector<std::int32_t>{10});
-  EXPECT_LT(satdb::DatabaseSize(db), bytes.size());
-  satdb::RewindDatabase(db);
-  std::int32_t read = 0;
-  for (satdb::SatRecord r; satdb::ReadSatRecord(db, r), !r.name.empty(); ++read) {
-    ASSERT_EQ(r.name, "SAT " + std::to_string(read));
-    ASSERT_EQ(r.catalogNumber, read);
-  }
-  EXPECT_GE(read, kKept);
-  EXPECT_LT(read, kCount);
-  while (!satdb::DatabaseAtEnd(db)) {  // the rest of the cut page and then the end
-    satdb::SatRecord r;
-    satdb::ReadSatRecord(db, r);
-    ASSERT_EQ(r.name, "");
-  }
-  EXPECT_LE(satdb::DatabaseSize(db), (kKept + 30) * satdb::kRecordSize);
-  satdb::CloseDatabase(db);
-}
-
-// The plain scan that the searches must agree with: read on from the position to a match or
-// to a record with an empty name.
-void ScanByName(satdb::SatDatabase& db, const std::string& target, satdb::SatRecord& record) {
-  do {
-    satdb::ReadSatRecord(db, record);
-  } while (!record.name.empty() && record.name != target);
-}
-
-void ScanByCatalog(satdb::SatDatabase& db, std::int32_t number, satdb::SatRecord& record) {
-  do {
-    satdb::ReadSatRecord(db, record);
-  } while (!record.name.empty() && record.catalogNumber != number);
-}
-
-TEST_F(SatDatabaseTest, SearchesAgreeWithAPlainScanFromAnyPosition) {
-  std::mt19937 random(7);
-  const char* names[] = {"A", "b", "C", " "};
-  std::string bytes;
-  for (int i = 0; i < 60; ++i) bytes += Stored(names[random() % 4], static_cast<int>(random() % 5));
-  bytes += "partial";
-  satdb::SatDatabase indexed = Open(bytes);
-  satdb::SatDatabase scanned = Open(bytes);
-  for (std::size_t start = 0; start <= 61; ++start) {
-    for (const char* target : {"A", "B", "C", "D"}) {
-      indexed.position = scanned.position = std::min(start * satdb::kRecordSize, bytes.size());
-      for (int call = 0; call < 4; ++call) {
-        satdb::SatRecord a, b;
-        satdb::FindByName(indexed, target, a);
-        ScanByName(scanned, target, b);
-        ASSERT_EQ(a.name, b.name) << start << target << call;
-        if (!a.name.empty()) {
-          ASSERT_EQ(a.catalogNumber, b.catalogNumber);
-        }
-        ASSERT_EQ(indexed.position, scanned.position) << start << target << call;
-      }
-    }
-    for (std::int32_t number = 0; number <= 5; ++number) {
-      indexed.position = scanned.position = std::min(start * satdb::kRecordSize, bytes.size());
-      for (int call = 0; call < 4; ++call) {
-        satdb::SatRecord a, b;
-        satdb::FindByCatalog(indexed, std::to_string(number), a);
-        ScanByCatalog(scanned, number, b);
-        ASSERT_EQ(a.name, b.name) << start << " #" << number << " " << call;
-        ASSERT_EQ(indexed.position, scanned.position) << start << " #" << number << " " << call;
-      }
-    }
+  satdb::Database db = Open(bytes);
+  ASSERT_EQ(::truncate("SATEL.DAT", 1000 * satdb::kRecordSize), 0);
+  WriteFile("SATEL.DAT", Stored("OTHER", 1));
+  EXPECT_EQ(AllByName(db, "SAT 2999"), std::vector<std::int32_t>{2999});
+  EXPECT_EQ(AllByCatalog(db, "2500"), std::vector<std::string>{"SAT 2500"});
+  EXPECT_TRUE(AllByName(db, "OTHER").empty());
+  std::vector<satdb::SatRecord> listed = Listed(db);
+  ASSERT_EQ(listed.size(), static_cast<std::size_t>(kCount));
+  for (std::int32_t i = 0; i < kCount; ++i) {
+    ASSERT_EQ(listed[static_cast<std::size_t>(i)].name, "SAT " + std::to_string(i));
+    ASSERT_EQ(listed[static_cast<std::size_t>(i)].catalogNumber, i);
   }
 }
 
@@ -259,11 +183,10 @@ namespace {
 
 // The database that FBB's own updater made from 150 public two-line sets of January 2018.
 TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
-  satdb::SatDatabase db;
-  ASSERT_TRUE(satdb::OpenDatabase(db, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
-  ASSERT_EQ(satdb::DatabaseSize(db), 150 * satdb::kRecordSize);
-  std::vector<satdb::SatRecord> records;
-  for (satdb::SatRecord r; satdb::ReadSatRecord(db, r), !r.name.empty();) records.push_back(r);
+  satdb::Database db;
+  ASSERT_TRUE(satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", db));
+  ASSERT_EQ(db.searchable, 150u);
+  std::vector<satdb::SatRecord> records = Listed(db);
   ASSERT_EQ(records.size(), 150u);
   for (const satdb::SatRecord& r : records) {
     EXPECT_TRUE(r.epochYear == 1917 || r.epochYear == 1918) << r.name;  // stored as 17, 18
@@ -278,17 +201,6 @@ TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
 
 namespace {
 
-// Every record read in order up to the list's end.
-std::vector<satdb::SatRecord> Listed(satdb::SatDatabase& db) {
-  std::vector<satdb::SatRecord> records;
-  satdb::RewindDatabase(db);
-  while (!satdb::NoWholeRecordLeft(db)) {
-    records.emplace_back();
-    satdb::ReadSatRecord(db, records.back());
-  }
-  return records;
-}
-
 // The same data in the 150-byte layout of the BBS's 64-bit Linux updater: its searches, its
 // list and every field give what the 138-byte file gives.
 TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
@@ -302,9 +214,9 @@ TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
     wide += testing_support::WideRecord(r);
   }
   WriteFile("WIDE.DAT", wide);
-  satdb::SatDatabase db138, db150;
-  ASSERT_TRUE(satdb::OpenDatabase(db138, path));
-  ASSERT_TRUE(satdb::OpenDatabase(db150, "WIDE.DAT"));
+  satdb::Database db138, db150;
+  ASSERT_TRUE(satdb::LoadDatabase(path, db138));
+  ASSERT_TRUE(satdb::LoadDatabase("WIDE.DAT", db150));
   EXPECT_EQ(db150.layout, &satdb::kLinux64Layout);
   std::vector<satdb::SatRecord> list138 = Listed(db138), list150 = Listed(db150);
   ASSERT_EQ(list150.size(), list138.size());
@@ -335,14 +247,13 @@ TEST_F(SatDatabaseTest, OneWideRecordIsOneRecord) {
   r.meanMotion = 2.0584;
   r.catalogNumber = 14129;
   WriteFile("SATEL.DAT", testing_support::WideRecord(r));
-  satdb::SatDatabase db;
-  ASSERT_TRUE(satdb::OpenDatabase(db, "SATEL.DAT"));
+  satdb::Database db;
+  ASSERT_TRUE(satdb::LoadDatabase("SATEL.DAT", db));
   EXPECT_EQ(AllByCatalog(db, "14129"), std::vector<std::string>{"AO-10"});
   EXPECT_EQ(AllByName(db, "ao-10"), std::vector<std::int32_t>{14129});
   std::vector<satdb::SatRecord> listed = Listed(db);
   ASSERT_EQ(listed.size(), 1u);
   EXPECT_EQ(listed[0].epochYear, 1918);
-  EXPECT_TRUE(satdb::NoWholeRecordLeft(db));
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ class FollowUpsTest : public testing_support::LoggedTest {
   }
 
   // A database of n records named S1, S2, ... opened from the scratch folder.
-  satdb::SatDatabase Database(int n) {
+  satdb::Database Database(int n) {
     std::string bytes;
     for (int i = 1; i <= n; ++i) {
       satdb::SatRecord r;
@@ -58,8 +58,8 @@ class FollowUpsTest : public testing_support::LoggedTest {
       bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
     }
     WriteFile("SATEL.DAT", bytes);
-    satdb::SatDatabase db;
-    EXPECT_TRUE(satdb::OpenDatabase(db, "SATEL.DAT"));
+    satdb::Database db;
+    EXPECT_TRUE(satdb::LoadDatabase("SATEL.DAT", db));
     return db;
   }
 
@@ -74,7 +74,7 @@ class FollowUpsTest : public testing_support::LoggedTest {
 };
 
 TEST_F(FollowUpsTest, TheListIsLoggedAsSentOnlyOnceItsLastPartIsWritten) {
-  satdb::SatDatabase db = Database(3);
+  satdb::Database db = Database(3);
   server::RunState state;
   state.maxReplySize = 0;  // one row a part: three messages
   common::RunLog log = OpenLog();

@@ -65,8 +65,8 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
 class PassAnswerTest : public testing_support::LoggedTest {
  protected:
   std::string Answer(const std::string& text, double runJulian, std::int32_t& replySize) {
-    satdb::SatDatabase database;
-    EXPECT_TRUE(satdb::OpenDatabase(database, KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT"));
+    satdb::Database database;
+    EXPECT_TRUE(satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", database));
     bbs::ExtendedSettings settings;
     settings.passes = true;
     settings.locator = "JO62QM";

@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A whole file copied into memory of its own at one moment, so that what was read stays as
+// it was whatever happens to the file afterwards (FBB's updater rewrites the satellite
+// database when new keps arrive).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// The bytes, read-only once filled; the memory is released once, when the image goes.
+struct FileImage {
+  FileImage() = default;
+  FileImage(FileImage&& other) noexcept;
+  FileImage& operator=(FileImage&& other) noexcept;
+  ~FileImage();
+
+  std::span<const std::uint8_t> Bytes() const { return {data, size}; }
+
+  const std::uint8_t* data = nullptr;  // nullptr when empty
+  std::size_t size = 0;
+  void* mapping = nullptr;  // the memory that holds them, and its length
+  std::size_t mapped = 0;
+};
+
+// Reads the file at dosPath (see ResolveDosPath), opened for reading only, into image: the
+// bytes up to the size the file has when it is opened, or fewer where it ends sooner. False,
+// image empty, when it cannot be opened or read, is not a regular file, or has size 0 but does
+// not read as empty (a kernel file whose size says nothing, or one whose reads fail).
+[[nodiscard]] bool ReadFileImage(const std::string& dosPath, FileImage& image);
+
+// An image of the given bytes, as if read from a file; empty when no memory can be had.
+FileImage ImageOfBytes(std::span<const std::uint8_t> bytes);
+
+}  // namespace platform
