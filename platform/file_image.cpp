@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -17,35 +16,17 @@
 namespace platform {
 namespace {
 
-// Memory for a large file is asked for in large pages, 2 MiB aligned, and made present in one
-// call before it is filled: page by page, the faults of a 138 MB database would cost more than
-// reading it. Where the kernel gives neither, the memory works all the same.
-constexpr std::size_t kLargePage = std::size_t{2} << 20;
-
-std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 1) / unit * unit; }
-
 // Writable memory of at least size bytes (not 0), which image then owns; nullptr when there
-// is none.
+// is none. Its pages are made present in one call before it is filled where the kernel can:
+// page by page, the faults of a 138 MB database would cost more than reading it.
 std::uint8_t* Allocate(FileImage& image, std::size_t size) {
-  static const auto kPage = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  const bool large = size >= kLargePage;
-  const std::size_t length = RoundUp(size, large ? kLargePage : kPage);
-  const std::size_t mapped = large ? length + kLargePage : length;
-  void* at = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (at == MAP_FAILED) return nullptr;
+  (void)::madvise(at, size, MADV_POPULATE_WRITE);
   image.mapping = at;
-  image.mapped = mapped;
-  auto start = reinterpret_cast<std::uintptr_t>(at);
-  if (large) start = RoundUp(start, kLargePage);
-  auto* memory = reinterpret_cast<std::uint8_t*>(start);
-  if (large) (void)::madvise(memory, length, MADV_HUGEPAGE);
-  (void)::madvise(memory, length, MADV_POPULATE_WRITE);
-  image.data = memory;
-  return memory;
-}
-
-void Seal(FileImage& image) {
-  if (image.mapping != nullptr) (void)::mprotect(image.mapping, image.mapped, PROT_READ);
+  image.mapped = size;
+  image.data = static_cast<std::uint8_t*>(at);
+  return static_cast<std::uint8_t*>(at);
 }
 
 void Release(FileImage& image) {
@@ -84,9 +65,7 @@ bool ReadOpenFile(int fd, FileImage& image) {
   const auto size = static_cast<std::size_t>(info.st_size);
   if (size == 0) return ReadsEmpty(fd);
   std::uint8_t* memory = Allocate(image, size);
-  if (memory == nullptr || !Fill(fd, memory, image, size)) return false;
-  Seal(image);
-  return true;
+  return memory != nullptr && Fill(fd, memory, image, size);
 }
 
 }  // namespace
@@ -123,7 +102,6 @@ FileImage ImageOfBytes(std::span<const std::uint8_t> bytes) {
   if (memory == nullptr) return image;
   std::memcpy(memory, bytes.data(), bytes.size());
   image.size = bytes.size();
-  Seal(image);
   return image;
 }
 

@@ -11,7 +11,7 @@
 
 namespace platform {
 
-// The bytes, read-only once filled; the memory is released once, when the image goes.
+// The bytes, only read once filled; the memory is released once, when the image goes.
 struct FileImage {
   FileImage() = default;
   FileImage(FileImage&& other) noexcept;

@@ -84,6 +84,7 @@ void BuildIndex(SearchIndex& index, const std::vector<std::uint32_t>& hashes) {
   for (std::size_t i = count; i-- > 0;) {
     index.records[--index.start[hashes[i] & index.mask]] = static_cast<std::uint32_t>(i);
   }
+  index.built = true;
 }
 
 // The records of hash's group that isMatch accepts, in file order.
@@ -108,26 +109,44 @@ bool ParseDigits(std::string_view digits, bool hex, std::uint32_t& value) {
   return true;
 }
 
-// One pass over the records, each touched once: the searchable end and the hashes of both
-// keys of the records before it.
+// The hashes of one key of the searchable records, by hashOf(stored record, name length).
+template <typename HashOf>
+std::vector<std::uint32_t> HashSearchable(const Database& database, HashOf hashOf) {
+  std::vector<std::uint32_t> hashes(database.searchable);
+  for (std::size_t i = 0; i < database.searchable; ++i) {
+    const std::uint8_t* stored = StoredAt(database, i);
+    hashes[i] = hashOf(stored, StoredNameLength(stored));
+  }
+  return hashes;
+}
+
+const SearchIndex& NameIndex(const Database& database) {
+  if (!database.byName.built) {
+    BuildIndex(database.byName, HashSearchable(database, StoredNameHash));
+  }
+  return database.byName;
+}
+
+const SearchIndex& CatalogIndex(const Database& database) {
+  if (!database.byCatalog.built) {
+    const RecordLayout& layout = *database.layout;
+    BuildIndex(database.byCatalog,
+               HashSearchable(database, [&layout](const std::uint8_t* stored, std::size_t) {
+                 return NumberHash(StoredCatalogNumber(layout, stored));
+               }));
+  }
+  return database.byCatalog;
+}
+
 Database DatabaseOfImage(platform::FileImage image) {
   Database database;
   database.bytes = std::move(image);
   database.layout = &DetectLayout(database.bytes.Bytes());
   database.count = database.bytes.size / database.layout->recordSize;
-  std::vector<std::uint32_t> nameHashes, numberHashes;
-  nameHashes.reserve(database.count);
-  numberHashes.reserve(database.count);
-  for (std::size_t i = 0; i < database.count; ++i) {
-    const std::uint8_t* stored = StoredAt(database, i);
-    const std::size_t length = StoredNameLength(stored);
-    if (length == 0) break;
-    nameHashes.push_back(StoredNameHash(stored, length));
-    numberHashes.push_back(NumberHash(StoredCatalogNumber(*database.layout, stored)));
+  while (database.searchable < database.count &&
+         StoredNameLength(StoredAt(database, database.searchable)) > 0) {
+    ++database.searchable;
   }
-  database.searchable = nameHashes.size();
-  BuildIndex(database.byName, nameHashes);
-  BuildIndex(database.byCatalog, numberHashes);
   return database;
 }
 
@@ -152,7 +171,7 @@ SatRecord RecordAt(const Database& database, std::size_t index) {
 
 std::vector<std::size_t> FindByName(const Database& database, std::string_view text) {
   const std::string target = common::UpCaseStr(std::string(text));
-  return MatchesInGroup(database.byName, TargetHash(target), [&](std::size_t i) {
+  return MatchesInGroup(NameIndex(database), TargetHash(target), [&](std::size_t i) {
     return StoredNameEquals(StoredAt(database, i), target);
   });
 }
@@ -160,7 +179,7 @@ std::vector<std::size_t> FindByName(const Database& database, std::string_view t
 std::vector<std::size_t> FindByCatalog(const Database& database, std::string_view text) {
   std::int32_t number = 0;
   if (!ParseCatalogNumber(text, number)) return {};
-  return MatchesInGroup(database.byCatalog, NumberHash(number), [&](std::size_t i) {
+  return MatchesInGroup(CatalogIndex(database), NumberHash(number), [&](std::size_t i) {
     return StoredCatalogNumber(*database.layout, StoredAt(database, i)) == number;
   });
 }

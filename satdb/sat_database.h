@@ -22,21 +22,25 @@
 namespace satdb {
 
 // The searchable records by one key: their numbers in groups by a hash of the key, each
-// group in file order, so that the matches of a key come in file order.
+// group in file order, so that the matches of a key come in file order. Built at the first
+// search of its kind, in one pass over the searchable records: a run that searches only by
+// name never pays for the index of catalog numbers. It gives what a look at every searchable
+// record would give, so building it changes no answer.
 struct SearchIndex {
+  bool built = false;
   std::uint32_t mask = 0;              // the number of groups less one (a power of two less one)
   std::vector<std::uint32_t> start;    // where each group begins in records, then its end
   std::vector<std::uint32_t> records;  // record numbers, group after group
 };
 
-// Built by LoadDatabase or DatabaseOfBytes and only read after that.
+// Built by LoadDatabase or DatabaseOfBytes; its records are only read after that.
 struct Database {
   platform::FileImage bytes;                 // the file as read, a trailing partial record too
   const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayout
   std::size_t count = 0;                     // whole records
   std::size_t searchable = 0;                // records before the first one whose name is empty
-  SearchIndex byName;
-  SearchIndex byCatalog;
+  mutable SearchIndex byName;
+  mutable SearchIndex byCatalog;
 };
 
 // Reads the database at dosPath (see ResolveDosPath), opened for reading only, and chooses
