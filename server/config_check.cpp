@@ -250,13 +250,13 @@ void CheckDatabase(const std::string& path, double now, Findings& findings) {
     return;
   }
   const std::string full = platform::FullPath(path);
-  satdb::SatDatabase database;
-  if (!satdb::OpenDatabase(database, path)) {
+  satdb::Database database;
+  if (!satdb::LoadDatabase(path, database)) {
     Add(findings, Verdict::error,
         "database " + full + ": " + platform::WhyNotOpened(path, platform::OpenFor::records));
     return;
   }
-  const std::span<const std::uint8_t> bytes(database.file.bytes, satdb::DatabaseSize(database));
+  const std::span<const std::uint8_t> bytes = database.bytes.Bytes();
   if (bytes.empty()) {
     Add(findings, Verdict::error, "database " + full + " is empty");
   } else if (bytes.size() % satdb::kDosLayout.recordSize != 0 &&
@@ -267,7 +267,6 @@ void CheckDatabase(const std::string& path, double now, Findings& findings) {
   } else {
     CheckRecords(full, bytes, *database.layout, now, findings);
   }
-  satdb::CloseDatabase(database);
 }
 
 void CheckHelp(const std::string& path, Findings& findings) {
