@@ -34,6 +34,12 @@ build-san: prereqs
 test: prereqs
 	@BUILD=$(BUILD) SAN_BUILD=$(SAN_BUILD) CI_BUILD=$(CI_BUILD) JOBS=$(JOBS) tools/make-test.sh
 
+# make test-STAGE: one stage of make test, after the stages it needs (make test-format,
+# make test-tests, ...; tools/make-test.sh --help lists them).
+test-%: prereqs
+	@BUILD=$(BUILD) SAN_BUILD=$(SAN_BUILD) CI_BUILD=$(CI_BUILD) JOBS=$(JOBS) \
+	  tools/make-test.sh --only $*
+
 # Only the two programs, without the tests and their framework; the build says nothing but
 # its warnings and errors.
 demo:
@@ -43,6 +49,8 @@ demo:
 	@tools/demo.sh $(DEMO_BUILD)/kepsrv
 
 test-fbb: build
+	@tools/ensure-prereqs.sh python3 python3-sgp4
+	@tools/ensure-prereqs.sh --fbb $(BUILD)/fbb-pkg || true
 	@tests/fbb/run.sh $(BUILD)/kepsrv
 
 # make fuzz [FUZZ_SECONDS=60]: every libFuzzer target for a bounded time each.

@@ -14,7 +14,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${FUZZ_BUILD:-$ROOT/build-fuzz}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-"$ROOT/tools/ensure-prereqs.sh" clang libclang-rt-14-dev || exit 1
+"$ROOT/tools/ensure-prereqs.sh" clang clang-fuzzer-runtime || exit 1
 CC=clang CXX=clang++ cmake -S "$ROOT" -B "$BUILD" -DKEPSRV_FUZZ=ON -DBUILD_TESTING=OFF \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null || exit 1
 cmake --build "$BUILD" --target kepsrv_fuzz_targets -j "$JOBS" >/dev/null || {

@@ -5,10 +5,11 @@
 #
 #   tests/fbb/run.sh KEPSRV_BINARY
 #
-# The package is unpacked once into FBB_PKG (default: fbb-pkg beside the binary). As root the
-# script fetches what is missing with apt-get (libax25, python3, `apt-get download fbb`);
-# when that cannot be done it prints "SKIP: reason" and exits 0. Every daemon it started is
-# stopped by its process id on the way out, whatever happened.
+# FBB's package is looked for unpacked in FBB_PKG (default: fbb-pkg beside the binary), where
+# make test's prerequisites step unpacks it (tools/ensure-prereqs.sh --fbb DIR, which also
+# installs the libax25 its daemon loads); the test itself installs nothing. When something is
+# missing it prints "SKIP: reason" and exits 0. Every daemon it started is stopped by its
+# process id on the way out, whatever happened.
 set -u
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,40 +19,13 @@ kepsrv=$(cd "$(dirname "$1")" 2>/dev/null && pwd)/$(basename "$1")
 pkg=${FBB_PKG:-$(dirname "$kepsrv")/fbb-pkg}
 
 skip() { echo "SKIP: $*"; exit 0; }
-is_root() { [ "$(id -u)" = 0 ]; }
+prereqs="make test unpacks it as root; or: tools/ensure-prereqs.sh --fbb $pkg"
 
-apt_install() {
-  is_root || return 1
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get install -y -qq "$@" >/dev/null 2>&1 ||
-    { apt-get update -qq >/dev/null 2>&1 && apt-get install -y -qq "$@" >/dev/null 2>&1; }
-}
-
-command -v python3 >/dev/null 2>&1 || apt_install python3 ||
-  skip "python3 is missing (as root: apt-get install python3)"
-
-if [ ! -x "$pkg/usr/sbin/xfbbd" ]; then
-  is_root || skip "the fbb package is not unpacked in $pkg and fetching it needs root"
-  rm -rf "$pkg.download" && mkdir -p "$pkg.download" || skip "cannot write $pkg.download"
-  ( cd "$pkg.download" &&
-    { apt-get -o APT::Sandbox::User=root download fbb >download.log 2>&1 ||
-      { apt-get update -qq >/dev/null 2>&1 &&
-        apt-get -o APT::Sandbox::User=root download fbb >download.log 2>&1; }; } ) ||
-    skip "apt-get download fbb failed: $(tail -n 1 "$pkg.download/download.log")"
-  deb=$(ls "$pkg.download"/fbb_*.deb)
-  rm -rf "$pkg" && dpkg-deb -x "$deb" "$pkg" || skip "cannot unpack $deb"
-  echo "fbb $(dpkg-deb -f "$deb" Version) unpacked in $pkg"
-  rm -rf "$pkg.download"
-fi
-
-# The pass case compares with a finder over python3-sgp4 (test-only); it skips without it.
-/usr/bin/python3 -c 'import sgp4' 2>/dev/null || apt_install python3-sgp4 || true
-
-if ldd "$pkg/usr/sbin/xfbbd" 2>/dev/null | grep -q 'not found'; then
-  apt_install libax25 || skip "xfbbd needs libax25 (as root: apt-get install libax25)"
-fi
+command -v python3 >/dev/null 2>&1 ||
+  skip "python3 is missing (make test installs it as root; or: apt-get install python3)"
+[ -x "$pkg/usr/sbin/xfbbd" ] || skip "FBB's package is not unpacked in $pkg ($prereqs)"
 missing=$(ldd "$pkg/usr/sbin/xfbbd" 2>&1 | grep 'not found')
-[ -z "$missing" ] || skip "xfbbd cannot load: $missing"
+[ -z "$missing" ] || skip "xfbbd cannot load: $missing ($prereqs)"
 
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kepsrv-fbb.XXXXXX")
 runner=""

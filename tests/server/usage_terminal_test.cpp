@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The usage screen on a real pseudo-terminal: clearing, page prompts, keys and Ctrl-C.
+// The usage screen on a real pseudo-terminal: clearing, page prompts, keys and Ctrl-C. Where
+// no pseudo-terminal can be opened (a container without /dev/pts), each test skips and says so.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -7,9 +8,30 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 namespace {
+
+// Why no pseudo-terminal can be opened here, or "" when one can.
+std::string NoTerminalReason() {
+  int master = -1, slave = -1;
+  if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+    return std::string("no pseudo-terminal can be opened here (openpty: ") + std::strerror(errno) +
+           ")";
+  }
+  ::close(master);
+  ::close(slave);
+  return "";
+}
+
+class UsageTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (const std::string why = NoTerminalReason(); !why.empty()) GTEST_SKIP() << why;
+  }
+};
 
 struct Terminal {
   int master = -1;
@@ -75,7 +97,7 @@ std::string Erasures() {
   return erase;
 }
 
-TEST(UsageTerminal, ClearsPausesAndContinuesOnAnyKey) {
+TEST_F(UsageTerminal, ClearsPausesAndContinuesOnAnyKey) {
   Terminal t = StartUsage();
   ASSERT_GT(t.child, 0);
   ASSERT_TRUE(ReadUntil(t, " --- MORE --- "));
@@ -96,7 +118,7 @@ TEST(UsageTerminal, ClearsPausesAndContinuesOnAnyKey) {
   ::close(t.master);
 }
 
-TEST(UsageTerminal, CtrlCAtThePromptEndsWith255AndRestoresTheTerminal) {
+TEST_F(UsageTerminal, CtrlCAtThePromptEndsWith255AndRestoresTheTerminal) {
   Terminal t = StartUsage();
   ASSERT_GT(t.child, 0);
   ASSERT_TRUE(ReadUntil(t, " --- MORE --- "));
