@@ -31,6 +31,11 @@
 #     days=7) against the real database, beside the test-side finder of tests/orbit/passes.py
 #     over python3-sgp4's positions, which must find as many passes; its target is absolute,
 #     under 5 ms for the whole run.
+# (h) 1,000 names not found, each a name of (b)'s 100,000 records with a "~" added, with
+#     hints=on at maxReplySize 999999999, beside the same message with hints off (the run in
+#     the folder off/); its target is absolute, under 250 ms for the whole run.
+# (i) 20 names not found against 50,000 names each two letters away from them (hints=on),
+#     beside the same message with hints off; under 250 ms for the whole run.
 # The references count substring matches, which is not kepsrv's answer: each is the cost of
 # one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
@@ -144,6 +149,41 @@ echo '!ISS (ZARYA) JO62QM 2018-01-21 00:00' |
   make_run_folder "$SCRATCH/g" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
 printf 'passes=on\r\ndays=7\r\n' >> "$SCRATCH/g/KEPSRV.CFG"
 
+# A scenario's folder with hints=on and its folder off/ with the same message, hints off.
+hinted_folders() {
+  local dir=$1 database=$2 body
+  body=$(cat)
+  make_run_folder "$dir/off" "$database" 999999999 <<< "$body"
+  make_run_folder "$dir" "$database" 999999999 <<< "$body"
+  printf 'hints=on\r\n' >> "$dir/KEPSRV.CFG"
+}
+sed 's/^/=/; s/$/~/' "$DATA/names.txt" | hinted_folders "$SCRATCH/h" "$DATA/SATEL.DAT"
+
+# 50,000 records, each the real database's first with its name two letters changed from
+# CLOSETOTHETEXT, which the 20 lines ask for.
+CLOSE_TEXT=CLOSETOTHETEXT
+CLOSE_DATA=$SCRATCH/data-close
+if [ ! -f "$CLOSE_DATA/complete" ]; then
+  mkdir -p "$CLOSE_DATA" && /usr/bin/python3 -B - "$REAL_DATA/SATEL.DAT" "$CLOSE_TEXT" \
+    "$CLOSE_DATA/SATEL.DAT" <<'PYTHON' && touch "$CLOSE_DATA/complete" ||
+import itertools, sys
+record = open(sys.argv[1], "rb").read()[:138]
+text = sys.argv[2]
+letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+names = []
+for i, j in itertools.combinations(range(len(text)), 2):
+    for a in letters.replace(text[i], ""):
+        for b in letters.replace(text[j], ""):
+            names.append(text[:i] + a + text[i + 1:j] + b + text[j + 1:])
+with open(sys.argv[3], "wb") as out:
+    for name in names[:50000]:
+        out.write(name.encode().ljust(17, b"\0") + record[17:])
+PYTHON
+    fail "the database of close names could not be written"
+fi
+for ((i = 0; i < 20; i++)); do echo "=$CLOSE_TEXT"; done |
+  hinted_folders "$SCRATCH/i" "$CLOSE_DATA/SATEL.DAT"
+
 # The references, run in the scenario's folder: what a tuned tool needs for the same bytes.
 REFERENCE_a='cat KEPSRV.CFG MESSAGE.TXT SATEL.DAT KEPSRV.HLP'
 REFERENCE_b='grep -c -F -f names.txt tle.txt'
@@ -154,6 +194,8 @@ REFERENCE_e=$REFERENCE_b
 REFERENCE_f="awk 'END {print NR}' MESSAGE.TXT"
 REFERENCE_g="/usr/bin/python3 -B $BENCH_DIR/../tests/orbit/passes.py --predict SATEL.DAT"
 REFERENCE_g+=" 'ISS (ZARYA)' JO62QM 2458139.5 7 0"
+REFERENCE_h="(cd off && rm -f MAIL.IN KEPSRV.LOG && $KEPSRV MESSAGE.TXT)"
+REFERENCE_i=$REFERENCE_h
 
 # The one reader of every reference's output, started once so that no run pays for it.
 exec {SINK}> >(cat > /dev/null)
@@ -236,6 +278,12 @@ check_answer() {
     d) (cd "$dir" && eval "$REFERENCE_d" > "$SCRATCH/list.txt")
        tail -c "$(stat -c %s "$SCRATCH/list.txt")" "$dir/MAIL.IN" | cmp -s - "$SCRATCH/list.txt" ||
          echo "the list differs from awk's table" ;;
+    h|i) local misses=1000
+       [ "$scenario" = i ] && misses=20
+       [ "$(grep -c ' Satellite not found\.' "$dir/MAIL.IN")" = $misses ] ||
+         echo "not $misses names not found"
+       local hinted; hinted=$(grep -c '^Did you mean: ' "$dir/MAIL.IN")
+       [ "$hinted" -ge 1 ] && [ "$hinted" -le 10 ] || echo "$hinted hinted, not 1 to 10" ;;
     g) (cd "$dir" && eval "$REFERENCE_g" > "$SCRATCH/passes.txt")
        [ "$(grep -c '^2018-' "$dir/MAIL.IN")" = "$(wc -l < "$SCRATCH/passes.txt")" ] ||
          echo "not as many passes as the test-side finder" ;;
@@ -261,7 +309,9 @@ c|1|1,000 catalog searches, half found|0.5|32
 d|1|satellite list of 100,000 records|0.25|32
 e|1|1,000 name searches, 1,000,000 records|0.5|200
 f|1|1,000,000 empty lines|2|32
-g|$SHORT_BATCH|7-day pass request, ISS, real database|5ms|32"
+g|$SHORT_BATCH|7-day pass request, ISS, real database|5ms|32
+h|1|1,000 misses, hints on, 100,000 records|250ms|64
+i|1|20 misses, hints on, 50,000 close names|250ms|64"
 [ "$LARGE" = 0 ] && SCENARIOS=$(grep -v '^e|' <<< "$SCENARIOS")
 
 echo "$KEPSRV on $(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"

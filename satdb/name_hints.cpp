@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "common/case_folding.h"
 #include "common/text_rules.h"
@@ -12,6 +13,7 @@ namespace satdb {
 namespace {
 
 constexpr std::size_t kMaxEdits = 2;
+constexpr std::size_t kNotClose = kMaxEdits + 1;
 
 bool IsDropped(char c) { return c == ' ' || c == '-' || c == '(' || c == ')'; }
 
@@ -23,33 +25,95 @@ std::string_view BracketPart(std::string_view name) {
   return name.substr(open + 1, close == std::string_view::npos ? close : close - open - 1);
 }
 
-// Edits between a and b, or kMaxEdits + 1 when there are more.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  if ((a.size() > b.size() ? a.size() - b.size() : b.size() - a.size()) > kMaxEdits) {
-    return kMaxEdits + 1;
+// Edits between a and b when they are at most bound, else bound + 1. A beginning or an end
+// that both share takes no edit, so it is left out; of the rest only the cells within bound
+// of the diagonal can hold bound or less, and once a whole row of them is past it the end is
+// too. b is a name, a Short string: its row fits.
+std::size_t EditsWithin(std::string_view a, std::string_view b, std::size_t bound) {
+  const std::size_t beyond = bound + 1;
+  while (!a.empty() && !b.empty() && a.front() == b.front()) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
   }
-  std::vector<std::size_t> row(b.size() + 1);
-  for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    std::size_t diagonal = row[0];
-    row[0] = i;
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      const std::size_t above = row[j];
-      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-      diagonal = above;
+  while (!a.empty() && !b.empty() && a.back() == b.back()) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
+  const std::size_t n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > bound) return beyond;
+  std::array<std::size_t, 257> rows[2];
+  std::size_t* row = rows[0].data();   // the distances from a's first i - 1 characters
+  std::size_t* next = rows[1].data();  // and from its first i
+  for (std::size_t j = 0; j <= m; ++j) row[j] = std::min(j, beyond);
+  for (std::size_t i = 1; i <= n; ++i) {
+    const std::size_t from = i > bound ? i - bound : 1;
+    const std::size_t to = std::min(m, i + bound);
+    next[from - 1] = from == 1 ? std::min(i, beyond) : beyond;
+    std::size_t least = next[from - 1];
+    for (std::size_t j = from; j <= to; ++j) {
+      const std::size_t change = row[j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1);
+      const std::size_t drop = j < i + bound ? row[j] + 1 : beyond;  // row[j] is in its band
+      next[j] = std::min({change, drop, next[j - 1] + 1, beyond});
+      least = std::min(least, next[j]);
     }
+    if (least > bound) return beyond;
+    std::swap(row, next);
   }
-  return std::min(row[b.size()], kMaxEdits + 1);
+  return std::min(row[m], beyond);
 }
 
-// 0 for an equal name or bracket part, else the edits to the name (kMaxEdits + 1: not close).
-std::size_t Closeness(std::string_view target, const std::string& name) {
-  const std::string normalised = NormaliseName(name);
-  if (normalised == target) return 0;
-  std::string_view bracket = BracketPart(name);
-  if (!bracket.empty() && NormaliseName(bracket) == target) return 0;
-  return EditDistance(target, normalised);
+// 0 for an equal name or bracket part, else the edits to the name when they are at most
+// bound (kNotClose otherwise).
+std::size_t Closeness(const std::string& target, const HintName& name, std::size_t bound) {
+  if (name.normalised == target || (!name.bracket.empty() && name.bracket == target)) return 0;
+  if (bound == 0) return kNotClose;
+  std::size_t edits = EditsWithin(target, name.normalised, bound);
+  return edits > bound ? kNotClose : edits;
 }
+
+std::uint8_t Length(const std::string& text) {
+  return static_cast<std::uint8_t>(std::min<std::size_t>(text.size(), 255));
+}
+
+void ReadNames(HintNames& table, const Database& database) {
+  table.read = true;
+  std::unordered_set<std::string> seen;
+  seen.reserve(database.searchable);
+  for (std::size_t index = 0; index < database.searchable; ++index) {
+    SatRecord record = RecordAt(database, index);
+    if (!seen.insert(record.name).second) continue;
+    std::string_view bracket = BracketPart(record.name);
+    HintName name{record.name, NormaliseName(record.name),
+                  bracket.empty() ? std::string() : NormaliseName(bracket)};
+    table.lengths.push_back(Length(name.normalised));
+    table.bracketLengths.push_back(Length(name.bracket));
+    table.names.push_back(std::move(name));
+  }
+}
+
+// False when the name cannot be within useful edits of the target, nor its bracket part
+// equal to it, by their lengths alone.
+bool MayBeClose(const HintNames& table, std::size_t k, std::size_t target, std::size_t useful) {
+  std::size_t length = table.lengths[k];
+  std::size_t gap = length > target ? length - target : target - length;
+  return gap <= useful || table.bracketLengths[k] == target;
+}
+
+// The first kMaxHints names of each closeness, in table order.
+struct Groups {
+  std::array<std::vector<const std::string*>, kMaxEdits + 1> byCloseness;
+
+  // The greatest closeness that can still change the hints: a name further away would come
+  // after kMaxHints closer ones. -1 when none can.
+  int Useful() const {
+    std::size_t closer = 0;
+    for (std::size_t c = 0; c <= kMaxEdits; ++c) {
+      closer += byCloseness[c].size();
+      if (closer >= kMaxHints) return static_cast<int>(c) - 1;
+    }
+    return static_cast<int>(kMaxEdits);
+  }
+};
 
 }  // namespace
 
@@ -73,25 +137,27 @@ std::string NormaliseName(std::string_view text) {
   return out;
 }
 
-std::vector<std::string> CloseNames(const Database& database, std::string_view text) {
+std::vector<std::string> CloseNames(HintNames& table, const Database& database,
+                                    std::string_view text) {
   const std::string target = NormaliseName(text);
-  std::array<std::vector<std::string>, kMaxEdits + 1> byCloseness;
   if (target.empty()) return {};
-  for (std::size_t index = 0; index < database.searchable; ++index) {
-    const SatRecord record = RecordAt(database, index);
-    const std::size_t closeness = Closeness(target, record.name);
-    if (closeness > kMaxEdits) continue;
-    std::vector<std::string>& group = byCloseness[closeness];
-    if (std::find(group.begin(), group.end(), record.name) == group.end()) {
-      group.push_back(record.name);
-    }
+  if (!table.read) ReadNames(table, database);
+  Groups groups;
+  int useful = groups.Useful();
+  const std::size_t targetLength = Length(target);
+  for (std::size_t k = 0; k < table.names.size(); ++k) {
+    if (!MayBeClose(table, k, targetLength, static_cast<std::size_t>(useful))) continue;
+    const HintName& name = table.names[k];
+    const std::size_t closeness = Closeness(target, name, static_cast<std::size_t>(useful));
+    if (closeness > static_cast<std::size_t>(useful)) continue;
+    groups.byCloseness[closeness].push_back(&name.name);
+    useful = groups.Useful();
+    if (useful < 0) break;
   }
   std::vector<std::string> hints;
-  for (const std::vector<std::string>& group : byCloseness) {
-    for (const std::string& name : group) {
-      if (hints.size() < kMaxHints && std::find(hints.begin(), hints.end(), name) == hints.end()) {
-        hints.push_back(name);
-      }
+  for (const auto& group : groups.byCloseness) {
+    for (const std::string* name : group) {
+      if (hints.size() < kMaxHints) hints.push_back(*name);
     }
   }
   return hints;

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "bbs/reply_size.h"
+#include "satdb/name_hints.h"
 
 namespace server {
 
@@ -21,10 +22,17 @@ struct RunState {
   std::uint32_t partNumber = 0;
   std::uint32_t tally = 0;
   std::uint64_t unknownCommands = 0;  // every one of the run, logged or not
+  std::uint32_t hintedMisses = 0;     // names not found that were looked up for hints
+  satdb::HintNames hintNames;         // read at the first of them
 };
 
 // The "Unknown command" lines that one run logs at most; the rest are only counted, so that
 // a message of a million empty lines gives a log of a few kilobytes.
 constexpr std::uint64_t kUnknownCommandsLogged = 100;
+
+// The names not found that one message gets hints for at most: each look-up compares the
+// name with every name of the database, so the cost of a message's hints stays that of ten
+// look-ups, however many names it asks for.
+constexpr std::uint32_t kHintedMissesMax = 10;
 
 }  // namespace server

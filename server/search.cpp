@@ -11,8 +11,10 @@ namespace server {
 namespace {
 
 void AnswerNameHints(LineContext& context, const std::string& text) {
-  if (!context.extensions.hints) return;
-  std::vector<std::string> names = satdb::CloseNames(context.database, text);
+  if (!context.extensions.hints || context.state.hintedMisses >= kHintedMissesMax) return;
+  ++context.state.hintedMisses;
+  std::vector<std::string> names =
+      satdb::CloseNames(context.state.hintNames, context.database, text);
   if (names.empty()) return;
   std::string line = "Did you mean: ";
   for (std::size_t k = 0; k < names.size(); ++k) line += (k > 0 ? ", " : "") + names[k];

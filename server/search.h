@@ -23,9 +23,9 @@ bool AnswerMatches(LineContext& context, SearchKey key, const std::string& targe
                    const std::function<void(const satdb::SatRecord&)>& answer);
 
 // "TARGET NASA catalog number not found." or "TARGET Satellite not found.", counted as its
-// text and 2 and extra more; after a name, with hints=on, "Did you mean: " and up to three
-// close names of the database joined by ", " (nothing when no name is close), counted as
-// its text.
+// text and 2 and extra more; after a name, with hints=on and for the first kHintedMissesMax
+// names of the message not found, "Did you mean: " and up to three close names of the
+// database joined by ", " (nothing when no name is close), counted as its text.
 void AnswerNotFound(LineContext& context, SearchKey key, const std::string& target,
                     std::int32_t extra);
 
