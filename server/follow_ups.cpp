@@ -8,7 +8,8 @@
 namespace server {
 namespace {
 
-// What the head of a list part counts, whatever its lengths.
+// Fixed counts of a list part, whatever its lines' lengths: its head counts 72, and each row
+// the length of its name and 11 (fewer than the row's bytes).
 constexpr std::int32_t kPartHeadSize = 72;
 constexpr std::int32_t kRowExtra = 11;
 
