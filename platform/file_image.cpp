@@ -17,12 +17,12 @@ namespace platform {
 namespace {
 
 // Writable memory of at least size bytes (not 0), which image then owns; nullptr when there
-// is none. Its pages are made present in one call before it is filled where the kernel can:
-// page by page, the faults of a 138 MB database would cost more than reading it.
+// is none. Its pages are made present by the call that maps them, before it is filled: page
+// by page, the faults of a 138 MB database would cost more than reading it.
 std::uint8_t* Allocate(FileImage& image, std::size_t size) {
-  void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
   if (at == MAP_FAILED) return nullptr;
-  (void)::madvise(at, size, MADV_POPULATE_WRITE);
   image.mapping = at;
   image.mapped = size;
   image.data = static_cast<std::uint8_t*>(at);
