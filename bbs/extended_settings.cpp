@@ -53,6 +53,12 @@ std::string SetDays(std::string_view value, ExtendedSettings& s) {
 std::string SetMinElevation(std::string_view value, ExtendedSettings& s) {
   return SetNumber(value, 0, 45, s.minElevation, "the value must be a whole number from 0 to 45");
 }
+std::string SetHours(std::string_view value, ExtendedSettings& s) {
+  return SetNumber(value, 1, 48, s.hours, "the value must be a whole number from 1 to 48");
+}
+std::string SetMaxPasses(std::string_view value, ExtendedSettings& s) {
+  return SetNumber(value, 1, 200, s.maxPasses, "the value must be a whole number from 1 to 200");
+}
 std::string SetLocator(std::string_view value, ExtendedSettings& s) {
   double latitude = 0, longitude = 0;
   if (!orbit::ParseLocator(value, latitude, longitude)) {
@@ -67,12 +73,14 @@ struct Setting {
   std::string (*apply)(std::string_view value, ExtendedSettings& settings);
 };
 
-constexpr std::array<Setting, 5> kSettings = {{
+constexpr std::array<Setting, 7> kSettings = {{
     {"PASSES", SetPasses},
     {"HINTS", SetHints},
     {"LOCATOR", SetLocator},
     {"DAYS", SetDays},
     {"MINELEVATION", SetMinElevation},
+    {"HOURS", SetHours},
+    {"MAXPASSES", SetMaxPasses},
 }};
 
 // The line's name and value, trimmed; false when it is a comment or holds no "=".

@@ -8,6 +8,8 @@
 //   locator       4, 6 or 8 characters none    the BBS's own Maidenhead locator
 //   days          1 to 7               2       how far ahead passes are listed
 //   minelevation  0 to 45              0       whole degrees above the horizon
+//   hours         1 to 48              12      how far ahead the timetable ('!*') looks
+//   maxpasses     1 to 200             40      the most rows of the timetable
 //
 // Names and the values on and off are read without regard to case; blanks around "=" and at
 // the ends are dropped; comment lines are skipped as in the rest of the file. A line that is
@@ -32,6 +34,8 @@ struct ExtendedSettings {
   std::string locator;  // as written (upper-cased); empty when none is set
   std::int32_t days = 2;
   std::int32_t minElevation = 0;
+  std::int32_t hours = 12;
+  std::int32_t maxPasses = 40;
 };
 
 // Applies one line of the file after the five values: "" when it was applied or ignored,

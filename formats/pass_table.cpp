@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "common/number_format.h"
+#include "common/text_rules.h"
+#include "orbit/units.h"
 #include "satdb/epoch_calendar.h"
 
 namespace formats {
@@ -54,16 +56,96 @@ std::string Azimuth(double degrees) {
   return common::PaddedInt(common::RoundHalfEven(degrees) % 360, 3);
 }
 
-std::string Row(const orbit::Pass& pass) {
+std::string MonthDay(std::int32_t dayNumber) {
+  const satdb::CalendarDate date = satdb::DateOfDayNumber(dayNumber);
+  return common::ZeroPadded(date.month, 2) + "-" + common::ZeroPadded(date.day, 2);
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+constexpr std::size_t kTimeCell = 11;  // "   HH:MM:SS" or "MM-DD HH:MM"
+constexpr std::size_t kNameCell = 17;  // the longest name a record holds
+constexpr char kInProgressMark = '*';
+const char* const kInProgressNote = "* in view at the start: its AOS is the start time.";
+
+// A time of the pass: to the second on the AOS's day; on another, its date and the time
+// without its seconds (cut, not rounded, so that the date stays the second's).
+std::string TimeCell(double julian, std::int32_t aosDay) {
+  const Moment m = MomentOf(julian, 1);
+  if (m.dayNumber == aosDay) return common::PadLeft(TimeText(m.second, true), kTimeCell);
+  return MonthDay(m.dayNumber) + " " + TimeText(m.second, false);
+}
+
+// H:MM, or D+HH:MM from a day on, rounded to the minute.
+std::string Duration(const orbit::Pass& pass) {
+  if (!pass.losFound) return common::PadLeft("-:--", 7);
+  const double days = pass.los.julian - pass.aos.julian;
+  const std::int64_t minutes = days > 0.0 ? std::llround(days * orbit::kMinutesPerDay) : 0;
+  const auto hours = static_cast<std::int32_t>(minutes / 60 % 24);
+  const auto wholeDays = static_cast<std::int32_t>(minutes / (24 * 60));
+  const std::string clock = common::ZeroPadded(static_cast<std::int32_t>(minutes % 60), 2);
+  if (wholeDays == 0) return common::PadLeft(std::to_string(hours) + ":" + clock, 7);
+  return common::PadLeft(
+      std::to_string(wholeDays) + "+" + common::ZeroPadded(hours, 2) + ":" + clock, 7);
+}
+
+// The cells that both tables show.
+struct Cells {
+  std::string date, aos, aosAzimuth, los, losAzimuth, top, topAzimuth, elevation, range, duration,
+      visible;
+};
+
+Cells CellsOf(const orbit::Pass& pass) {
   const Moment aos = MomentOf(pass.aos.julian, 1);
-  const Moment top = MomentOf(pass.highest.julian, 1);
-  const Moment los = MomentOf(pass.los.julian, 1);
-  const std::string losTime = pass.losFound ? TimeText(los.second, true) : "--:--:--";
-  const std::string losAzimuth = pass.losFound ? Azimuth(pass.los.azimuth) : "---";
-  return DateText(aos.dayNumber) + "  " + TimeText(aos.second, true) + " " +
-         Azimuth(pass.aos.azimuth) + "  " + losTime + " " + losAzimuth + "  " +
-         TimeText(top.second, true) + " " + Azimuth(pass.highest.azimuth) + " " +
-         common::FixedReal(pass.highest.elevation, 5, 1);
+  Cells c;
+  c.date = MonthDay(aos.dayNumber);
+  c.aos = TimeText(aos.second, true) + (pass.inProgress ? kInProgressMark : ' ');
+  c.aosAzimuth = Azimuth(pass.aos.azimuth);
+  c.los = pass.losFound ? TimeCell(pass.los.julian, aos.dayNumber)
+                        : common::PadLeft("--:--:--", kTimeCell);
+  c.losAzimuth = pass.losFound ? Azimuth(pass.los.azimuth) : "---";
+  c.top = TimeCell(pass.highest.julian, aos.dayNumber);
+  c.topAzimuth = Azimuth(pass.highest.azimuth);
+  c.elevation = common::FixedReal(pass.highest.elevation, 4, 1);
+  c.range = common::PaddedInt(common::RoundHalfEven(pass.highest.rangeKm), 6);
+  c.duration = Duration(pass);
+  c.visible = pass.visible ? "yes" : "";
+  return c;
+}
+
+// The heading's cells, as wide as the rows' (right-aligned over right-aligned numbers).
+Cells Heading() {
+  Cells c;
+  c.date = "Date ";
+  c.aos = "AOS      ";
+  c.aosAzimuth = c.losAzimuth = c.topAzimuth = " Az";
+  c.los = common::PadLeft("LOS", kTimeCell);
+  c.top = common::PadLeft("Highest", kTimeCell);
+  c.elevation = "  El";
+  c.range = " Range";
+  c.duration = "    Dur";
+  c.visible = "Vis";
+  return c;
+}
+
+std::string Ending(const Cells& c) { return c.visible.empty() ? std::string() : " " + c.visible; }
+
+std::string PassLine(const Cells& c) {
+  return c.date + "  " + c.aos + " " + c.aosAzimuth + "  " + c.los + " " + c.losAzimuth + "  " +
+         c.top + " " + c.topAzimuth + " " + c.elevation + " " + c.range + " " + c.duration +
+         Ending(c);
+}
+
+std::string TimetableLine(const std::string& name, const Cells& c) {
+  return PadRight(name, kNameCell) + " " + c.date + " " + c.aos + " " + c.aosAzimuth + " " + c.los +
+         " " + c.losAzimuth + " " + c.elevation + " " + c.range + " " + c.duration + Ending(c);
+}
+
+std::string Counted(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + (count == 1 ? one : many);
 }
 
 }  // namespace
@@ -78,13 +160,37 @@ std::string DateAndMinute(double julian) {
   return DateText(m.dayNumber) + " " + TimeText(m.second, false);
 }
 
+std::string NoPasses(std::int32_t minElevation, std::int32_t count, const char* unit) {
+  return "No passes above " + std::to_string(minElevation) + " degrees in the next " +
+         std::to_string(count) + " " + unit + (count == 1 ? "." : "s.");
+}
+
+// "Always in view: A, B." in lines of at most 79 columns, the later ones indented.
+void AddNameList(std::vector<std::string>& lines, const std::string& lead,
+                 const std::vector<std::string>& names) {
+  constexpr std::size_t kWidth = 79;
+  std::string line = lead;
+  for (std::size_t k = 0; k < names.size(); ++k) {
+    const std::string piece = names[k] + (k + 1 < names.size() ? "," : ".");
+    if (line.size() + 1 + piece.size() > kWidth && line.size() > lead.size()) {
+      lines.push_back(line);
+      line.clear();
+      line += ' ';  // the later lines indented by two
+    }
+    line += ' ';
+    line += piece;
+  }
+  lines.push_back(line);
+}
+
 }  // namespace
 
 std::vector<std::string> PassTableLines(const PassCaption& caption,
                                         const orbit::PassReport& report) {
   const std::string degrees = std::to_string(caption.minElevation);
-  std::vector<std::string> lines = {"Passes of " + caption.name + " over " + caption.locator +
-                                    " from " + DateAndMinute(caption.startJulian) + " UTC:"};
+  std::vector<std::string> lines = {caption.name + " over " + caption.locator + " above " +
+                                    degrees + " degrees, from " +
+                                    DateAndMinute(caption.startJulian) + " UTC:"};
   if (report.alwaysAbove) {
     lines.push_back("Always in view above " + degrees + " degrees: azimuth " +
                     std::to_string(common::RoundHalfEven(report.atStart.azimuth) % 360) +
@@ -92,12 +198,47 @@ std::vector<std::string> PassTableLines(const PassCaption& caption,
     return lines;
   }
   if (report.passes.empty()) {
-    lines.push_back("No passes above " + degrees + " degrees in the next " +
-                    std::to_string(caption.days) + " days.");
+    lines.push_back(NoPasses(caption.minElevation, caption.days, "day"));
     return lines;
   }
-  lines.push_back("Date        AOS       Az  LOS       Az  Highest   Az    El");
-  for (const orbit::Pass& pass : report.passes) lines.push_back(Row(pass));
+  lines.push_back(PassLine(Heading()));
+  bool inProgress = false;
+  for (const orbit::Pass& pass : report.passes) {
+    lines.push_back(PassLine(CellsOf(pass)));
+    inProgress = inProgress || pass.inProgress;
+  }
+  if (inProgress) lines.push_back(kInProgressNote);
+  return lines;
+}
+
+std::vector<std::string> TimetableLines(const TimetableCaption& caption,
+                                        const std::vector<std::string>& names,
+                                        const std::vector<orbit::TimetablePass>& rows,
+                                        const TimetableNotes& notes) {
+  std::vector<std::string> lines = {"Passes over " + caption.locator + " above " +
+                                    std::to_string(caption.minElevation) + " degrees in " +
+                                    std::to_string(caption.hours) + " hours from " +
+                                    DateAndMinute(caption.startJulian) + " UTC:"};
+  if (rows.empty()) {
+    lines.push_back(NoPasses(caption.minElevation, caption.hours, "hour"));
+  } else {
+    lines.push_back(TimetableLine("Satellite", Heading()));
+    bool inProgress = false;
+    for (const orbit::TimetablePass& row : rows) {
+      lines.push_back(TimetableLine(names[row.satellite], CellsOf(row.pass)));
+      inProgress = inProgress || row.pass.inProgress;
+    }
+    if (inProgress) lines.push_back(kInProgressNote);
+  }
+  if (notes.more > 0) {
+    lines.push_back(
+        Counted(notes.more, " more pass is not listed.", " more passes are not listed."));
+  }
+  if (!notes.alwaysInView.empty()) AddNameList(lines, "Always in view:", notes.alwaysInView);
+  if (notes.leftOut > 0) {
+    lines.push_back(Counted(notes.leftOut, " satellite", " satellites") +
+                    " left out: elements more than 30 days from the start, or unpredictable.");
+  }
   return lines;
 }
 

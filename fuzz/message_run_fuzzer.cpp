@@ -70,7 +70,7 @@ std::string Database() {
 std::string Config(std::int32_t limit, bool extensions) {
   return "; the fuzz run's configuration\r\nSATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n" +
          std::to_string(limit) + "\r\n" +
-         (extensions ? "passes=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=1\r\n" : "");
+         (extensions ? "passes=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=1\r\nhours=3\r\n" : "");
 }
 
 bool LinesEndInCrLf(std::string_view text) {

@@ -30,6 +30,15 @@ bool LooksLikeLocator(std::string_view text) {
          common::IsDigit(text[2]) && common::IsDigit(text[3]);
 }
 
+bool HasLocatorShape(std::string_view text) {
+  if (text.size() != 4 && text.size() != 6 && text.size() != 8) return false;
+  for (std::size_t k = 0; k < text.size(); ++k) {
+    const bool letterPair = k / 2 % 2 == 0;
+    if (letterPair ? !common::IsLetter(text[k]) : !common::IsDigit(text[k])) return false;
+  }
+  return true;
+}
+
 bool ParseLocator(std::string_view text, double& latitude, double& longitude) {
   if (text.size() != 4 && text.size() != 6 && text.size() != 8) return false;
   double lon = -180.0, lat = -90.0;

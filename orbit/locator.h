@@ -15,6 +15,10 @@ namespace orbit {
 // True when text could be meant as a locator: two letters and two digits, then anything.
 bool LooksLikeLocator(std::string_view text);
 
+// True when text has a locator's length (4, 6 or 8) and letters and digits where a locator
+// has them, whatever their range.
+bool HasLocatorShape(std::string_view text);
+
 // The centre of the locator's square, in degrees (north, east); letters without regard to
 // case. False, leaving latitude and longitude unchanged, when text is not a locator.
 [[nodiscard]] bool ParseLocator(std::string_view text, double& latitude, double& longitude);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "common/case_folding.h"
@@ -21,17 +22,38 @@ namespace {
 
 constexpr double kMaxDaysFromEpoch = 30.0;
 
-// True when text has the digits and the marks of pattern: "9" stands for a digit.
-bool HasShape(std::string_view text, std::string_view pattern) {
-  if (text.size() != pattern.size()) return false;
-  for (std::size_t k = 0; k < text.size(); ++k) {
-    if (pattern[k] == '9' ? !common::IsDigit(text[k]) : text[k] != pattern[k]) return false;
+// A word that looks meant as a date or a time: digits and at least one "-", "." or ":",
+// and nothing else but a "Z" at its end.
+bool LooksLikeDateOrTime(std::string_view word) {
+  if (!word.empty() && (word.back() == 'Z' || word.back() == 'z')) word.remove_suffix(1);
+  bool digit = false, mark = false;
+  for (char c : word) {
+    if (common::IsDigit(c)) {
+      digit = true;
+    } else if (c == '-' || c == '.' || c == ':') {
+      mark = true;
+    } else {
+      return false;
+    }
   }
-  return true;
+  return digit && mark;
 }
 
-bool IsTimeShape(std::string_view word) {
-  return HasShape(word, "99:99") || HasShape(word, "9:99");
+// The numbers of text split at sep, each of one digit up to maxDigits; false when text is
+// not of that shape or has not count of them.
+bool SplitNumbers(std::string_view text, char sep, std::size_t count, std::size_t maxDigits,
+                  int* numbers) {
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::size_t end = k + 1 < count ? text.find(sep) : text.size();
+    if (end == std::string_view::npos) return false;
+    const std::string_view digits = text.substr(0, end);
+    if (digits.empty() || digits.size() > (k == 0 ? maxDigits : 2)) return false;
+    std::uint32_t value = 0;
+    if (!common::AllDigits(digits) || !common::ParseUnsigned(digits, value)) return false;
+    numbers[k] = static_cast<int>(value);
+    text.remove_prefix(k + 1 < count ? end + 1 : end);
+  }
+  return text.empty();
 }
 
 // Splits the last word off text (which ends in no blank): what stands before it, unchanged
@@ -45,13 +67,6 @@ void SplitLastWord(std::string_view text, std::string_view& before, std::string_
   }
   before = common::TrimRight(text.substr(0, blank));
   word = text.substr(blank + 1);
-}
-
-// The digits of a field whose shape was checked.
-int Number(std::string_view digits) {
-  std::uint32_t value = 0;
-  (void)common::ParseUnsigned(digits, value);
-  return static_cast<int>(value);
 }
 
 struct Request {
@@ -88,7 +103,8 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
 bool PrepareRequest(LineContext& context, Request& request) {
   const PassQuery& q = request.query;
   if (!q.date.empty() && !StartOfRequest(q.date, q.time, request.startJulian)) {
-    bbs::Answer(context.reply, "Bad start time " + q.date + " " + q.time +
+    const std::string read = q.time.empty() ? q.date : q.date + " " + q.time;
+    bbs::Answer(context.reply, "Bad start time " + read +
                                    ": give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00.");
     return false;
   }
@@ -105,12 +121,53 @@ bool PrepareRequest(LineContext& context, Request& request) {
   }
   double latitude = 0, longitude = 0;
   if (!orbit::ParseLocator(request.locator, latitude, longitude)) {
-    bbs::Answer(context.reply,
-                "Bad locator " + q.locator + ": give 4, 6 or 8 characters, for example JO62QM.");
+    const char* const why = orbit::HasLocatorShape(request.locator)
+                                ? ": its letters run from A to R, then A to X, for example JO62QM."
+                                : ": give 4, 6 or 8 characters, for example JO62QM.";
+    bbs::Answer(context.reply, "Bad locator " + q.locator + why);
     return false;
   }
   request.observer = orbit::MakeObserver(latitude, longitude);
   return true;
+}
+
+// The passes of every record up to the list's end, merged by AOS: one answer.
+void AnswerTimetable(LineContext& context, const Request& request) {
+  const bbs::ExtendedSettings& settings = context.extensions;
+  const orbit::PassWindow window = {request.startJulian, settings.hours / 24.0,
+                                    static_cast<double>(settings.minElevation)};
+  std::vector<std::string> names;
+  std::vector<orbit::PassReport> reports;
+  formats::TimetableNotes notes;
+  for (std::size_t k = 0; k < context.database.searchable; ++k) {
+    const satdb::SatRecord record = satdb::RecordAt(context.database, k);
+    const orbit::MeanElements elements = orbit::ElementsOfRecord(record);
+    orbit::Sgp4Orbit model;
+    if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch ||
+        orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) {
+      ++notes.leftOut;
+      continue;
+    }
+    orbit::PassReport report = orbit::FindPasses(model, request.observer, window);
+    if (report.status != orbit::OrbitStatus::ok) {
+      ++notes.leftOut;
+      continue;
+    }
+    if (report.alwaysAbove) notes.alwaysInView.push_back(record.name);
+    names.push_back(record.name);
+    reports.push_back(std::move(report));
+  }
+  std::vector<orbit::TimetablePass> rows = orbit::MergeByAos(reports);
+  const auto most = static_cast<std::size_t>(settings.maxPasses);
+  if (rows.size() > most) {
+    notes.more = rows.size() - most;
+    rows.resize(most);
+  }
+  const formats::TimetableCaption caption = {request.locator, request.startJulian, settings.hours,
+                                             settings.minElevation};
+  std::vector<std::string> lines = formats::TimetableLines(caption, names, rows, notes);
+  lines.insert(lines.begin(), "");
+  bbs::Answer(context.reply, lines);
 }
 
 }  // namespace
@@ -118,13 +175,19 @@ bool PrepareRequest(LineContext& context, Request& request) {
 PassQuery SplitPassRequest(std::string_view argument) {
   PassQuery query;
   std::string_view rest = common::TrimRight(argument);
-  std::string_view before, last, beforeLast, secondLast;
+  std::string_view before, last;
   SplitLastWord(rest, before, last);
-  SplitLastWord(before, beforeLast, secondLast);
-  if (IsTimeShape(last) && HasShape(secondLast, "9999-99-99")) {
-    query.date = secondLast;
-    query.time = last;
-    rest = beforeLast;
+  if (LooksLikeDateOrTime(last)) {
+    std::string_view beforeDate, date;
+    SplitLastWord(before, beforeDate, date);
+    if (LooksLikeDateOrTime(date)) {
+      query.date = date;
+      query.time = last;
+      rest = beforeDate;
+    } else {
+      query.date = last;
+      rest = before;
+    }
   }
   SplitLastWord(rest, before, last);
   if (!before.empty() && orbit::LooksLikeLocator(last)) {
@@ -136,13 +199,18 @@ PassQuery SplitPassRequest(std::string_view argument) {
 }
 
 bool StartOfRequest(const std::string& date, const std::string& time, double& julian) {
-  if (!HasShape(date, "9999-99-99") || !IsTimeShape(time)) return false;
-  const int year = Number(date.substr(0, 4));
-  const int month = Number(date.substr(5, 2));
-  const int day = Number(date.substr(8, 2));
-  const std::size_t colon = time.find(':');
-  const int hour = Number(time.substr(0, colon));
-  const int minute = Number(time.substr(colon + 1));
+  int ymd[3] = {0, 0, 0};
+  if (!SplitNumbers(date, '-', 3, 4, ymd)) return false;
+  const int year = ymd[0], month = ymd[1], day = ymd[2];
+  int hm[2] = {0, 0};
+  if (!time.empty()) {
+    std::string_view clock = time;
+    if (clock.back() == 'Z' || clock.back() == 'z') clock.remove_suffix(1);
+    const std::size_t colon = clock.find(':');
+    if (colon == std::string_view::npos || clock.size() - colon != 3) return false;
+    if (!SplitNumbers(clock, ':', 2, 2, hm)) return false;
+  }
+  const int hour = hm[0], minute = hm[1];
   if (year < 1958 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) {
     return false;
   }
@@ -160,8 +228,17 @@ void AnswerPassRequest(LineContext& context) {
   common::LogLine(context.log, {"Passes for ", argument});
   Request request;
   request.query = SplitPassRequest(argument);
+  if (request.query.name.empty()) {
+    bbs::Answer(context.reply,
+                "Give a satellite after the !, for example !ISS (ZARYA) JO62QM, or !* for all.");
+    return;
+  }
   if (!PrepareRequest(context, request)) return;
-  const bool byNumber = !request.query.name.empty() && request.query.name[0] == '#';
+  if (request.query.name == "*") {
+    AnswerTimetable(context, request);
+    return;
+  }
+  const bool byNumber = request.query.name[0] == '#';
   const SearchKey key = byNumber ? SearchKey::catalog : SearchKey::name;
   const std::string target = byNumber ? request.query.name.substr(1) : request.query.name;
   auto answer = [&](const satdb::SatRecord& record) {

@@ -10,6 +10,7 @@ struct Settings {
   bool passes, hints;
   const char* locator;
   int days, minElevation;
+  int hours = 12, maxPasses = 40;
 };
 
 void ExpectSettings(const bbs::ExtendedSettings& s, const Settings& want, const char* line) {
@@ -18,6 +19,8 @@ void ExpectSettings(const bbs::ExtendedSettings& s, const Settings& want, const 
   EXPECT_EQ(s.locator, want.locator) << line;
   EXPECT_EQ(s.days, want.days) << line;
   EXPECT_EQ(s.minElevation, want.minElevation) << line;
+  EXPECT_EQ(s.hours, want.hours) << line;
+  EXPECT_EQ(s.maxPasses, want.maxPasses) << line;
 }
 
 constexpr Settings kDefaults = {false, false, "", 2, 0};
@@ -37,6 +40,10 @@ TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
       {"days=01", {false, false, "", 1, 0}},
       {"minelevation=45", {false, false, "", 2, 45}},
       {"minelevation=0", kDefaults},
+      {"hours=1", {false, false, "", 2, 0, 1, 40}},
+      {"Hours = 48", {false, false, "", 2, 0, 48, 40}},
+      {"maxpasses=1", {false, false, "", 2, 0, 12, 1}},
+      {"MAXPASSES=200", {false, false, "", 2, 0, 12, 200}},
       // Not NAME=VALUE with a known name: ignored without a word.
       {"; passes=on", kDefaults},
       {"  # passes=on", kDefaults},
@@ -57,9 +64,11 @@ TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
 
 TEST(ApplySettingLine, RefusesBadValuesAndKeepsTheDefault) {
   for (const char* line :
-       {"passes=yes", "passes=", "hints=1", "days=0", "days=8", "days=2.5", "days=-1", "days=+2",
-        "days= 2 days", "minelevation=46", "minelevation=-5", "minelevation=1000", "locator=JO6",
-        "locator=ZZ99", "locator=JO62QM2", "locator=JO 62"}) {
+       {"passes=yes",      "passes=",           "hints=1",     "days=0",       "days=8",
+        "days=2.5",        "days=-1",           "days=+2",     "days= 2 days", "minelevation=46",
+        "minelevation=-5", "minelevation=1000", "locator=JO6", "locator=ZZ99", "locator=JO62QM2",
+        "locator=JO 62",   "hours=0",           "hours=49",    "hours=12h",    "maxpasses=0",
+        "maxpasses=201",   "maxpasses=1000"}) {
     bbs::ExtendedSettings s;
     EXPECT_NE(bbs::ApplySettingLine(line, s), "") << line;
     ExpectSettings(s, kDefaults, line);

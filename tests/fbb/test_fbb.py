@@ -362,16 +362,57 @@ class BehindFbb(unittest.TestCase):
         (reply,) = self.replies(trip)
         lines = reply.body.split(b"\r\n")
         self.assert_in_order(lines, [
-            b"Passes of ISS (ZARYA) over JO62QM from 2018-01-21 00:00 UTC:",
-            b"Date        AOS       Az  LOS       Az  Highest   Az    El",
-            b"ao 7 Satellite not found.", b"Did you mean: OSCAR 7 (AO-7), AO-71, AO-85"])
-        rows = [pass_row(line) for line in lines if re.match(rb"\d{4}-\d\d-\d\d  ", line)]
+            b"ISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 00:00 UTC:",
+            PASS_HEADING, b"ao 7 Satellite not found.",
+            b"Did you mean: OSCAR 7 (AO-7), AO-71, AO-85"])
+        rows = [pass_row(line, 2018) for line in lines if PASS_ROW.fullmatch(line)]
         self.assertEqual(len(finder), len(rows))
-        for (aos, los, top), (got_aos, got_los, got_top) in zip(finder, rows):
-            # Printed to the second and to a tenth of a degree.
-            self.assertLess(abs(got_aos - aos) * 86400, 2.0, rows)
-            self.assertLess(abs(got_los - los) * 86400, 2.0, rows)
-            self.assertLess(abs(got_top - top), 0.1 + 0.05, rows)
+        for (aos, los, top), row in zip(finder, rows):
+            # Printed to the second (a LOS on another day to the minute, its seconds cut) and
+            # to a tenth of a degree.
+            self.assertLess(abs(row.aos - aos) * 86400, 2.0, rows)
+            self.assertLess(abs(row.los - los) * 86400, 62.0 if row.los_dated else 2.0, rows)
+            self.assertLess(abs(row.top - top), 0.1 + 0.05, rows)
+
+    def test_pass_in_progress_and_tonights_timetable(self):
+        # Started inside a pass of the ISS, that pass comes first, marked; INTEGRAL, up for
+        # the whole day but setting two days later, is a pass, not "always in view"; '!*' is
+        # the evening's timetable of every satellite, in order of AOS, visible ones marked.
+        request = Request("N0ABC", "Tonight", ["!ISS (ZARYA) JO62QM 2018-01-21 00:47",
+                                               "!INTEGRAL JO62QM 2018-01-22 06:00",
+                                               "!* JO62QM 2018-01-21 18:00"])
+        trip = self.round_trip("tonight", [request], max_reply=20000,
+                               settings=["passes=on", "days=1"])
+        (reply,) = self.replies(trip)
+        lines = reply.body.split(b"\r\n")
+        iss = lines.index(b"ISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 00:47 UTC:")
+        self.assertEqual(lines[iss + 1], PASS_HEADING)
+        first = pass_row(lines[iss + 2], 2018)
+        self.assertTrue(first.in_progress, lines[iss + 2])
+        self.assertEqual(lines[iss + 2][:16], b"01-21  00:47:00*")
+        self.assertLess(abs(first.los - (2458139.5 + (52 * 60 + 53) / 86400)) * 86400, 1.0)
+        self.assertIn(b"* in view at the start: its AOS is the start time.", lines[iss:])
+        integral = lines.index(b"INTEGRAL over JO62QM above 0 degrees, from 2018-01-22 06:00 UTC:")
+        self.assertEqual(lines[integral + 1], PASS_HEADING)
+        row = pass_row(lines[integral + 2], 2018)
+        self.assertTrue(row.in_progress and row.los_dated, lines[integral + 2])
+        self.assertEqual(lines[integral + 2][22:27], b"01-24")  # it sets on the 24th
+        self.assertNotIn(b"Always in view", b" ".join(lines[integral:integral + 4]))
+        table = lines.index(b"Passes over JO62QM above 0 degrees in 12 hours from "
+                            b"2018-01-21 18:00 UTC:")
+        self.assertEqual(lines[table + 1], TIMETABLE_HEADING)
+        rows = []
+        for line in lines[table + 2:]:
+            if not TIMETABLE_ROW.fullmatch(line):
+                break
+            rows.append(line)
+        self.assertEqual(len(rows), 40)  # maxpasses' default
+        aos = [row[18:32] for row in rows]
+        self.assertEqual(aos, sorted(aos))
+        self.assertTrue(any(row.endswith(b" yes") for row in rows))
+        self.assertTrue(any(not row.endswith(b" yes") for row in rows))
+        self.assertRegex(lines[table + 2 + len(rows) + 1], rb"\d+ more passes are not listed\.")
+        self.assertTrue(all(len(line) <= 79 for line in lines), lines)
 
     def test_server_that_cannot_answer_tells_the_sysop(self):
         # No help file: a fatal condition, exit code 1. The request is deleted as always, no
@@ -668,19 +709,38 @@ def predicted_passes(name, locator, start, days, least):
     return [tuple(float(v) for v in line.split()) for line in done.stdout.splitlines()]
 
 
-def pass_row(line):
-    """(AOS, LOS, highest elevation) of a row of the pass table, times as Julian dates; a
-    LOS before its AOS lies on the next day."""
-    m = re.fullmatch(rb"(\d{4})-(\d\d)-(\d\d)  (\d\d):(\d\d):(\d\d) +\d+  "
-                     rb"(\d\d):(\d\d):(\d\d) +\d+  \d\d:\d\d:\d\d +\d+ +([\d.]+)", line)
-    assert m, line
-    y, mo, d = (int(v) for v in m.groups()[:3])
+PASS_HEADING = b"Date   AOS        Az          LOS  Az      Highest  Az   El  Range     Dur Vis"
+TIMETABLE_HEADING = (b"Satellite         Date  AOS        Az         LOS  Az   El  Range     Dur "
+                     b"Vis")
+_TIME_CELL = rb"(?:   \d\d:\d\d:\d\d|\d\d-\d\d \d\d:\d\d)"
+PASS_ROW = re.compile(rb"\d\d-\d\d  \d\d:\d\d:\d\d[ *] +\d+  " + _TIME_CELL + rb" +\d+  " +
+                      _TIME_CELL + rb" +\d+ +[\d.]+ +\d+ +[\d+:]+( yes)?")
+TIMETABLE_ROW = re.compile(rb".{17} \d\d-\d\d \d\d:\d\d:\d\d[ *] +\d+ " + _TIME_CELL +
+                           rb" +\d+ +[\d.]+ +\d+ +[\d+:]+( yes)?")
+PassRow = namedtuple("PassRow", "aos los top in_progress los_dated visible")
+
+
+def julian_day(y, mo, d):
     a = (14 - mo) // 12
     yy, mm = y + 4800 - a, mo + 12 * a - 3
-    day = d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045 - 0.5
-    aos = day + (int(m[4]) * 3600 + int(m[5]) * 60 + int(m[6])) / 86400
-    los = day + (int(m[7]) * 3600 + int(m[8]) * 60 + int(m[9])) / 86400
-    return aos, los + (1 if los < aos else 0), float(m[10])
+    return d + (153 * mm + 2) // 5 + 365 * yy + yy // 4 - yy // 100 + yy // 400 - 32045 - 0.5
+
+
+def pass_row(line, year):
+    """A row of the pass table: AOS and LOS as Julian dates (the year from the caption),
+    the highest elevation, the marks."""
+    assert PASS_ROW.fullmatch(line), line
+    text = line.decode("ascii")
+    day = julian_day(year, int(text[0:2]), int(text[3:5]))
+    aos = day + (int(text[7:9]) * 3600 + int(text[10:12]) * 60 + int(text[13:15])) / 86400
+    cell = text[22:33]
+    if cell[2] == "-":
+        los = julian_day(year, int(cell[0:2]), int(cell[3:5])) + (
+            int(cell[6:8]) * 3600 + int(cell[9:11]) * 60) / 86400
+    else:
+        los = day + (int(cell[3:5]) * 3600 + int(cell[6:8]) * 60 + int(cell[9:11])) / 86400
+    return PassRow(aos, los, float(text[55:59]), text[15] == "*", cell[2] == "-",
+                   text.endswith(" yes"))
 
 
 def widened(path):

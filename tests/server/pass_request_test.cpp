@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/text_rules.h"
 #include "server/interpreter.h"
 #include "support/logged_test.h"
 
@@ -29,9 +35,15 @@ TEST(SplitPassRequest, LocatorAndTimeFromTheEnd) {
       {"ISS JO62Q", "ISS", "JO62Q", "", ""},  // shaped like a locator: refused later
       {"ISS ZZ99", "ISS", "ZZ99", "", ""},
       {"NOAA 19 JO62", "NOAA 19", "JO62", "", ""},
-      {"ISS 2018-01-21", "ISS 2018-01-21", "", "", ""},  // a date without a time
-      {"ISS 00:00", "ISS 00:00", "", "", ""},
-      {"2018-01-21 00:00", "", "", "2018-01-21", "00:00"},
+      // Whatever looks like a date or a time is taken as the start, to be read or refused.
+      {"ISS 2018-01-21", "ISS", "", "2018-01-21", ""},
+      {"ISS JO62QM 2018-1-2 0:00Z", "ISS", "JO62QM", "2018-1-2", "0:00Z"},
+      {"ISS JO62QM 21.01.2018", "ISS", "JO62QM", "21.01.2018", ""},
+      {"ISS 00:00", "ISS", "", "00:00", ""},
+      {"SO-50 JO62QM", "SO-50", "JO62QM", "", ""},          // letters: part of the name
+      {"OSCAR 7", "OSCAR 7", "", "", ""},                   // digits alone: part of the name
+      {"2018-01-21 00:00", "", "", "2018-01-21", "00:00"},  // no name: said so later
+      {"* JO62QM 2018-01-21 18:00", "*", "JO62QM", "2018-01-21", "18:00"},
       {"", "", "", "", ""},
   };
   for (const Case& c : cases) {
@@ -55,8 +67,27 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
                            "2018-01-00", "1957-10-04"}) {
     EXPECT_FALSE(StartOfRequest(date, "00:00", julian)) << date;
   }
-  for (const char* time : {"24:00", "12:60", "1200", "12:5"}) {
+  for (const char* time : {"24:00", "12:60", "1200", "12:5", "12:05:00", "12.05", "Z", "12:05ZZ"}) {
     EXPECT_FALSE(StartOfRequest("2018-01-21", time, julian)) << time;
+  }
+  // Month and day of one digit, a trailing Z, and a date alone at 00:00.
+  struct Case {
+    const char* date;
+    const char* time;
+    double julian;
+  } cases[] = {
+      {"2018-1-21", "00:00", 2458139.5},
+      {"2018-01-2", "6:30z", 2458120.5 + 0.2708333333},
+      {"2018-1-21", "18:00Z", 2458139.5 + 0.75},
+      {"2018-01-21", "", 2458139.5},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(StartOfRequest(c.date, c.time, julian)) << c.date << " " << c.time;
+    EXPECT_NEAR(julian, c.julian, 1e-9) << c.date << " " << c.time;
+  }
+  for (const char* date :
+       {"21.01.2018", "18-01-21", "2018-001-21", "2018-01", "2018-01-21-", "00:00", "2018/01/21"}) {
+    EXPECT_FALSE(StartOfRequest(date, "", julian)) << date;
   }
 }
 
@@ -64,13 +95,15 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
 // in replySize as its lines' texts and line ends (a blank put before a "/" is not counted).
 class PassAnswerTest : public testing_support::LoggedTest {
  protected:
-  std::string Answer(const std::string& text, double runJulian, std::int32_t& replySize) {
-    satdb::Database database;
-    EXPECT_TRUE(satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", database));
-    bbs::ExtendedSettings settings;
+  void SetUp() override {
+    testing_support::LoggedTest::SetUp();
     settings.passes = true;
     settings.locator = "JO62QM";
     settings.days = 1;
+    ASSERT_TRUE(satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", database));
+  }
+
+  std::string Answer(const std::string& text, double runJulian, std::int32_t& replySize) {
     RunState state;
     state.maxReplySize = 4567;
     bbs::ReplyWriter reply;
@@ -82,18 +115,124 @@ class PassAnswerTest : public testing_support::LoggedTest {
     replySize = state.replySize.value;
     return reply.message;
   }
+
+  std::vector<std::string> Lines(const std::string& text) {
+    std::int32_t replySize = 0;
+    const std::string written = Answer(text, 2458139.5, replySize);
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < written.size();) {
+      const std::size_t end = written.find("\r\n", at);
+      lines.push_back(written.substr(at, end - at));
+      at = end + 2;
+    }
+    return lines;
+  }
+
+  bbs::ExtendedSettings settings;
+  satdb::Database database;
 };
 
 TEST_F(PassAnswerTest, StartsAtTheRunsTimeAndCountsWhatItWrites) {
   std::int32_t replySize = 0;
   // 00:00:40 rounds to 00:01.
   std::string written = Answer("!ISS (ZARYA)", 2458139.5 + 40.0 / 86400.0, replySize);
-  EXPECT_EQ(written.substr(0, 64),
-            "\r\nPasses of ISS (ZARYA) over JO62QM from 2018-01-21 00:01 UTC:\r\n");
+  EXPECT_EQ(written.substr(0, 71),
+            "\r\nISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 00:01 UTC:\r\n");
   EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()));
   written = Answer("!/EX 2018-01-21 00:00", 2458139.5, replySize);
   EXPECT_EQ(written, " /EX Satellite not found.\r\n");
   EXPECT_EQ(replySize, static_cast<std::int32_t>(written.size()) - 1);
+}
+
+TEST_F(PassAnswerTest, OneLineForWhatCannotBeRead) {
+  struct Case {
+    const char* request;
+    const char* line;
+  } cases[] = {
+      {"!", "Give a satellite after the !, for example !ISS (ZARYA) JO62QM, or !* for all."},
+      {"!   ", "Give a satellite after the !, for example !ISS (ZARYA) JO62QM, or !* for all."},
+      {"!ISS (ZARYA) XX99",
+       "Bad locator XX99: its letters run from A to R, then A to X, for example JO62QM."},
+      {"!ISS (ZARYA) jo62zz",
+       "Bad locator jo62zz: its letters run from A to R, then A to X, for example JO62QM."},
+      {"!ISS (ZARYA) JO62Q", "Bad locator JO62Q: give 4, 6 or 8 characters, for example JO62QM."},
+      {"!ISS (ZARYA) JO62Q2", "Bad locator JO62Q2: give 4, 6 or 8 characters, for example JO62QM."},
+      {"!ISS (ZARYA) JO62QM 21.01.2018",
+       "Bad start time 21.01.2018: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."},
+      {"!ISS (ZARYA) 2018-01-21 25:00",
+       "Bad start time 2018-01-21 25:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 "
+       "00:00."},
+      {"!ISS (ZARYA) 18:00",
+       "Bad start time 18:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."},
+      {"!* JO62QM 2018-02-30",
+       "Bad start time 2018-02-30: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Lines(c.request), std::vector<std::string>{c.line}) << c.request;
+  }
+}
+
+// A row of the timetable without the satellite's name, and a row of the single table
+// without the highest point's time and azimuth, line up cell for cell.
+std::string TimetableCells(const std::string& row) { return row.substr(18); }
+std::string SingleCells(const std::string& row) {
+  return row.substr(0, 5) + " " + row.substr(7, 13) + " " + row.substr(22, 15) + " " +
+         row.substr(55);
+}
+
+TEST_F(PassAnswerTest, TimetableRowsAreTheSingleSatellitesRows) {
+  settings.hours = 4;
+  settings.maxPasses = 200;
+  const std::vector<std::string> table = Lines("!* JO62QM 2018-01-21 18:00");
+  ASSERT_GT(table.size(), 40u);
+  EXPECT_EQ(table[1], "Passes over JO62QM above 0 degrees in 4 hours from 2018-01-21 18:00 UTC:");
+  EXPECT_EQ(table[2],
+            "Satellite         Date  AOS        Az         LOS  Az   El  Range     Dur Vis");
+  std::map<std::string, std::vector<std::string>> rowsOf;
+  std::string previous;
+  std::size_t k = 3;
+  for (; k < table.size() && table[k].size() > 18 && table[k][20] == '-'; ++k) {
+    EXPECT_LE(table[k].size(), 79u);
+    const std::string aos = table[k].substr(18, 14);
+    EXPECT_LE(previous, aos) << table[k];  // in order of AOS
+    previous = aos;
+    rowsOf[std::string(common::TrimRight(table[k].substr(0, 17)))].push_back(
+        TimetableCells(table[k]));
+  }
+  EXPECT_EQ(table[k], "* in view at the start: its AOS is the start time.");
+  EXPECT_EQ(table[k + 1].substr(0, 15), "Always in view:");
+  std::size_t visible = 0;
+  for (auto& [name, rows] : rowsOf) {
+    std::vector<std::string> single;
+    for (const std::string& line : Lines("!" + name + " JO62QM 2018-01-21 18:00")) {
+      if (line.size() < 55 || line[2] != '-' || line.substr(0, 14) > "01-21  22:00:0") continue;
+      single.push_back(SingleCells(line));
+    }
+    std::sort(rows.begin(), rows.end());
+    std::sort(single.begin(), single.end());
+    EXPECT_EQ(rows, single) << name;
+    for (const std::string& row : rows) visible += row.ends_with(" yes");
+  }
+  EXPECT_GT(visible, 10u);
+}
+
+TEST_F(PassAnswerTest, TimetableSaysHowManyMoreThereWere) {
+  settings.hours = 4;
+  const std::vector<std::string> all = [&] {
+    settings.maxPasses = 200;
+    return Lines("!* JO62QM 2018-01-21 18:00");
+  }();
+  settings.maxPasses = 5;
+  const std::vector<std::string> five = Lines("!* JO62QM 2018-01-21 18:00");
+  ASSERT_GE(five.size(), 10u);
+  for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(five[k], all[k]);
+  std::size_t rows = 0;
+  for (const std::string& line : all) {
+    rows += line.size() > 20 && line[20] == '-';
+    EXPECT_EQ(line.find("more pass"), std::string::npos) << line;
+  }
+  const std::string more = five[9];
+  EXPECT_EQ(more, std::to_string(rows - 5) + " more passes are not listed.") << rows;
 }
 
 }  // namespace
