@@ -1,10 +1,28 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Every file of one run, opened and closed here and nowhere else, each once.
+// Every file of one run, opened here and nowhere else.
 #include "server/run_files.h"
 
+#include "platform/path_facts.h"
 #include "platform/terminal.h"
 
 namespace server {
+namespace {
+
+// The line after a fatal error's line: "Path tried: " + the full path + ": " + why opening it
+// as mode fails now, in the system's words.
+void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::OpenFor mode) {
+  if (dosPath.empty()) {
+    common::LogLine(log, {"Path tried: none, the value is empty."});
+    return;
+  }
+  const std::string reason = platform::WhyNotOpened(dosPath, mode);
+  // A file that opens when looked at again was there too late, or is not what the run needs
+  // for a reason found only after the open (a database that is no file of records).
+  common::LogLine(log, {"Path tried: ", platform::FullPath(dosPath), ": ",
+                        reason.empty() ? "it opens now, but did not open for the run" : reason});
+}
+
+}  // namespace
 
 bool OpenRunLog(RunFiles& files) {
   switch (platform::OpenForAppend(files.log.file, kLogFile)) {
@@ -55,18 +73,6 @@ bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files) {
     return false;
   }
   return true;
-}
-
-void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::OpenFor mode) {
-  if (dosPath.empty()) {
-    common::LogLine(log, {"Path tried: none, the value is empty."});
-    return;
-  }
-  const std::string reason = platform::WhyNotOpened(dosPath, mode);
-  // A file that opens when looked at again was there too late, or is not what the run needs
-  // for a reason found only after the open (a database that is no file of records).
-  common::LogLine(log, {"Path tried: ", platform::FullPath(dosPath), ": ",
-                        reason.empty() ? "it opens now, but did not open for the run" : reason});
 }
 
 }  // namespace server

@@ -16,7 +16,6 @@
 #include "bbs/config.h"
 #include "bbs/reply_writer.h"
 #include "common/run_log.h"
-#include "platform/path_facts.h"
 #include "platform/text_reader.h"
 #include "satdb/sat_database.h"
 
@@ -46,9 +45,5 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
 // Opens the database, the import file and the help file that config names. On false the
 // first that failed has been logged and the run must end.
 [[nodiscard]] bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files);
-
-// The line after a fatal error's line: "Path tried: " + the full path + ": " + why opening it
-// as mode fails now, in the system's words.
-void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::OpenFor mode);
 
 }  // namespace server
