@@ -29,6 +29,7 @@ TARGETS=(
   "text_reader -max_len=20000"
   "sat_record -max_len=300"
   "sat_database -max_len=2048"
+  "omm_forms -max_len=8192"
 )
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

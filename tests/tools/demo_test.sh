@@ -14,7 +14,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 "$1" "$2" >"$out" 2>&1 || fail "the demo ended with exit code $?"
 # One line of each answer, as it stands in MAIL.IN (with its CR removed).
 for line in \
-    'SATEL.DAT: 150 records from 150 sets read' \
+    'SATEL.DAT: 150 records from 150 sets read: 150 new, 0 updated, 0 unchanged, 0 dropped' \
     'Satellite: ISS (ZARYA)' \
     'Satellite: FUNCUBE-1 (AO-73)' \
     'MODE: NASA 2-line Keplers.' \

@@ -75,8 +75,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 TEST_F(SatdatProgram, ImportGivesTheBbsUpdatersRecordsFieldForField) {
   ProgramRun run = Satdat({"import", "-o", "SATEL.DAT", kKeps});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "SATEL.DAT: 150 records from 150 sets read\n");
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err,
+            "SATEL.DAT: 150 records from 150 sets read: 150 new, 0 updated, 0 unchanged, "
+            "0 dropped\n");
   std::vector<satdb::StoredRecord> ours = Records(ReadFile("SATEL.DAT"));
   std::vector<satdb::StoredRecord> theirs = Records(ReadFile(kUpdaterDatabase));
   ASSERT_EQ(ours.size(), 150u);
@@ -210,8 +212,9 @@ TEST_F(SatdatProgram, MergeKeepsTheNewerSetOfEachSatellite) {
   ProgramRun run = Satdat({"import", "-o", "SATEL.DAT", "--merge", "SATEL.DAT", "older.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out,
-            "SATEL.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n"
-            "SATEL.DAT: 2 records from 1 sets read\n");
+            "SATEL.DAT: read as 138-byte records (the layout of the DOS BBS, satdat and KEPSRV)\n");
+  EXPECT_EQ(run.err,
+            "SATEL.DAT: 2 records from 1 sets read: 0 new, 0 updated, 2 unchanged, 0 dropped\n");
   EXPECT_TRUE(ReadFile("SATEL.DAT") == first);
 
   run = Satdat({"import", "-o", "NEW.DAT", "--merge", "SATEL.DAT", "newer.txt"});
@@ -222,6 +225,50 @@ TEST_F(SatdatProgram, MergeKeepsTheNewerSetOfEachSatellite) {
   ASSERT_EQ(Satdat({"import", "-o", "ONLY.DAT", "newer.txt", "older.txt"}).exitCode, 0);
   EXPECT_EQ(ReadFile("ONLY.DAT").size(), 138u);
   EXPECT_EQ(DayOf("ONLY.DAT", 43013), 21.25);
+}
+
+// The age is counted back from the newest epoch of the result, so that old files give the same
+// database whenever they are imported: IRIDIUM 6 [-] (2017 day 357.29) is 29.66 days older
+// than the newest of the real sets, the next oldest 3.7 days.
+TEST_F(SatdatProgram, MaxAgeDropsSetsOlderThanTheNewestEpochAndTheSummarySaysSo) {
+  ProgramRun run = Satdat({"import", "-o", "ALL.DAT", "--max-age", "29", kKeps});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "ALL.DAT: 149 records from 150 sets read: 149 new, 0 updated, 0 unchanged, "
+            "1 dropped\n");
+  for (const satdb::StoredRecord& r : Records(ReadFile("ALL.DAT"))) {
+    EXPECT_NE(Catalog(r), 24794) << "IRIDIUM 6 [-] is kept";
+  }
+  ASSERT_EQ(Satdat({"import", "-o", "ALL.DAT", kKeps}).exitCode, 0);
+  ASSERT_EQ(Records(ReadFile("ALL.DAT")).size(), 150u);
+
+  // A newer set under a new name, an older one under another name: the newer name stays.
+  // Day 50 moves the newest epoch on, and 28 records, old ones only, fall behind 30 days.
+  std::string renamed = Replaced(Jpss1("050.00000000"), "JPSS-1\r\n", "JPSS-1 (NOAA-20)\r\n");
+  std::string older =
+      Replaced(Replaced(kNoaa16, "NOAA 16 [-]", "NOAA-16 OLD"), "18020.927845", "18010.927845");
+  WriteFile("new.txt", renamed + Replaced(older, "0  9998", "0  9997"));
+  run = Satdat({"import", "-o", "OUT.DAT", "--merge", "ALL.DAT", "--max-age", "30", "new.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "OUT.DAT: 122 records from 2 sets read: 0 new, 1 updated, 121 unchanged, "
+            "28 dropped\n");
+  std::map<std::int32_t, satdb::SatRecord> kept;
+  for (const satdb::StoredRecord& r : Records(ReadFile("OUT.DAT"))) {
+    satdb::SatRecord record = satdb::DecodeSatRecord(r);
+    kept[record.catalogNumber] = record;
+    EXPECT_GE(record.epochDay, 20.0) << record.name;
+  }
+  EXPECT_EQ(kept[43013].name, "JPSS-1 (NOAA-20)");
+  EXPECT_EQ(kept[43013].epochDay, 50.0);
+  EXPECT_EQ(kept[26536].name, "NOAA 16 [-]");
+  EXPECT_EQ(kept[26536].epochDay, 20.92784558);
+
+  for (const char* days : {"-1", "ten", ""}) {
+    run = Satdat({"import", "-o", "BAD.DAT", "--max-age", days, "new.txt"});
+    EXPECT_EQ(run.exitCode, 2) << days;
+  }
+  EXPECT_FALSE(FileExists("BAD.DAT"));
 }
 
 // Names that the import file's reader would take for line ends or commands.
@@ -240,7 +287,8 @@ TEST_F(SatdatProgram, ImportBlanksControlBytesInNamesAndReportsThem) {
             "keps.txt:1: name \"JP SS 1\": control bytes stored as blanks\n"
             "keps.txt:4: name \"/AB \": control bytes stored as blanks\n"
             "keps.txt:4: name \"/AB \" begins with \"/\"; KEPSRV writes a blank before it in "
-            "replies\n");
+            "replies\n"
+            "OUT.DAT: 2 records from 2 sets read: 2 new, 0 updated, 0 unchanged, 0 dropped\n");
   std::vector<std::string> names;
   for (const satdb::StoredRecord& r : Records(ReadFile("OUT.DAT"))) {
     names.push_back(satdb::DecodeSatRecord(r).name);
@@ -266,7 +314,8 @@ TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndExitCode1) {
   const BadKeps cases[] = {
       {"a truncated set among good ones", std::string(kNoaa16) + cut,
        "keps.txt:6: JPSS-1: line 2 is cut short at 51 characters (a line has 69); "
-       "set skipped\n",
+       "set skipped\n"
+       "OUT.DAT: 1 records from 1 sets read: 1 new, 0 updated, 0 unchanged, 0 dropped\n",
        true},
       {"a wrong checksum alone", wrongSum,
        "keps.txt:3: NOAA 16 [-]: line 2 fails its checksum (the digit is '3', the line "
@@ -278,11 +327,11 @@ TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndExitCode1) {
        "satdat import: no element set could be read; OUT.DAT not written\n",
        false},
       {"binary garbage", garbage,
-       "keps.txt: no element sets in it\n"
+       "keps.txt: no element sets in it (read as keps text)\n"
        "satdat import: no element set could be read; OUT.DAT not written\n",
        false},
       {"an empty file", "",
-       "keps.txt: no element sets in it\n"
+       "keps.txt: no element sets in it (read as keps text)\n"
        "satdat import: no element set could be read; OUT.DAT not written\n",
        false},
   };
@@ -355,7 +404,9 @@ TEST_F(SatdatProgram, LeavesOutAnOldRecordWithoutName) {
   WriteFile("OLD.DAT", std::string(138, '\0') + ReadFile("OLD.DAT"));
   ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "--merge", "OLD.DAT", "keps.txt"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "OLD.DAT: record 1 has no name; left out\n");
+  EXPECT_EQ(run.err,
+            "OLD.DAT: record 1 has no name; left out\n"
+            "OUT.DAT: 1 records from 1 sets read: 0 new, 0 updated, 1 unchanged, 0 dropped\n");
   EXPECT_EQ(ReadFile("OUT.DAT").size(), 138u);
 }
 

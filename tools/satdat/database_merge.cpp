@@ -47,6 +47,20 @@ void Offer(std::vector<Candidate>& kept, std::unordered_map<std::int32_t, std::s
   }
 }
 
+// The epoch as days on one scale across years.
+double EpochDays(const Candidate& c) { return satdb::DayNumber(0, 1, c.year) + c.day; }
+
+// Leaves out every candidate more than maxAgeDays older than the newest; how many it left out.
+std::size_t DropOlder(std::vector<Candidate>& kept, double maxAgeDays) {
+  double newest = 0;
+  for (const Candidate& c : kept) newest = std::max(newest, EpochDays(c));
+  std::size_t before = kept.size();
+  kept.erase(std::remove_if(kept.begin(), kept.end(),
+                            [&](const Candidate& c) { return newest - EpochDays(c) > maxAgeDays; }),
+             kept.end());
+  return before - kept.size();
+}
+
 bool SortsBefore(const Candidate& a, const Candidate& b) {
   if (a.name != b.name) return a.name < b.name;
   return a.catalogNumber < b.catalogNumber;
@@ -66,11 +80,28 @@ std::string StoredName(const satdb::StoredRecord& bytes) {
 }
 
 std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
-                                              const std::vector<KepsSet>& sets) {
+                                              const std::vector<KepsSet>& sets, double maxAgeDays,
+                                              MergeSummary* summary) {
   std::vector<Candidate> kept;
   std::unordered_map<std::int32_t, std::size_t> byNumber;
   for (const satdb::StoredRecord& bytes : old) Offer(kept, byNumber, OfStored(bytes));
+  std::unordered_map<std::int32_t, satdb::StoredRecord> oldByNumber;
+  for (const Candidate& candidate : kept)
+    oldByNumber.emplace(candidate.catalogNumber, candidate.bytes);
   for (const KepsSet& set : sets) Offer(kept, byNumber, OfSet(set));
+  MergeSummary counts;
+  if (maxAgeDays >= 0) counts.dropped = DropOlder(kept, maxAgeDays);
+  for (const Candidate& candidate : kept) {
+    auto found = oldByNumber.find(candidate.catalogNumber);
+    if (found == oldByNumber.end()) {
+      ++counts.added;
+    } else if (found->second == candidate.bytes) {
+      ++counts.unchanged;
+    } else {
+      ++counts.updated;
+    }
+  }
+  if (summary != nullptr) *summary = counts;
   std::stable_sort(kept.begin(), kept.end(), SortsBefore);
   std::vector<satdb::StoredRecord> records;
   records.reserve(kept.size());

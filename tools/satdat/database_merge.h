@@ -23,7 +23,23 @@ std::string StoredName(const satdb::StoredRecord& bytes);
 // the 2000s), the later one in order on a tie, where old come before sets and both keep their
 // order. Old records go in byte for byte. Sorted by StoredName in byte order, then by catalog
 // number. Old records without a name must be left out by the caller.
+//
+// With maxAgeDays not negative, every record whose epoch lies more than maxAgeDays days before
+// the newest epoch of the records kept is dropped, old and new alike: the age is measured
+// from the elements themselves, not from the clock, so that a run on old files gives the same
+// records. summary, when given, counts what became of the records.
+struct MergeSummary {
+  std::size_t added = 0;      // records of catalog numbers that old did not hold
+  std::size_t updated = 0;    // old records replaced by a newer set
+  std::size_t unchanged = 0;  // old records kept byte for byte
+  std::size_t dropped = 0;    // records left out for their age
+};
+
+constexpr double kKeepEveryAge = -1;
+
 std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
-                                              const std::vector<KepsSet>& sets);
+                                              const std::vector<KepsSet>& sets,
+                                              double maxAgeDays = kKeepEveryAge,
+                                              MergeSummary* summary = nullptr);
 
 }  // namespace satdat

@@ -12,40 +12,54 @@
 #include "tools/satdat/command_line.h"
 #include "tools/satdat/database_file.h"
 #include "tools/satdat/database_merge.h"
+#include "tools/satdat/element_file.h"
+#include "tools/satdat/keps_fields.h"
 #include "tools/satdat/keps_scanner.h"
 
 namespace satdat {
 namespace {
 
 constexpr char kHelp[] =
-    "usage: satdat import -o OUT [--merge DB] FILE...\n"
+    "usage: satdat import -o OUT [--merge DB] [--max-age DAYS] FILE...\n"
     "\n"
     "Builds the satellite database OUT (138-byte records, as the BBS and KEPSRV read them)\n"
-    "from the element sets in each FILE: NASA two-line sets, with or without a name line,\n"
-    "and AMSAT blocks as bulletins print them and as KEPSRV answers with them. Mail headers\n"
-    "and other text between the sets are passed over; CR LF, CR and LF line ends are read.\n"
+    "from the element sets in each FILE, in the form its content shows: keps text (NASA\n"
+    "two-line sets, with or without a name line, and AMSAT blocks as bulletins print them\n"
+    "and as KEPSRV answers with them; mail headers and other text between the sets are\n"
+    "passed over), or an Orbit Mean-Elements Message (OMM) in CSV, XML, JSON or KVN, as\n"
+    "CelesTrak and Space-Track publish them. CR LF, CR and LF line ends are read.\n"
     "\n"
     "  -o, --output OUT  the database to write (a new file, renamed into place)\n"
     "  --merge DB        keep DB's records too; of two sets of one satellite the newer wins\n"
     "                    (DB in the 138-byte layout or the 150-byte one, chosen as KEPSRV\n"
     "                    chooses it and named on standard output)\n"
+    "  --max-age DAYS    drop every record whose epoch is more than DAYS days before the\n"
+    "                    newest epoch of OUT (decayed satellites; the BBS's updater drops\n"
+    "                    sets older than 100 days)\n"
     "\n"
-    "Per catalog number the set with the newest epoch is kept (the later one on a tie).\n"
-    "Records are sorted by name, then catalog number. A set that cannot be read is skipped\n"
-    "with a message naming its file, line and satellite; the exit code is then 1.\n"
-    "Control bytes in a name are stored as blanks, and a name beginning with \"/\" is kept;\n"
-    "both are reported on standard error.\n"
-    "Exit codes: 0 all read, 1 bad input, 2 wrong arguments.\n";
+    "Per catalog number the set with the newest epoch is kept (the later one on a tie), with\n"
+    "its name. Records are sorted by name, then catalog number. A set that cannot be read is\n"
+    "skipped with a message naming its file, line and satellite; the exit code is then 1.\n"
+    "An OMM file that is not well-formed or is cut short gives no set at all. Catalog\n"
+    "numbers of up to nine digits are kept whole.\n"
+    "Control bytes in a name are stored as blanks, a name beginning with \"/\" is kept, and an\n"
+    "OMM name longer than 17 characters is cut; each is reported on standard error.\n"
+    "Standard error ends with the summary: records written, sets read, and the records new,\n"
+    "updated, unchanged and dropped.\n"
+    "Exit codes: 0 all read, 1 bad input (OUT is not written when no set could be read),\n"
+    "2 wrong arguments.\n";
 
 const std::vector<OptionDef> kOptions = {
     {"-o", "--output", true},
     {nullptr, "--merge", true},
+    {nullptr, "--max-age", true},
 };
 
 struct ImportRun {
   std::vector<KepsSet> sets;
   std::vector<satdb::StoredRecord> old;
   std::string oldLayout;  // how the database merged with was read
+  std::size_t read = 0;   // sets read from the files
   bool badInput = false;
 };
 
@@ -72,22 +86,41 @@ void CheckName(const std::string& file, KepsSet& set) {
   }
 }
 
+// An OMM name longer than the record's 17 characters is cut, as the BBS's own updater cuts a
+// two-line name; being new in OMM, the cut is told.
+void CheckLength(const std::string& file, const KepsSet& set) {
+  const std::string& name = set.record.name;
+  if (name.size() <= satdb::kNameBytes) return;
+  platform::PrintError(file + ":" + std::to_string(set.line) + ": name \"" + name +
+                       "\" cut to the record's 17 characters: \"" +
+                       name.substr(0, satdb::kNameBytes) + "\"");
+}
+
 void ReadKepsFile(ImportRun& run, const std::string& file) {
-  std::vector<std::string> lines;
+  ElementFile read;
   std::string reason;
-  if (!platform::ReadTextLines(file, lines, reason)) {
+  if (!ReadElementFile(file, read, reason)) {
     platform::PrintError("satdat import: cannot read " + file + ": " + reason);
     run.badInput = true;
     return;
   }
-  KepsScan scan = ScanKeps(lines);
-  for (const KepsProblem& problem : scan.problems) ReportProblem(run, file, problem);
-  for (KepsSet& set : scan.sets) CheckName(file, set);
-  if (scan.sets.empty() && scan.problems.empty()) {
-    platform::PrintError(file + ": no element sets in it");
+  for (const KepsProblem& problem : read.problems) ReportProblem(run, file, problem);
+  if (!read.broken.empty()) {
+    platform::PrintError(file + ":" + std::to_string(read.brokenLine) + ": " + read.broken +
+                         "; no set of this file is read (" + FormName(read.form) + ")");
+    run.badInput = true;
+    return;
+  }
+  for (KepsSet& set : read.sets) {
+    if (read.form != ElementForm::keps) CheckLength(file, set);
+    CheckName(file, set);
+  }
+  if (read.sets.empty() && read.problems.empty()) {
+    platform::PrintError(file + ": no element sets in it (read as " + FormName(read.form) + ")");
     run.badInput = true;
   }
-  run.sets.insert(run.sets.end(), scan.sets.begin(), scan.sets.end());
+  run.read += read.sets.size();
+  run.sets.insert(run.sets.end(), read.sets.begin(), read.sets.end());
 }
 
 // The records of the database to merge with; false when it cannot be read whole.
@@ -126,7 +159,15 @@ bool WriteDatabase(const std::string& path, const std::vector<satdb::StoredRecor
   return false;
 }
 
-int Import(const std::string& output, const std::string& merge,
+std::string Summary(const std::string& output, const ImportRun& run, std::size_t records,
+                    const MergeSummary& merged) {
+  return output + ": " + std::to_string(records) + " records from " + std::to_string(run.read) +
+         " sets read: " + std::to_string(merged.added) + " new, " + std::to_string(merged.updated) +
+         " updated, " + std::to_string(merged.unchanged) + " unchanged, " +
+         std::to_string(merged.dropped) + " dropped";
+}
+
+int Import(const std::string& output, const std::string& merge, double maxAge,
            const std::vector<std::string>& files) {
   ImportRun run;
   for (const std::string& file : files) ReadKepsFile(run, file);
@@ -138,14 +179,20 @@ int Import(const std::string& output, const std::string& merge,
     platform::PrintError("satdat import: no element set could be read; " + output + " not written");
     return kExitBadInput;
   }
-  std::vector<satdb::StoredRecord> records = MergeRecords(run.old, run.sets);
+  MergeSummary merged;
+  std::vector<satdb::StoredRecord> records = MergeRecords(run.old, run.sets, maxAge, &merged);
   if (!WriteDatabase(output, records)) return kExitBadInput;
-  std::vector<std::string> summary;
-  if (!run.oldLayout.empty()) summary.push_back(run.oldLayout);
-  summary.push_back(output + ": " + std::to_string(records.size()) + " records from " +
-                    std::to_string(run.sets.size()) + " sets read");
-  platform::PrintLines(summary);
+  if (!run.oldLayout.empty()) platform::PrintLines({run.oldLayout});
+  platform::PrintError(Summary(output, run, records.size(), merged));
   return run.badInput ? kExitBadInput : kExitOk;
+}
+
+// DAYS of --max-age: a number of days, 0 or more.
+bool ReadMaxAge(const CommandLine& line, double& days) {
+  std::string text;
+  days = kKeepEveryAge;
+  if (!OptionValue(line, "--max-age", text)) return true;
+  return ParseReal(text, days) && days >= 0;
 }
 
 }  // namespace
@@ -161,8 +208,10 @@ int RunImport(const std::vector<std::string>& args) {
   if (OptionValue(line, "--merge", merge) && merge.empty()) {
     return UsageError("import", "--merge needs a database");
   }
+  double maxAge = kKeepEveryAge;
+  if (!ReadMaxAge(line, maxAge)) return UsageError("import", "--max-age needs a number of days");
   if (line.operands.empty()) return UsageError("import", "no FILE of keps given");
-  return Import(output, merge, line.operands);
+  return Import(output, merge, maxAge, line.operands);
 }
 
 }  // namespace satdat

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// One file of element sets read in the form its content shows: keps text (NASA two-line sets
+// and AMSAT blocks) or an Orbit Mean-Elements Message in CSV, XML, JSON or KVN.
+//
+//   the file begins with (after blanks)     form
+//   "<"                                     OMM in XML
+//   "[" or "{"                              OMM in JSON
+//   a line with the column NORAD_CAT_ID     OMM in CSV
+//     or OBJECT_NAME among commas
+//   KEYWORD = value                         OMM in KVN
+//   anything else                           keps text
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/satdat/keps_scanner.h"
+
+namespace satdat {
+
+enum class ElementForm { keps, csv, xml, json, kvn };
+
+// "keps text", "OMM in CSV", ...
+const char* FormName(ElementForm form);
+
+// The form of a file that begins with start (its first bytes, a UTF-8 byte order mark allowed).
+ElementForm DetectForm(std::string_view start);
+
+struct ElementFile {
+  ElementForm form = ElementForm::keps;
+  std::vector<KepsSet> sets;  // in the order of the file; none when broken
+  std::vector<KepsProblem> problems;
+  std::string broken;  // why no set of a broken OMM file counts, empty when it is sound
+  std::size_t brokenLine = 0;
+};
+
+// Reads the file at path. False with reason when it cannot be read.
+[[nodiscard]] bool ReadElementFile(const std::string& path, ElementFile& file,
+                                   std::string& reason);
+
+}  // namespace satdat

@@ -1,0 +1,235 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The two line forms of OMM: CSV with its header row, and KVN's "KEYWORD = value" lines.
+#include "tools/satdat/omm_lines.h"
+
+#include "common/text_rules.h"
+
+namespace satdat {
+namespace {
+
+constexpr std::string_view kBlanks = " \t";
+
+// A line as it is handed on: at most kLongestOmmLine characters, overlong when it had more.
+struct TextLine {
+  std::string_view text;
+  std::size_t number = 0;
+  bool overlong = false;
+};
+
+// Splits the pieces into lines, each cut at kLongestOmmLine so that memory stays bounded.
+template <typename Take>
+void ForEachLine(const PieceSource& next, Take take) {
+  std::string piece, line;
+  std::size_t number = 1;
+  bool overlong = false, afterCr = false;
+  auto end = [&] {
+    take(TextLine{line, number++, overlong});
+    line.clear();
+    overlong = false;
+  };
+  bool any = false;
+  while (next(piece)) {
+    for (char c : piece) {
+      any = true;
+      if (afterCr && c == '\n') {
+        afterCr = false;
+        continue;
+      }
+      afterCr = c == '\r';
+      if (c == '\r' || c == '\n') {
+        end();
+      } else if (line.size() < kLongestOmmLine) {
+        line += c;
+      } else {
+        overlong = true;
+      }
+    }
+  }
+  if (any && (!line.empty() || overlong)) end();
+}
+
+std::string LongLine(const TextLine& line) {
+  return "line " + std::to_string(line.number) + " is longer than " +
+         std::to_string(kLongestOmmLine) + " characters";
+}
+
+bool Blank(std::string_view line) { return common::Trim(line, kBlanks).empty(); }
+
+// The fields of a CSV row, trimmed; false for a quote that is never closed.
+bool SplitCsv(std::string_view row, std::vector<std::string>& fields) {
+  fields.clear();
+  std::string field;
+  bool quoted = false, wasQuoted = false;
+  for (std::size_t k = 0; k < row.size(); ++k) {
+    char c = row[k];
+    if (quoted && c == '"' && k + 1 < row.size() && row[k + 1] == '"') {
+      field += '"';
+      ++k;
+    } else if (c == '"' && (quoted || common::Trim(field, kBlanks).empty())) {
+      if (!quoted) field.clear();
+      quoted = !quoted;
+      wasQuoted = true;
+    } else if (c == ',' && !quoted) {
+      fields.push_back(wasQuoted ? field : std::string(common::Trim(field, kBlanks)));
+      field.clear();
+      wasQuoted = false;
+    } else {
+      field += c;
+    }
+  }
+  fields.push_back(wasQuoted ? field : std::string(common::Trim(field, kBlanks)));
+  return !quoted;
+}
+
+struct CsvReader {
+  OmmScan scan;
+  std::vector<std::string> header;
+  std::size_t headerLine = 0;
+  std::size_t rows = 0;
+};
+
+void CsvRow(CsvReader& csv, const TextLine& line) {
+  if (!csv.scan.broken.empty() || Blank(line.text)) return;
+  std::vector<std::string> fields;
+  bool sound = !line.overlong && SplitCsv(line.text, fields);
+  if (csv.header.empty()) {
+    if (sound) {
+      csv.header = fields;
+      csv.headerLine = line.number;
+    } else {
+      BreakOmmScan(csv.scan, line.number, line.overlong ? LongLine(line) : "the header "
+                                                                            "row has an unclosed "
+                                                                            "quote");
+    }
+    return;
+  }
+  OmmMessage message{{}, line.number, ++csv.rows};
+  std::string what = "row " + std::to_string(csv.rows);
+  if (!sound || fields.size() != csv.header.size()) {
+    std::string why = line.overlong ? LongLine(line)
+                      : !sound      ? "the row has an unclosed quote"
+                                    : "the row has " + std::to_string(fields.size()) +
+                                     " fields, the header (line " +
+                                     std::to_string(csv.headerLine) + ") " +
+                                     std::to_string(csv.header.size());
+    std::string satellite = what;
+    for (std::size_t k = 0; sound && k < fields.size() && k < csv.header.size(); ++k) {
+      if (csv.header[k] == "OBJECT_NAME" && !fields[k].empty()) satellite = fields[k];
+    }
+    csv.scan.problems.push_back({line.number, satellite, why});
+    return;
+  }
+  for (std::size_t k = 0; k < fields.size(); ++k) {
+    message.fields.push_back({csv.header[k], fields[k], OmmValueKind::text, line.number});
+  }
+  TakeOmmMessage(csv.scan, message);
+}
+
+struct KvnReader {
+  OmmScan scan;
+  OmmMessage message;
+  bool open = false;
+  std::string spoiled;  // why the open message cannot be read
+  std::size_t spoiledLine = 0;
+};
+
+void EndKvnMessage(KvnReader& kvn) {
+  if (!kvn.open) return;
+  if (kvn.spoiled.empty()) {
+    TakeOmmMessage(kvn.scan, kvn.message);
+  } else {
+    std::string satellite = OmmSatellite(kvn.message);
+    if (satellite.empty()) satellite = "message " + std::to_string(kvn.message.index);
+    kvn.scan.problems.push_back({kvn.spoiledLine, satellite, kvn.spoiled});
+  }
+  std::size_t index = kvn.message.index;
+  kvn.message = OmmMessage{};
+  kvn.message.index = index;
+  kvn.open = false;
+  kvn.spoiled.clear();
+}
+
+// "MEAN_MOTION = 15.5 [rev/day]" as keyword and value; false when the line is not so.
+bool SplitKvn(std::string_view line, std::string& keyword, std::string& value) {
+  std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  std::string_view key = common::Trim(line.substr(0, equals), kBlanks);
+  std::string_view text = common::Trim(line.substr(equals + 1), kBlanks);
+  // Units follow numbers; a name may end in brackets of its own ("NOAA 16 [-]").
+  if (key != "OBJECT_NAME" && !text.empty() && text.back() == ']') {
+    std::size_t bracket = text.rfind('[');
+    if (bracket != std::string_view::npos) {
+      text = common::Trim(text.substr(0, bracket), kBlanks);
+    }
+  }
+  keyword = std::string(key);
+  value = std::string(text);
+  return LooksLikeKvnLine(line);
+}
+
+void KvnLine(KvnReader& kvn, const TextLine& line) {
+  std::string_view text = common::Trim(line.text, kBlanks);
+  if (text.empty() || text.substr(0, 7) == "COMMENT") return;
+  std::string keyword, value;
+  bool sound = !line.overlong && SplitKvn(text, keyword, value);
+  if (sound && keyword == "CCSDS_OMM_VERS") EndKvnMessage(kvn);
+  if (!kvn.open) {
+    kvn.open = true;
+    kvn.message.line = line.number;
+    ++kvn.message.index;
+  }
+  if (sound) {
+    kvn.message.fields.push_back({keyword, value, OmmValueKind::text, line.number});
+  } else if (kvn.spoiled.empty()) {
+    kvn.spoiled = line.overlong ? LongLine(line)
+                                : "line " + std::to_string(line.number) +
+                                      " is not KEYWORD = value";
+    kvn.spoiledLine = line.number;
+  }
+}
+
+bool KeywordChar(char c) { return (c >= 'A' && c <= 'Z') || common::IsDigit(c) || c == '_'; }
+
+// A keyword: capitals, digits and "_", at least one of them.
+bool IsKeyword(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text) {
+    if (!KeywordChar(c)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+OmmScan ReadOmmCsv(const PieceSource& next) {
+  CsvReader csv;
+  ForEachLine(next, [&csv](const TextLine& line) { CsvRow(csv, line); });
+  if (csv.header.empty() && csv.scan.broken.empty()) BreakOmmScan(csv.scan, 1, "no header row");
+  return std::move(csv.scan);
+}
+
+OmmScan ReadOmmKvn(const PieceSource& next) {
+  KvnReader kvn;
+  ForEachLine(next, [&kvn](const TextLine& line) { KvnLine(kvn, line); });
+  EndKvnMessage(kvn);
+  return std::move(kvn.scan);
+}
+
+bool LooksLikeOmmCsv(std::string_view firstLine) {
+  std::vector<std::string> fields;
+  if (firstLine.find(',') == std::string_view::npos || !SplitCsv(firstLine, fields)) return false;
+  bool named = false;
+  for (const std::string& field : fields) {
+    if (!IsKeyword(field)) return false;
+    named = named || field == "NORAD_CAT_ID" || field == "OBJECT_NAME";
+  }
+  return named;
+}
+
+bool LooksLikeKvnLine(std::string_view line) {
+  std::size_t equals = line.find('=');
+  if (equals == std::string_view::npos) return false;
+  return IsKeyword(common::Trim(line.substr(0, equals), kBlanks));
+}
+
+}  // namespace satdat
