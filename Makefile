@@ -20,8 +20,11 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build
 
+# satdat reads OMM in XML with expat and in JSON with nlohmann's JSON library (headers only).
+LIBRARIES := libexpat1-dev nlohmann-json3-dev
+
 prereqs:
-	@tools/ensure-prereqs.sh libgtest-dev
+	@tools/ensure-prereqs.sh libgtest-dev $(LIBRARIES)
 
 build: prereqs
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -43,7 +46,7 @@ test-%: prereqs
 # Only the two programs, without the tests and their framework; the build says nothing but
 # its warnings and errors.
 demo:
-	@tools/ensure-prereqs.sh
+	@tools/ensure-prereqs.sh $(LIBRARIES)
 	@cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(DEMO_BUILD) -j $(JOBS) --target kepsrv satdat >/dev/null
 	@tools/demo.sh $(DEMO_BUILD)/kepsrv
@@ -83,7 +86,7 @@ install:
 # the Debian flags and linked dynamically: kepsrv in the server folder of Debian's fbb package
 # (linked from /usr/bin), its configuration in /etc/kepsrv, its log in /var/log/kepsrv.
 deb:
-	@tools/ensure-prereqs.sh
+	@tools/ensure-prereqs.sh $(LIBRARIES)
 	@JOBS=$(JOBS) tools/build-deb.sh $(DEB_BUILD) \
 	  $(if $(KEPSRV_MAINTAINER),"-DKEPSRV_MAINTAINER=$(KEPSRV_MAINTAINER)")
 

@@ -7,8 +7,8 @@
 #     KEPSRV.CFG and KEPSRV.HLP to /etc/kepsrv/ (configuration files of the package) and
 #     KEPSRV.LOG to /var/log/kepsrv/ (made by postinst, rotated by /etc/logrotate.d/kepsrv)
 #   PREFIX/share/man/man1/kepsrv.1.gz, satdat.1.gz
-#   PREFIX/share/doc/kepsrv/README.md, copyright, changelog.gz and examples/ (keps,
-#     KEPSRV.CFG, KEPSRV.HLP, a message)
+#   PREFIX/share/doc/kepsrv/README.md, copyright, changelog.gz and examples/ (keps, the
+#     amateur satellites in OMM form, KEPSRV.CFG, KEPSRV.HLP, a message)
 #   PREFIX/share/lintian/overrides/kepsrv
 include(GNUInstallDirs)
 
@@ -78,6 +78,7 @@ install(FILES README.md debian/copyright ${changelog_gz} DESTINATION ${CMAKE_INS
 install(FILES debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
         RENAME kepsrv)
 install(FILES
+  examples/AMATEUR.XML
   examples/KEPS.TXT
   examples/KEPSRV.CFG
   examples/KEPSRV.HLP

@@ -165,12 +165,15 @@ clang_build() {
 # The packages each stage needs besides cmake, g++ and make. python3-sgp4 and python3-ephem
 # are the independent predictors that the orbit checks compare with; FBB's package (unpacked
 # in BUILD/fbb-pkg, with the libax25 its daemon loads) is the BBS of the test behind it, and
-# the sanitizer build checks satdat against its updater.
+# the sanitizer build checks satdat against its updater. Every build needs the libraries that
+# satdat reads OMM with: expat for XML, nlohmann-json for JSON.
+LIBRARIES="libexpat1-dev nlohmann-json3-dev"
 prerequisites_of() {
   case $1 in
-    build | build-san) echo libgtest-dev ;;
-    clang-release) echo clang ;;
-    debian) echo dpkg-dev ;;
+    build | build-san) echo libgtest-dev "$LIBRARIES" ;;
+    gcc-release) echo "$LIBRARIES" ;;
+    clang-release) echo clang "$LIBRARIES" ;;
+    debian) echo dpkg-dev "$LIBRARIES" ;;
     lintian) echo lintian ;;
     format) echo clang-format ;;
     tests | tests-san) echo python3 python3-sgp4 python3-ephem ;;

@@ -18,6 +18,7 @@ bin/satdat
 share/doc/kepsrv/README.md
 share/doc/kepsrv/changelog.gz
 share/doc/kepsrv/copyright
+share/doc/kepsrv/examples/AMATEUR.XML
 share/doc/kepsrv/examples/KEPS.TXT
 share/doc/kepsrv/examples/KEPSRV.CFG
 share/doc/kepsrv/examples/KEPSRV.HLP
