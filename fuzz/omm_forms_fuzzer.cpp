@@ -66,8 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t pieces = static_cast<std::size_t>(data[0] / 4 % 7 + 1);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   satdat::OmmScan whole = Read(reader, text, text.size() + 1);
-  fuzz::Require(Summary(whole) == Summary(Read(reader, text, pieces)),
-                "another reading in pieces");
+  fuzz::Require(Summary(whole) == Summary(Read(reader, text, pieces)), "another reading in pieces");
   for (const satdat::KepsSet& set : whole.sets) CheckSet(set.record);
   return 0;
 }

@@ -248,6 +248,29 @@ class BehindFbb(unittest.TestCase):
             b"Catalog number:  25544"])
         self.assertEqual([b"", GREETING + BBS_CALL.encode(), b""], lines[-3:])
 
+    def test_catalog_numbers_beyond_five_digits(self):
+        """Found by '#', whole in the AMSAT report and the list, Alpha-5 in the two-line form
+        up to 339999, and beyond it the one line that points to '-A'."""
+        def renumbered_database(bbs):
+            real = (REAL / "SATEL.DAT").read_bytes()
+            (bbs.sdir / "SATEL.DAT").write_bytes(
+                real + hostile_record(real[:138], b"NEW SAT A", 123456) +
+                hostile_record(real[:138], b"NEW SAT B", 400000))
+
+        body = ["#123456", "-N", "#123456", "#400000", "*"]
+        trip = self.round_trip("big-numbers", [Request("N0ABC", "New sats", body)],
+                               prepare=renumbered_database, max_reply=999999)
+        reply, *parts = self.replies(trip)
+        lines = reply.body.split(b"\r\n")
+        self.assert_in_order(lines, [
+            b"Satellite: NEW SAT A", b"Catalog number:  123456", b"MODE: NASA 2-line Keplers.",
+            b"NEW SAT A", re.compile(rb"1 C3456U .{59}\d"), re.compile(rb"2 C3456 .{60}\d"),
+            b"NEW SAT B: catalog number 400000 does not fit the two-line format; send -A for "
+            b"these elements."])
+        listed = b"".join(p.body for p in parts)
+        self.assertIn(b":  123456 ", listed)
+        self.assertIn(b":  400000 ", listed)
+
     def test_help_and_list_follow_the_reply_in_parts(self):
         trip = self.round_trip("help-and-list", [Request("N0ABC", "Info", ["?", "*"])],
                                max_reply=200)

@@ -36,7 +36,8 @@ std::string Names(const OmmScan& scan) {
   for (const KepsProblem& p : scan.problems) {
     names += "!" + std::to_string(p.line) + " " + p.satellite + ": " + p.text + ";";
   }
-  if (!scan.broken.empty()) names += "broken " + std::to_string(scan.brokenLine) + ": " + scan.broken;
+  if (!scan.broken.empty())
+    names += "broken " + std::to_string(scan.brokenLine) + ": " + scan.broken;
   return names;
 }
 
@@ -80,8 +81,8 @@ std::vector<FormCase> Cases() {
   return {
       {"KVN: two messages, a comment, a unit, a name in brackets", ReadOmmKvn,
        "CCSDS_OMM_VERS = 2.0\nCOMMENT made here\nOBJECT_NAME = NOAA 16 [-]\nNORAD_CAT_ID = "
-       "26536\n" + kvn + "CCSDS_OMM_VERS = 2.0\n\nOBJECT_NAME = AO-7\nNORAD_CAT_ID = 7530 [n]\n" +
-           kvn,
+       "26536\n" +
+           kvn + "CCSDS_OMM_VERS = 2.0\n\nOBJECT_NAME = AO-7\nNORAD_CAT_ID = 7530 [n]\n" + kvn,
        "NOAA 16 [-]@1#26536;AO-7@15#7530;"},
       {"KVN: a line that is no KEYWORD = value spoils its message", ReadOmmKvn,
        "OBJECT_NAME = AO-7\nNORAD_CAT_ID = 7530\nnonsense\n" + kvn,
@@ -105,8 +106,7 @@ std::vector<FormCase> Cases() {
        "{\"OBJECT_NAME\":\"AO-7\",\"NORAD_CAT_ID\":7530," + json + "\"X\":[1,{\"a\":null}]}",
        "AO-7@1#7530;"},
       {"JSON: an element that is no object, and a value of the wrong type", ReadOmmJson,
-       "[\n42,\n{\"OBJECT_NAME\":\"AO-7\",\"NORAD_CAT_ID\":{\"id\":7530}," + json +
-           "\"X\":0}\n]",
+       "[\n42,\n{\"OBJECT_NAME\":\"AO-7\",\"NORAD_CAT_ID\":{\"id\":7530}," + json + "\"X\":0}\n]",
        "!2 element 1: element 1 of the array is no object;!3 AO-7: NORAD_CAT_ID is an object, "
        "not a number;"},
       {"JSON: cut short", ReadOmmJson, "[{\"OBJECT_NAME\":\"AO-7\"",

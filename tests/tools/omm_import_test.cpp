@@ -48,7 +48,9 @@ std::vector<satdb::StoredRecord> Records(const std::string& bytes) {
 }
 
 // A real as the two-line form prints it.
-std::string Printed(double value, std::uint8_t decimals) { return common::FixedReal(value, 0, decimals); }
+std::string Printed(double value, std::uint8_t decimals) {
+  return common::FixedReal(value, 0, decimals);
+}
 
 void ExpectSameSet(const satdb::StoredRecord& tle, const satdb::StoredRecord& omm,
                    const std::string& form) {
@@ -64,13 +66,13 @@ void ExpectSameSet(const satdb::StoredRecord& tle, const satdb::StoredRecord& om
     double SatRecord::*member;
     std::uint8_t decimals;
   };
-  for (const Real& r : {Real{"inclination", &SatRecord::inclination, 4},
-                        Real{"raan", &SatRecord::raan, 4},
-                        Real{"eccentricity", &SatRecord::eccentricity, 7},
-                        Real{"argument of perigee", &SatRecord::argPerigee, 4},
-                        Real{"mean anomaly", &SatRecord::meanAnomaly, 4},
-                        Real{"mean motion", &SatRecord::meanMotion, 8},
-                        Real{"decay rate", &SatRecord::decayRate, 8}}) {
+  for (const Real& r :
+       {Real{"inclination", &SatRecord::inclination, 4}, Real{"raan", &SatRecord::raan, 4},
+        Real{"eccentricity", &SatRecord::eccentricity, 7},
+        Real{"argument of perigee", &SatRecord::argPerigee, 4},
+        Real{"mean anomaly", &SatRecord::meanAnomaly, 4},
+        Real{"mean motion", &SatRecord::meanMotion, 8},
+        Real{"decay rate", &SatRecord::decayRate, 8}}) {
     EXPECT_EQ(Printed(a.*r.member, r.decimals), Printed(b.*r.member, r.decimals))
         << what << ": " << r.field;
   }
@@ -100,19 +102,18 @@ TEST_F(OmmImport, CatalogNumbersBeyondFiveDigitsAreFoundAndAnsweredWhole) {
   for (const char* form : {"csv", "xml", "json", "kvn"}) {
     ProgramRun run = Satdat({"import", "-o", "SATEL.DAT", kOmm + "renumbered." + form});
     ASSERT_EQ(run.exitCode, 0) << form << ": " << run.err;
-    ASSERT_EQ(Kepsrv("#123456\r\n#400000\r\n-N\r\n#123456\r\n#339999\r\n#400000\r\n").exitCode,
-              0);
+    ASSERT_EQ(Kepsrv("#123456\r\n#400000\r\n-N\r\n#123456\r\n#339999\r\n#400000\r\n").exitCode, 0);
     std::string mail = ReadFile("MAIL.IN");
     ::unlink("MAIL.IN");
     EXPECT_NE(mail.find("Satellite: JPSS-1\r\nCatalog number:  123456\r\n"), std::string::npos)
         << form;
-    EXPECT_NE(mail.find("Satellite: NOAA 16 [-]\r\nCatalog number:  400000\r\n"),
-              std::string::npos)
+    EXPECT_NE(mail.find("Satellite: NOAA 16 [-]\r\nCatalog number:  400000\r\n"), std::string::npos)
         << form;
-    EXPECT_NE(mail.find("JPSS-1\r\n"
-                        "1 C3456U  0   0   18020.90595486 -.00000036  00000-0  00000-0 0  9995\r\n"
-                        "2 C3456  98.7126 321.4710 0000893  65.9680 294.1589 14.19549727  9012\r\n"),
-              std::string::npos)
+    EXPECT_NE(
+        mail.find("JPSS-1\r\n"
+                  "1 C3456U  0   0   18020.90595486 -.00000036  00000-0  00000-0 0  9995\r\n"
+                  "2 C3456  98.7126 321.4710 0000893  65.9680 294.1589 14.19549727  9012\r\n"),
+        std::string::npos)
         << form << mail;
     EXPECT_NE(mail.find("\r\n1 Z9999U "), std::string::npos) << form;
     EXPECT_NE(mail.find("\r\n\r\nNOAA 16 [-]: catalog number 400000 does not fit the two-line "
@@ -174,7 +175,8 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
       {"big.json", Replaced(kJpssJson, "43013", "1000000000"),
        "big.json:1: JPSS-1: NORAD_CAT_ID \"1000000000\" is no catalog number of 1 to 9 digits; "
        "set skipped\n"},
-      {"utc.xml", Replaced(xml.substr(0, xml.find("<omm", xml.find("</omm>"))) + "</ndm>\n", ">UTC<", ">TAI<"),
+      {"utc.xml",
+       Replaced(xml.substr(0, xml.find("<omm", xml.find("</omm>"))) + "</ndm>\n", ">UTC<", ">TAI<"),
        "utc.xml:12: JPSS-1: TIME_SYSTEM is \"TAI\", not UTC; the record holds only UTC elements; "
        "set skipped\n"},
   };
@@ -182,8 +184,7 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
     WriteFile(c.file, c.text);
     ProgramRun run = Satdat({"import", "-o", "OUT.DAT", c.file});
     EXPECT_EQ(run.exitCode, 1) << c.file;
-    EXPECT_EQ(run.err,
-              c.err + "satdat import: no element set could be read; OUT.DAT not written\n")
+    EXPECT_EQ(run.err, c.err + "satdat import: no element set could be read; OUT.DAT not written\n")
         << c.file;
     EXPECT_FALSE(FileExists("OUT.DAT")) << c.file;
   }
@@ -207,8 +208,7 @@ TEST_F(OmmImport, AFileOfOne100MegabyteLineIsRefusedWithItsPlace) {
     WriteFile(c.file, c.text);
     ProgramRun run = Satdat({"import", "-o", "OUT.DAT", c.file});
     EXPECT_EQ(run.exitCode, 1) << c.file;
-    EXPECT_EQ(run.err,
-              c.err + "satdat import: no element set could be read; OUT.DAT not written\n")
+    EXPECT_EQ(run.err, c.err + "satdat import: no element set could be read; OUT.DAT not written\n")
         << c.file;
     EXPECT_FALSE(FileExists("OUT.DAT")) << c.file;
     ::unlink(c.file);

@@ -49,13 +49,20 @@ TEST(OmmSet, ReadsEpochsOfEitherDateFormAndRefusesDatesThatDoNotExist) {
 OmmMessage Jpss1() {
   OmmMessage m{{}, 5, 1};
   const char* fields[][2] = {
-      {"OBJECT_NAME", "JPSS-1"},          {"OBJECT_ID", "2017-073A"},
-      {"EPOCH", "2018-01-20T21:44:34.499904"}, {"MEAN_MOTION", "14.19549727"},
-      {"ECCENTRICITY", "8.93e-05"},       {"INCLINATION", "98.7126"},
-      {"RA_OF_ASC_NODE", "321.471"},      {"ARG_OF_PERICENTER", "65.968"},
-      {"MEAN_ANOMALY", "294.1589"},       {"NORAD_CAT_ID", "43013"},
-      {"ELEMENT_SET_NO", "999"},          {"REV_AT_EPOCH", "901"},
-      {"MEAN_MOTION_DOT", "-3.6e-07"},    {"BSTAR", "whatever"},
+      {"OBJECT_NAME", "JPSS-1"},
+      {"OBJECT_ID", "2017-073A"},
+      {"EPOCH", "2018-01-20T21:44:34.499904"},
+      {"MEAN_MOTION", "14.19549727"},
+      {"ECCENTRICITY", "8.93e-05"},
+      {"INCLINATION", "98.7126"},
+      {"RA_OF_ASC_NODE", "321.471"},
+      {"ARG_OF_PERICENTER", "65.968"},
+      {"MEAN_ANOMALY", "294.1589"},
+      {"NORAD_CAT_ID", "43013"},
+      {"ELEMENT_SET_NO", "999"},
+      {"REV_AT_EPOCH", "901"},
+      {"MEAN_MOTION_DOT", "-3.6e-07"},
+      {"BSTAR", "whatever"},
   };
   std::size_t line = 5;
   for (const auto& f : fields) m.fields.push_back({f[0], f[1], OmmValueKind::text, line++});
@@ -115,16 +122,19 @@ TEST(OmmSet, RefusesWhatTheRecordCannotHoldWithTheLineAndTheReason) {
        "MEAN_ELEMENT_THEORY is \"DSST\", not SGP4; the record holds only SGP4 elements"},
       {"REF_FRAME", "GCRF", OmmValueKind::text, 99,
        "REF_FRAME is \"GCRF\", not TEME; the record holds only TEME elements"},
-      {"REV_AT_EPOCH", "902", OmmValueKind::text, 99, "REV_AT_EPOCH is given twice (also on "
-                                                      "line 16)"},
+      {"REV_AT_EPOCH", "902", OmmValueKind::text, 99,
+       "REV_AT_EPOCH is given twice (also on "
+       "line 16)"},
   };
   for (const Case& c : cases) {
     OmmMessage m = Jpss1();
     bool added = false;
     for (OmmField& f : m.fields) {
       if (f.keyword != c.keyword || c.line == 99) continue;
-      if (c.value == nullptr) f.keyword = "X";
-      else f = {c.keyword, c.value, c.kind, f.line};
+      if (c.value == nullptr)
+        f.keyword = "X";
+      else
+        f = {c.keyword, c.value, c.kind, f.line};
       added = true;
     }
     if (!added) m.fields.push_back({c.keyword, c.value, c.kind, 99});

@@ -31,8 +31,8 @@ struct Pieces {
     }
     piece.resize(kPieceSize);
     std::size_t count = 0;
-    platform::PieceRead read = platform::ReadPiece(reader, piece.data(), piece.size(), count,
-                                                   reason);
+    platform::PieceRead read =
+        platform::ReadPiece(reader, piece.data(), piece.size(), count, reason);
     piece.resize(count);
     return read == platform::PieceRead::piece;
   }
@@ -89,8 +89,8 @@ bool ReadElementFile(const std::string& path, ElementFile& file, std::string& re
   if (!platform::OpenByteReader(pieces.reader, path, reason)) return false;
   pieces.first.resize(kPieceSize);
   std::size_t count = 0;
-  bool read = platform::ReadPiece(pieces.reader, pieces.first.data(), kPieceSize, count,
-                                  reason) != platform::PieceRead::failed;
+  bool read = platform::ReadPiece(pieces.reader, pieces.first.data(), kPieceSize, count, reason) !=
+              platform::PieceRead::failed;
   pieces.first.resize(count);
   file.form = DetectForm(pieces.first);
   if (!read || file.form == ElementForm::keps) {

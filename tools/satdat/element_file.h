@@ -36,7 +36,6 @@ struct ElementFile {
 };
 
 // Reads the file at path. False with reason when it cannot be read.
-[[nodiscard]] bool ReadElementFile(const std::string& path, ElementFile& file,
-                                   std::string& reason);
+[[nodiscard]] bool ReadElementFile(const std::string& path, ElementFile& file, std::string& reason);
 
 }  // namespace satdat

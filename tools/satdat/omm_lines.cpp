@@ -97,9 +97,11 @@ void CsvRow(CsvReader& csv, const TextLine& line) {
       csv.header = fields;
       csv.headerLine = line.number;
     } else {
-      BreakOmmScan(csv.scan, line.number, line.overlong ? LongLine(line) : "the header "
-                                                                            "row has an unclosed "
-                                                                            "quote");
+      BreakOmmScan(csv.scan, line.number,
+                   line.overlong ? LongLine(line)
+                                 : "the header "
+                                   "row has an unclosed "
+                                   "quote");
     }
     return;
   }
@@ -109,9 +111,8 @@ void CsvRow(CsvReader& csv, const TextLine& line) {
     std::string why = line.overlong ? LongLine(line)
                       : !sound      ? "the row has an unclosed quote"
                                     : "the row has " + std::to_string(fields.size()) +
-                                     " fields, the header (line " +
-                                     std::to_string(csv.headerLine) + ") " +
-                                     std::to_string(csv.header.size());
+                                     " fields, the header (line " + std::to_string(csv.headerLine) +
+                                     ") " + std::to_string(csv.header.size());
     std::string satellite = what;
     for (std::size_t k = 0; sound && k < fields.size() && k < csv.header.size(); ++k) {
       if (csv.header[k] == "OBJECT_NAME" && !fields[k].empty()) satellite = fields[k];
@@ -182,8 +183,7 @@ void KvnLine(KvnReader& kvn, const TextLine& line) {
     kvn.message.fields.push_back({keyword, value, OmmValueKind::text, line.number});
   } else if (kvn.spoiled.empty()) {
     kvn.spoiled = line.overlong ? LongLine(line)
-                                : "line " + std::to_string(line.number) +
-                                      " is not KEYWORD = value";
+                                : "line " + std::to_string(line.number) + " is not KEYWORD = value";
     kvn.spoiledLine = line.number;
   }
 }

@@ -173,8 +173,7 @@ bool IsLeapYear(std::uint32_t year) {
 }
 
 std::uint32_t DaysInMonth(std::uint32_t year, std::uint32_t month) {
-  constexpr std::array<std::uint32_t, 12> kDays = {31, 28, 31, 30, 31, 30,
-                                                   31, 31, 30, 31, 30, 31};
+  constexpr std::array<std::uint32_t, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
 }
 

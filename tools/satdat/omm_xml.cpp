@@ -18,8 +18,8 @@ struct XmlReader {
   OmmScan scan;
   OmmMessage message;
   int depth = 0;
-  int ommDepth = 0;         // the depth of the open omm element, 0 outside one
-  bool leafOpen = false;    // the last element begun holds no element so far
+  int ommDepth = 0;       // the depth of the open omm element, 0 outside one
+  bool leafOpen = false;  // the last element begun holds no element so far
   OmmField leaf;
   std::size_t messages = 0;
 };
