@@ -77,7 +77,7 @@ bench: build
 # (Release, no tests, so no test framework needed), installed stripped with their manual
 # pages and documents.
 install:
-	@tools/ensure-prereqs.sh
+	@tools/ensure-prereqs.sh $(LIBRARIES)
 	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(INSTALL_BUILD) -j $(JOBS) >/dev/null
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
