@@ -18,6 +18,7 @@
 #include "formats/nasa_tle.h"
 #include "fuzz/harness.h"
 #include "satdb/epoch_calendar.h"
+#include "satdb/record_layout.h"
 #include "satdb/sat_database.h"
 #include "satdb/sat_record.h"
 #include "server/follow_ups.h"

@@ -91,29 +91,25 @@ struct JsonReader {
   }
   // A value outside any object: the top array's element, or the whole text.
   bool Scalar() {
-    if (depth <= 1) ++elements, NotAnObject();
+    if (depth <= 1) {
+      ++elements;
+      NotAnObject();
+    }
+    return Event();
+  }
+  bool Value(std::string value, OmmValueKind kind) {
+    if (!InMessage()) return Scalar();
+    Field(std::move(value), kind);
     return Event();
   }
 
-  bool null() { return InMessage() ? (Field("null", OmmValueKind::other), Event()) : Scalar(); }
-  bool boolean(bool value) {
-    if (!InMessage()) return Scalar();
-    Field(value ? "true" : "false", OmmValueKind::other);
-    return Event();
-  }
+  bool null() { return Value("null", OmmValueKind::other); }
+  bool boolean(bool value) { return Value(value ? "true" : "false", OmmValueKind::other); }
   bool number_integer(std::int64_t value) { return Number(std::to_string(value)); }
   bool number_unsigned(std::uint64_t value) { return Number(std::to_string(value)); }
   bool number_float(double, const std::string& written) { return Number(written); }
-  bool Number(std::string written) {
-    if (!InMessage()) return Scalar();
-    Field(std::move(written), OmmValueKind::number);
-    return Event();
-  }
-  bool string(std::string& value) {
-    if (!InMessage()) return Scalar();
-    Field(std::move(value), OmmValueKind::text);
-    return Event();
-  }
+  bool Number(std::string written) { return Value(std::move(written), OmmValueKind::number); }
+  bool string(std::string& value) { return Value(std::move(value), OmmValueKind::text); }
   bool binary(std::vector<std::uint8_t>&) { return Event(); }
   bool key(std::string& name) {
     keyword = std::move(name);

@@ -88,36 +88,43 @@ struct CsvReader {
   std::size_t rows = 0;
 };
 
+// Why a row cannot be read; empty when it can.
+std::string RowFault(const CsvReader& csv, const TextLine& line, bool split,
+                     std::size_t fieldCount) {
+  if (line.overlong) return LongLine(line);
+  if (!split) return "the row has an unclosed quote";
+  if (fieldCount == csv.header.size()) return {};
+  return "the row has " + std::to_string(fieldCount) + " fields, the header (line " +
+         std::to_string(csv.headerLine) + ") " + std::to_string(csv.header.size());
+}
+
+// The row's OBJECT_NAME where it can be told, else "row N".
+std::string RowSatellite(const CsvReader& csv, const std::vector<std::string>& fields) {
+  for (std::size_t k = 0; k < fields.size() && k < csv.header.size(); ++k) {
+    if (csv.header[k] == "OBJECT_NAME" && !fields[k].empty()) return fields[k];
+  }
+  return "row " + std::to_string(csv.rows);
+}
+
+void CsvHeader(CsvReader& csv, const TextLine& line, bool split, std::vector<std::string> fields) {
+  if (split && !line.overlong) {
+    csv.header = std::move(fields);
+    csv.headerLine = line.number;
+    return;
+  }
+  BreakOmmScan(csv.scan, line.number,
+               line.overlong ? LongLine(line) : "the header row has an unclosed quote");
+}
+
 void CsvRow(CsvReader& csv, const TextLine& line) {
   if (!csv.scan.broken.empty() || Blank(line.text)) return;
   std::vector<std::string> fields;
-  bool sound = !line.overlong && SplitCsv(line.text, fields);
-  if (csv.header.empty()) {
-    if (sound) {
-      csv.header = fields;
-      csv.headerLine = line.number;
-    } else {
-      BreakOmmScan(csv.scan, line.number,
-                   line.overlong ? LongLine(line)
-                                 : "the header "
-                                   "row has an unclosed "
-                                   "quote");
-    }
-    return;
-  }
+  bool split = !line.overlong && SplitCsv(line.text, fields);
+  if (csv.header.empty()) return CsvHeader(csv, line, split, std::move(fields));
   OmmMessage message{{}, line.number, ++csv.rows};
-  std::string what = "row " + std::to_string(csv.rows);
-  if (!sound || fields.size() != csv.header.size()) {
-    std::string why = line.overlong ? LongLine(line)
-                      : !sound      ? "the row has an unclosed quote"
-                                    : "the row has " + std::to_string(fields.size()) +
-                                     " fields, the header (line " + std::to_string(csv.headerLine) +
-                                     ") " + std::to_string(csv.header.size());
-    std::string satellite = what;
-    for (std::size_t k = 0; sound && k < fields.size() && k < csv.header.size(); ++k) {
-      if (csv.header[k] == "OBJECT_NAME" && !fields[k].empty()) satellite = fields[k];
-    }
-    csv.scan.problems.push_back({line.number, satellite, why});
+  std::string fault = RowFault(csv, line, split, fields.size());
+  if (!fault.empty()) {
+    csv.scan.problems.push_back({line.number, RowSatellite(csv, fields), fault});
     return;
   }
   for (std::size_t k = 0; k < fields.size(); ++k) {
