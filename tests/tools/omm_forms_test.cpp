@@ -101,7 +101,7 @@ std::vector<FormCase> Cases() {
            Elements(XmlField) + "</data></segment></body></omm>\n",
        "AO-7@2#7530;"},
       {"XML: a mismatched tag", ReadOmmXml, "<ndm>\n<omm>\n</ndm>",
-       "broken 3: not well-formed XML at column 3: mismatched tag"},
+       "broken 3: not well-formed XML: mismatched tag"},
       {"JSON: one object, strings for numbers", ReadOmmJson,
        "{\"OBJECT_NAME\":\"AO-7\",\"NORAD_CAT_ID\":7530," + json + "\"X\":[1,{\"a\":null}]}",
        "AO-7@1#7530;"},

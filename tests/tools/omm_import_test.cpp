@@ -151,7 +151,7 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
   std::string xml = ReadFile(kOmm + "renumbered.xml");
   const BadOmm cases[] = {
       {"cut.xml", xml.substr(0, xml.find("<REV_AT_EPOCH>")),
-       "cut.xml:30: not well-formed XML at column 13: no element found; no set of this file is "
+       "cut.xml:30: not well-formed XML: no element found; no set of this file is "
        "read (OMM in XML)\n"},
       {"type.json", Replaced(kJpssJson, "14.19549727", "[14.19549727]"),
        "type.json:1: JPSS-1: MEAN_MOTION is an array, not a number; set skipped\n"},

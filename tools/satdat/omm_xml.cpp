@@ -81,11 +81,12 @@ void XMLCALL Text(void* data, const XML_Char* text, int length) {
 bool Feed(XmlReader& xml, const std::string& piece, bool final) {
   if (XML_Parse(xml.parser, piece.data(), static_cast<int>(piece.size()), final) ==
       XML_STATUS_ERROR) {
+    // The line only: expat's column of a fault in a character cut between two pieces
+    // depends on where the cut falls.
     if (xml.scan.broken.empty()) {
-      BreakOmmScan(xml.scan, Line(xml),
-                   std::string("not well-formed XML at column ") +
-                       std::to_string(XML_GetCurrentColumnNumber(xml.parser) + 1) + ": " +
-                       XML_ErrorString(XML_GetErrorCode(xml.parser)));
+      BreakOmmScan(
+          xml.scan, Line(xml),
+          std::string("not well-formed XML: ") + XML_ErrorString(XML_GetErrorCode(xml.parser)));
     }
     return false;
   }
