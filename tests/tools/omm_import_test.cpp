@@ -194,7 +194,9 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
 TEST_F(OmmImport, AFileOfOne100MegabyteLineIsRefusedWithItsPlace) {
   const std::string endless(100 << 20, 'A');
   const BadOmm cases[] = {
-      {"long.txt", endless, "long.txt: no element sets in it (read as keps text)\n"},
+      {"long.txt", endless,
+       "long.txt:1: no element sets in it (read as keps text; line 1 has 255 characters or "
+       "more; no keps line is so long)\n"},
       {"long.json", "[{\"OBJECT_NAME\":\"" + endless,
        "long.json:1: more than 1048576 characters in one value; no set of this file is read "
        "(OMM in JSON)\n"},

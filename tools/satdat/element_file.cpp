@@ -2,6 +2,7 @@
 // One file of element sets read in the form its content shows.
 #include "tools/satdat/element_file.h"
 
+#include "common/short_string.h"
 #include "platform/byte_reader.h"
 #include "platform/whole_file.h"
 #include "tools/satdat/omm_json.h"
@@ -41,6 +42,9 @@ struct Pieces {
 bool ReadKeps(const std::string& path, ElementFile& file, std::string& reason) {
   std::vector<std::string> lines;
   if (!platform::ReadTextLines(path, lines, reason)) return false;
+  for (std::size_t k = 0; k < lines.size() && file.longLine == 0; ++k) {
+    if (lines[k].size() >= common::kShortStringMax) file.longLine = k + 1;
+  }
   KepsScan scan = ScanKeps(lines);
   file.sets = std::move(scan.sets);
   file.problems = std::move(scan.problems);

@@ -33,6 +33,7 @@ struct ElementFile {
   std::vector<KepsProblem> problems;
   std::string broken;  // why no set of a broken OMM file counts, empty when it is sound
   std::size_t brokenLine = 0;
+  std::size_t longLine = 0;  // keps text: the first line cut at 255 characters, 0 for none
 };
 
 // Reads the file at path. False with reason when it cannot be read.

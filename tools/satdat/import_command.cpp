@@ -116,7 +116,12 @@ void ReadKepsFile(ImportRun& run, const std::string& file) {
     CheckName(file, set);
   }
   if (read.sets.empty() && read.problems.empty()) {
-    platform::PrintError(file + ": no element sets in it (read as " + FormName(read.form) + ")");
+    std::string line = std::to_string(read.longLine);
+    platform::PrintError(
+        read.longLine == 0
+            ? file + ": no element sets in it (read as " + FormName(read.form) + ")"
+            : file + ":" + line + ": no element sets in it (read as keps text; line " + line +
+                  " has 255 characters or more; no keps line is so long)");
     run.badInput = true;
   }
   run.read += read.sets.size();
