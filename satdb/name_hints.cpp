@@ -13,7 +13,13 @@ namespace satdb {
 namespace {
 
 constexpr std::size_t kMaxEdits = 2;
-constexpr std::size_t kNotClose = kMaxEdits + 1;
+// The groups, closest first: equal (or the part in brackets equal), begun by the text, then
+// one edit, then two.
+constexpr std::size_t kEqual = 0;
+constexpr std::size_t kBegun = 1;
+constexpr std::size_t kGroups = kBegun + 1 + kMaxEdits;
+constexpr std::size_t kNotClose = kGroups;
+constexpr std::size_t kLeastBegun = 2;  // a text this long at least may begin a name
 
 bool IsDropped(char c) { return c == ' ' || c == '-' || c == '(' || c == ')'; }
 
@@ -62,13 +68,34 @@ std::size_t EditsWithin(std::string_view a, std::string_view b, std::size_t boun
   return std::min(row[m], beyond);
 }
 
-// 0 for an equal name or bracket part, else the edits to the name when they are at most
-// bound (kNotClose otherwise).
-std::size_t Closeness(const std::string& target, const HintName& name, std::size_t bound) {
-  if (name.normalised == target || (!name.bracket.empty() && name.bracket == target)) return 0;
-  if (bound == 0) return kNotClose;
-  std::size_t edits = EditsWithin(target, name.normalised, bound);
-  return edits > bound ? kNotClose : edits;
+// True when the first length characters of text begin with start.
+bool Begins(const std::string& text, std::size_t length, const std::string& start) {
+  return start.size() <= length && text.compare(0, start.size(), start) == 0;
+}
+
+// The name's first word or part in brackets begins with the target, or the part in brackets
+// was cut with the name and begins the target.
+bool BegunBy(const std::string& target, const HintName& name) {
+  if (target.size() < kLeastBegun) return false;
+  const std::size_t bracket = name.bracket.size();
+  return Begins(name.normalised, name.firstWord, target) ||
+         (bracket > 0 && Begins(name.bracket, bracket, target)) ||
+         (name.bracketCut && bracket >= kLeastBegun && Begins(target, target.size(), name.bracket));
+}
+
+// The name's group (kEqual, kBegun, or kBegun and its edits) when it is at most useful,
+// kNotClose otherwise; the edits are counted only when mayEdit (its length allows them).
+std::size_t Closeness(const std::string& target, const HintName& name, std::size_t useful,
+                      bool mayEdit) {
+  if (name.normalised == target || (!name.bracket.empty() && name.bracket == target)) {
+    return kEqual;
+  }
+  if (useful < kBegun) return kNotClose;
+  if (BegunBy(target, name)) return kBegun;
+  if (useful == kBegun || !mayEdit) return kNotClose;
+  const std::size_t bound = useful - kBegun;
+  const std::size_t edits = EditsWithin(target, name.normalised, bound);
+  return edits > bound ? kNotClose : kBegun + edits;
 }
 
 std::uint8_t Length(const std::string& text) {
@@ -83,35 +110,37 @@ void ReadNames(HintNames& table, const Database& database) {
     SatRecord record = RecordAt(database, index);
     if (!seen.insert(record.name).second) continue;
     std::string_view bracket = BracketPart(record.name);
+    const std::string_view whole = record.name;
     HintName name{record.name, NormaliseName(record.name),
-                  bracket.empty() ? std::string() : NormaliseName(bracket)};
+                  bracket.empty() ? std::string() : NormaliseName(bracket),
+                  NormaliseName(whole.substr(0, whole.find_first_of(" ("))).size(),
+                  !bracket.empty() && whole.find(')') == std::string_view::npos};
     table.lengths.push_back(Length(name.normalised));
     table.bracketLengths.push_back(Length(name.bracket));
     table.names.push_back(std::move(name));
   }
 }
 
-// False when the name cannot be within useful edits of the target, nor its bracket part
-// equal to it, by their lengths alone.
-bool MayBeClose(const HintNames& table, std::size_t k, std::size_t target, std::size_t useful) {
+// False when the name cannot be within edits of the target by their lengths alone.
+bool MayBeWithin(const HintNames& table, std::size_t k, std::size_t target, std::size_t edits) {
   std::size_t length = table.lengths[k];
   std::size_t gap = length > target ? length - target : target - length;
-  return gap <= useful || table.bracketLengths[k] == target;
+  return gap <= edits;
 }
 
-// The first kMaxHints names of each closeness, in table order.
+// The first kMaxHints names of each group, in table order.
 struct Groups {
-  std::array<std::vector<const std::string*>, kMaxEdits + 1> byCloseness;
+  std::array<std::vector<const std::string*>, kGroups> byCloseness;
 
-  // The greatest closeness that can still change the hints: a name further away would come
+  // The furthest group that can still change the hints: a name further away would come
   // after kMaxHints closer ones. -1 when none can.
   int Useful() const {
     std::size_t closer = 0;
-    for (std::size_t c = 0; c <= kMaxEdits; ++c) {
+    for (std::size_t c = 0; c < kGroups; ++c) {
       closer += byCloseness[c].size();
       if (closer >= kMaxHints) return static_cast<int>(c) - 1;
     }
-    return static_cast<int>(kMaxEdits);
+    return static_cast<int>(kGroups) - 1;
   }
 };
 
@@ -146,10 +175,16 @@ std::vector<std::string> CloseNames(HintNames& table, const Database& database,
   int useful = groups.Useful();
   const std::size_t targetLength = Length(target);
   for (std::size_t k = 0; k < table.names.size(); ++k) {
-    if (!MayBeClose(table, k, targetLength, static_cast<std::size_t>(useful))) continue;
+    const auto bound = static_cast<std::size_t>(useful);
+    const bool mayEdit = bound > kBegun && MayBeWithin(table, k, targetLength, bound - kBegun);
+    const bool mayEqual =
+        table.lengths[k] == targetLength || table.bracketLengths[k] == targetLength;
+    // The lengths rule out most names; a name's beginning is only looked at while the group
+    // of names begun by the text can still change the hints.
+    if (!mayEdit && !mayEqual && bound < kBegun) continue;
     const HintName& name = table.names[k];
-    const std::size_t closeness = Closeness(target, name, static_cast<std::size_t>(useful));
-    if (closeness > static_cast<std::size_t>(useful)) continue;
+    const std::size_t closeness = Closeness(target, name, bound, mayEdit);
+    if (closeness > bound) continue;
     groups.byCloseness[closeness].push_back(&name.name);
     useful = groups.Useful();
     if (useful < 0) break;

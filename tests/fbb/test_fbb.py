@@ -387,7 +387,7 @@ class BehindFbb(unittest.TestCase):
         self.assert_in_order(lines, [
             b"ISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 00:00 UTC:",
             PASS_HEADING, b"ao 7 Satellite not found.",
-            b"Did you mean: OSCAR 7 (AO-7), AO-71, AO-85"])
+            b"Did you mean: OSCAR 7 (AO-7), AO-71, FUNCUBE-1 (AO-73)"])
         rows = [pass_row(line, 2018) for line in lines if PASS_ROW.fullmatch(line)]
         self.assertEqual(len(finder), len(rows))
         for (aos, los, top), row in zip(finder, rows):
@@ -403,9 +403,10 @@ class BehindFbb(unittest.TestCase):
         # the evening's timetable of every satellite, in order of AOS, visible ones marked.
         request = Request("N0ABC", "Tonight", ["!ISS (ZARYA) JO62QM 2018-01-21 00:47",
                                                "!INTEGRAL JO62QM 2018-01-22 06:00",
-                                               "!* JO62QM 2018-01-21 18:00"])
+                                               "!* JO62QM 2018-01-21 18:00", "=ISS",
+                                               "=so 50"])
         trip = self.round_trip("tonight", [request], max_reply=20000,
-                               settings=["passes=on", "days=1"])
+                               settings=["passes=on", "days=1", "hints=on"])
         (reply,) = self.replies(trip)
         lines = reply.body.split(b"\r\n")
         iss = lines.index(b"ISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 00:47 UTC:")
@@ -436,6 +437,10 @@ class BehindFbb(unittest.TestCase):
         self.assertTrue(any(not row.endswith(b" yes") for row in rows))
         self.assertRegex(lines[table + 2 + len(rows) + 1], rb"\d+ more passes are not listed\.")
         self.assertTrue(all(len(line) <= 79 for line in lines), lines)
+        # The commonest misses get the intended name: the first word, and a name stored cut.
+        self.assert_in_order(lines, [b"ISS Satellite not found.", b"Did you mean: ISS (ZARYA)",
+                                     b"so 50 Satellite not found.",
+                                     b"Did you mean: SAUDISAT 1C (SO-5"])
 
     def test_server_that_cannot_answer_tells_the_sysop(self):
         # No help file: a fatal condition, exit code 1. The request is deleted as always, no

@@ -53,7 +53,7 @@ std::size_t ReferenceEdits(const std::string& a, const std::string& b) {
 std::vector<std::string> ReferenceCloseNames(const Database& db, const std::string& text) {
   const std::string target = NormaliseName(text);
   if (target.empty()) return {};
-  std::vector<std::string> groups[3];
+  std::vector<std::string> groups[4];  // equal, begun by the text, one edit, two edits
   for (std::size_t index = 0; index < db.searchable; ++index) {
     const SatRecord record = RecordAt(db, index);
     std::size_t open = record.name.find('('), close = record.name.find(')', open);
@@ -62,11 +62,24 @@ std::vector<std::string> ReferenceCloseNames(const Database& db, const std::stri
             ? ""
             : record.name.substr(open + 1,
                                  close == std::string::npos ? std::string::npos : close - open - 1);
-    std::size_t c = NormaliseName(record.name) == target ||
-                            (!bracket.empty() && NormaliseName(bracket) == target)
-                        ? 0
-                        : ReferenceEdits(target, NormaliseName(record.name));
-    if (c > 2) continue;
+    const std::string first = NormaliseName(record.name.substr(0, record.name.find_first_of(" (")));
+    const std::string inBrackets = NormaliseName(bracket);
+    const bool cut = !bracket.empty() && close == std::string::npos;
+    auto begins = [](const std::string& whole, const std::string& start) {
+      return !start.empty() && whole.rfind(start, 0) == 0;
+    };
+    const bool begun =
+        target.size() >= 2 && (begins(first, target) || begins(inBrackets, target) ||
+                               (cut && inBrackets.size() >= 2 && begins(target, inBrackets)));
+    std::size_t c = 0;
+    if (NormaliseName(record.name) == target || (!bracket.empty() && inBrackets == target)) {
+      c = 0;
+    } else if (begun) {
+      c = 1;
+    } else {
+      c = 1 + ReferenceEdits(target, NormaliseName(record.name));
+    }
+    if (c > 3) continue;
     if (std::find(groups[c].begin(), groups[c].end(), record.name) == groups[c].end()) {
       groups[c].push_back(record.name);
     }
@@ -90,7 +103,7 @@ class CloseNamesTest : public ::testing::Test {
   HintNames table;
 };
 
-TEST_F(CloseNamesTest, EqualOrBracketPartFirstThenByEdits) {
+TEST_F(CloseNamesTest, EqualOrBracketPartFirstThenBegunThenByEdits) {
   using Names = std::vector<std::string>;
   struct Case {
     const char* text;
@@ -98,10 +111,19 @@ TEST_F(CloseNamesTest, EqualOrBracketPartFirstThenByEdits) {
   } cases[] = {
       {"ISS ZARYA", {"ISS (ZARYA)"}},
       {"iss-zarya", {"ISS (ZARYA)"}},
-      {"zarya", {"ISS (ZARYA)"}},                      // the part in brackets
-      {"ao 7", {"OSCAR 7 (AO-7)", "AO-71", "AO-85"}},  // bracket part, then 1 and 2 edits
-      {"AO-7 ", {"OSCAR 7 (AO-7)", "AO-71", "AO-85"}},
-      {"AO-92", {"FOX-1D (AO-92)", "AO-71", "AO-85"}},
+      {"zarya", {"ISS (ZARYA)"}},  // the part in brackets
+      // The part in brackets, then the names whose first word or part in brackets begins so.
+      {"ao 7", {"OSCAR 7 (AO-7)", "AO-71", "FUNCUBE-1 (AO-73)"}},
+      {"AO-7 ", {"OSCAR 7 (AO-7)", "AO-71", "FUNCUBE-1 (AO-73)"}},
+      {"AO-92", {"FOX-1D (AO-92)", "AO-71", "AO-85"}},  // then 2 edits
+      // Only the beginning of the name: the first word, or the part in brackets.
+      {"ISS", {"ISS (ZARYA)"}},
+      {"iss", {"ISS (ZARYA)"}},
+      {"FUNCUBE", {"FUNCUBE-1 (AO-73)"}},
+      // The stored name was cut inside its brackets: the text begins with what is left.
+      {"SO-50", {"SAUDISAT 1C (SO-5"}},
+      {"so 50", {"SAUDISAT 1C (SO-5"}},
+      {"I", {}},  // one character begins too many names to mean one
       {"NOAA 019", {"NOAA 19", "NOAA 15", "NOAA 18"}},  // at most three, in database order
       {"XYZZY 1234", {}},
       {" - ", {}},  // nothing left to compare
