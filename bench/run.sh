@@ -36,6 +36,10 @@
 #     the folder off/); its target is absolute, under 250 ms for the whole run.
 # (i) 20 names not found against 50,000 names each two letters away from them (hints=on),
 #     beside the same message with hints off; under 250 ms for the whole run.
+# (j) tonight's timetable, '!* JO62QM 2018-01-21 18:00' (passes=on, hours 12, maxpasses 40):
+#     every pass of the real database's 150 satellites in 12 hours, merged by AOS, beside the
+#     test-side finder doing the same over python3-sgp4's positions, which must find as many
+#     rising passes; its target is absolute, under 100 ms for the whole run.
 # The references count substring matches, which is not kepsrv's answer: each is the cost of
 # one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
@@ -81,7 +85,7 @@ done
 if [ -n "${BENCH_SCRATCH:-}" ]; then
   SCRATCH=$BENCH_SCRATCH
   mkdir -p "$SCRATCH" || fail "cannot make $SCRATCH"
-  (cd "$SCRATCH" && rm -rf a b c d e f g time.txt)
+  (cd "$SCRATCH" && rm -rf a b c d e f g h i j time.txt)
 else
   SCRATCH=$(mktemp -d) || fail "cannot make a temporary folder"
   trap 'rm -rf "$SCRATCH"' EXIT
@@ -148,6 +152,9 @@ make_run_folder "$SCRATCH/f" "$DATA/REAL.DAT" "$DEFAULT_LIMIT" < /dev/null
 echo '!ISS (ZARYA) JO62QM 2018-01-21 00:00' |
   make_run_folder "$SCRATCH/g" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
 printf 'passes=on\r\ndays=7\r\n' >> "$SCRATCH/g/KEPSRV.CFG"
+echo '!* JO62QM 2018-01-21 18:00' |
+  make_run_folder "$SCRATCH/j" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
+printf 'passes=on\r\n' >> "$SCRATCH/j/KEPSRV.CFG"
 
 # A scenario's folder with hints=on and its folder off/ with the same message, hints off.
 hinted_folders() {
@@ -196,6 +203,8 @@ REFERENCE_g="/usr/bin/python3 -B $BENCH_DIR/../tests/orbit/passes.py --predict S
 REFERENCE_g+=" 'ISS (ZARYA)' JO62QM 2458139.5 7 0"
 REFERENCE_h="(cd off && rm -f MAIL.IN KEPSRV.LOG && $KEPSRV MESSAGE.TXT)"
 REFERENCE_i=$REFERENCE_h
+REFERENCE_j="/usr/bin/python3 -B $BENCH_DIR/../tests/orbit/passes.py --timetable SATEL.DAT"
+REFERENCE_j+=" JO62QM 2458140.25 0.5 0"
 
 # The one reader of every reference's output, started once so that no run pays for it.
 exec {SINK}> >(cat > /dev/null)
@@ -285,7 +294,17 @@ check_answer() {
        local hinted; hinted=$(grep -c '^Did you mean: ' "$dir/MAIL.IN")
        [ "$hinted" -ge 1 ] && [ "$hinted" -le 10 ] || echo "$hinted hinted, not 1 to 10" ;;
     g) (cd "$dir" && eval "$REFERENCE_g" > "$SCRATCH/passes.txt")
-       [ "$(grep -c '^2018-' "$dir/MAIL.IN")" = "$(wc -l < "$SCRATCH/passes.txt")" ] ||
+       [ "$(grep -c '^[0-9][0-9]-[0-9][0-9]  ' "$dir/MAIL.IN")" = \
+         "$(wc -l < "$SCRATCH/passes.txt")" ] || echo "not as many passes as the test-side finder" ;;
+    j) # The rows shown and the passes not listed, less those in progress at the start (which
+       # the test-side finder leaves out), against every rise the finder sees.
+       (cd "$dir" && eval "$REFERENCE_j" > "$SCRATCH/timetable.txt")
+       local rows rising more
+       rows=$(grep -c '^.\{17\} [0-9][0-9]-[0-9][0-9] [0-9:]\{8\}[ *]' "$dir/MAIL.IN")
+       rising=$(grep -c '^.\{17\} [0-9][0-9]-[0-9][0-9] [0-9:]\{8\} ' "$dir/MAIL.IN")
+       more=$(sed -n 's/^\([0-9]*\) more passes are not listed\..*/\1/p' "$dir/MAIL.IN")
+       [ "$rows" = 40 ] || echo "not 40 rows"
+       [ $((rising + ${more:-0})) = "$(wc -l < "$SCRATCH/timetable.txt")" ] ||
          echo "not as many passes as the test-side finder" ;;
   esac
 }
@@ -311,7 +330,8 @@ e|1|1,000 name searches, 1,000,000 records|0.5|200
 f|1|1,000,000 empty lines|2|32
 g|$SHORT_BATCH|7-day pass request, ISS, real database|5ms|32
 h|1|1,000 misses, hints on, 100,000 records|250ms|64
-i|1|20 misses, hints on, 50,000 close names|250ms|64"
+i|1|20 misses, hints on, 50,000 close names|250ms|64
+j|5|tonight's timetable, 150 satellites, 12 hours|100ms|32"
 [ "$LARGE" = 0 ] && SCENARIOS=$(grep -v '^e|' <<< "$SCENARIOS")
 
 echo "$KEPSRV on $(nproc) cores; medians of $RUNS timed runs; peak memory of kepsrv"

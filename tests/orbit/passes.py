@@ -14,7 +14,10 @@ found by bisection to 0.1 s and the highest point by a golden-section search.
 
 Usage: passes.py PASS_PROBE SATEL.DAT
        passes.py --predict SATEL.DAT NAME LOCATOR START_JULIAN DAYS MIN_ELEVATION
-The second form prints the passes this finder gives for one satellite (for make bench).
+       passes.py --timetable SATEL.DAT LOCATOR START_JULIAN DAYS MIN_ELEVATION
+The second form prints the passes this finder gives for one satellite, the third those of
+every satellite whose elements lie within 30 days of the start, in order of AOS (for make
+bench).
 """
 import math
 import struct
@@ -303,7 +306,26 @@ def predict(database, name, locator, start, days, least):
     return 1
 
 
+def timetable(database, locator, start, days, least):
+    start, days, least = float(start), float(days), float(least)
+    rows = []
+    for record_name, elements in read_database(database):
+        if abs(start - elements['epoch']) > 30:
+            continue
+        sat = reference_model(elements)
+        if sat.error:
+            continue
+        found = Sky(Positions(sat), observer(locator), least).passes(start, days)
+        if isinstance(found, list):
+            rows += [(aos, los, top, record_name) for aos, los, top in found]
+    for row in sorted(rows):
+        print(*row)
+    return 0
+
+
 if __name__ == '__main__':
     if sys.argv[1] == '--predict':
         sys.exit(predict(*sys.argv[2:8]))
+    if sys.argv[1] == '--timetable':
+        sys.exit(timetable(*sys.argv[2:7]))
     sys.exit(main())
