@@ -5,9 +5,11 @@
 //   !NAME LOCATOR                      from the run's time
 //   !NAME LOCATOR YYYY-MM-DD HH:MM     from that time, UTC
 //   !#NUMBER ...                       the same by NASA catalog number
+//   !* [LOCATOR] [YYYY-MM-DD HH:MM]    every satellite's passes in the next hours, by AOS
 //
-// A name may hold blanks, so the time and the locator are recognised from the end of the
-// line: a time as two words shaped like a date and a time of day, a locator as a word that
+// A name may hold blanks, so the start and the locator are recognised from the end of the
+// line: the start as the last one or two words that look like a date or a time (digits with
+// "-", "." or ":", a "Z" at the end allowed), read or refused later; a locator as a word that
 // begins with two letters and two digits and follows the name.
 #pragma once
 
@@ -21,19 +23,21 @@ namespace server {
 struct PassQuery {
   std::string name;     // the satellite's name, or "#" and its number
   std::string locator;  // as given; empty when none was given
-  std::string date;     // "YYYY-MM-DD" as given, with time; both empty when none was given
-  std::string time;     // "HH:MM"
+  std::string date;     // the start's first word as given; empty when none was given
+  std::string time;     // its second word, the time of day; empty for a date alone
 };
 
 PassQuery SplitPassRequest(std::string_view argument);
 
-// The start of a date and time of day given as "YYYY-MM-DD" and "HH:MM" (UTC), as a Julian
-// date; false when they name no such moment.
+// The start of a date (YYYY-MM-DD, month and day of one or two digits) and a time of day
+// (H:MM or HH:MM, a "Z" at the end allowed; empty for 00:00), UTC, as a Julian date; false
+// when they name no such moment.
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
 // Answers the current line, whose first character is "!". The answer is written whole, each
 // line counted as its text and CR LF; a satellite found several times is answered for each
-// record in database order until the reply is over its limit.
+// record in database order until the reply is over its limit; '!*' is one answer, the
+// timetable of every searchable record.
 void AnswerPassRequest(LineContext& context);
 
 }  // namespace server
