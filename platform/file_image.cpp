@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -16,17 +17,33 @@
 namespace platform {
 namespace {
 
+// The bytes are read a piece at a time, each piece's memory made present just before it is
+// filled: the pages are cleared and filled while they are in the cache, and the reader of the
+// bytes finds them there too. Making the whole image present first would clear every page
+// once and fetch it again for the copy, and leaving the pages to fault one by one costs more.
+constexpr std::size_t kPieceSize = 256 * 1024;
+
 // Writable memory of at least size bytes (not 0), which image then owns; nullptr when there
-// is none. Its pages are made present by the call that maps them, before it is filled: page
-// by page, the faults of a 138 MB database would cost more than reading it.
-std::uint8_t* Allocate(FileImage& image, std::size_t size) {
-  void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
-                    MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+// is none. present says whether its pages are made present at once.
+std::uint8_t* Allocate(FileImage& image, std::size_t size, bool present) {
+  const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (present ? MAP_POPULATE : 0);
+  void* at = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, flags, -1, 0);
   if (at == MAP_FAILED) return nullptr;
   image.mapping = at;
   image.mapped = size;
   image.data = static_cast<std::uint8_t*>(at);
   return static_cast<std::uint8_t*>(at);
+}
+
+// Makes the pages of [at, at + size) present. A kernel without MADV_POPULATE_WRITE (before
+// Linux 5.14) refuses, which costs only speed: the read then faults them in.
+void MakePresent(std::uint8_t* at, std::size_t size) {
+#ifdef MADV_POPULATE_WRITE
+  (void)::madvise(at, size, MADV_POPULATE_WRITE);
+#else
+  (void)at;
+  (void)size;
+#endif
 }
 
 void Release(FileImage& image) {
@@ -37,14 +54,21 @@ void Release(FileImage& image) {
   image.mapped = 0;
 }
 
-// Reads up to size bytes into out, counted in the image's size; false when a read fails.
-bool Fill(int fd, std::uint8_t* out, FileImage& image, std::size_t size) {
+// Reads up to size bytes into out, piece by piece, counted in the image's size; false when a
+// read fails.
+bool Fill(int fd, std::uint8_t* out, FileImage& image, std::size_t size, const PieceRead& onPiece) {
   while (image.size < size) {
-    ssize_t got = ::read(fd, out + image.size, size - image.size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) break;
-    image.size += static_cast<std::size_t>(got);
+    const std::size_t end = std::min(size, image.size + kPieceSize);
+    MakePresent(out + image.size, end - image.size);
+    while (image.size < end) {
+      ssize_t got = ::read(fd, out + image.size, end - image.size);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return false;
+      if (got == 0) break;
+      image.size += static_cast<std::size_t>(got);
+    }
+    if (onPiece) onPiece(image.Bytes(), size);
+    if (image.size < end) break;  // the file ended sooner
   }
   return true;
 }
@@ -59,13 +83,13 @@ bool ReadsEmpty(int fd) {
   return got == 0;
 }
 
-bool ReadOpenFile(int fd, FileImage& image) {
+bool ReadOpenFile(int fd, FileImage& image, const PieceRead& onPiece) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
   const auto size = static_cast<std::size_t>(info.st_size);
   if (size == 0) return ReadsEmpty(fd);
-  std::uint8_t* memory = Allocate(image, size);
-  return memory != nullptr && Fill(fd, memory, image, size);
+  std::uint8_t* memory = Allocate(image, size, false);
+  return memory != nullptr && Fill(fd, memory, image, size, onPiece);
 }
 
 }  // namespace
@@ -84,13 +108,13 @@ FileImage& FileImage::operator=(FileImage&& other) noexcept {
 
 FileImage::~FileImage() { Release(*this); }
 
-bool ReadFileImage(const std::string& dosPath, FileImage& image) {
+bool ReadFileImage(const std::string& dosPath, FileImage& image, const PieceRead& onPiece) {
   Release(image);
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return false;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
-  bool read = ReadOpenFile(fd, image);
+  bool read = ReadOpenFile(fd, image, onPiece);
   ::close(fd);
   if (!read) Release(image);
   return read;
@@ -98,7 +122,7 @@ bool ReadFileImage(const std::string& dosPath, FileImage& image) {
 
 FileImage ImageOfBytes(std::span<const std::uint8_t> bytes) {
   FileImage image;
-  std::uint8_t* memory = bytes.empty() ? nullptr : Allocate(image, bytes.size());
+  std::uint8_t* memory = bytes.empty() ? nullptr : Allocate(image, bytes.size(), true);
   if (memory == nullptr) return image;
   std::memcpy(memory, bytes.data(), bytes.size());
   image.size = bytes.size();

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -26,11 +27,19 @@ struct FileImage {
   std::size_t mapped = 0;
 };
 
+// What is done with the bytes as they are read, piece by piece, so that work which must look
+// at every byte finds each piece still in the cache: it is given every byte read so far (the
+// newest piece at its end) and the size the file had when it was opened.
+using PieceRead =
+    std::function<void(std::span<const std::uint8_t> readSoFar, std::size_t fileSize)>;
+
 // Reads the file at dosPath (see ResolveDosPath), opened for reading only, into image: the
-// bytes up to the size the file has when it is opened, or fewer where it ends sooner. False,
-// image empty, when it cannot be opened or read, is not a regular file, or has size 0 but does
-// not read as empty (a kernel file whose size says nothing, or one whose reads fail).
-[[nodiscard]] bool ReadFileImage(const std::string& dosPath, FileImage& image);
+// bytes up to the size the file has when it is opened, or fewer where it ends sooner, with
+// onPiece (if any) called after each piece. False, image empty, when it cannot be opened or
+// read, is not a regular file, or has size 0 but does not read as empty (a kernel file whose
+// size says nothing, or one whose reads fail).
+[[nodiscard]] bool ReadFileImage(const std::string& dosPath, FileImage& image,
+                                 const PieceRead& onPiece = {});
 
 // An image of the given bytes, as if read from a file; empty when no memory can be had.
 FileImage ImageOfBytes(std::span<const std::uint8_t> bytes);

@@ -212,9 +212,13 @@ bool FirstRecordsPlausible(const RecordLayout& layout, std::span<const std::uint
 }
 
 const RecordLayout& DetectLayout(std::span<const std::uint8_t> bytes) {
+  return DetectLayoutOfStart(bytes, bytes.size());
+}
+
+const RecordLayout& DetectLayoutOfStart(std::span<const std::uint8_t> start, std::size_t fileSize) {
   const std::size_t wide = kLinux64Layout.recordSize;
-  if (bytes.empty() || bytes.size() % wide != 0) return kDosLayout;
-  if (FirstRecordsPlausible(kLinux64Layout, bytes) && !FirstRecordsPlausible(kDosLayout, bytes)) {
+  if (fileSize == 0 || fileSize % wide != 0) return kDosLayout;
+  if (FirstRecordsPlausible(kLinux64Layout, start) && !FirstRecordsPlausible(kDosLayout, start)) {
     return kLinux64Layout;
   }
   return kDosLayout;

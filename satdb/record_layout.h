@@ -122,4 +122,8 @@ bool FirstRecordsPlausible(const RecordLayout& layout, std::span<const std::uint
 // 138-byte one; the 138-byte layout for every other file.
 const RecordLayout& DetectLayout(std::span<const std::uint8_t> bytes);
 
+// The layout DetectLayout chooses for a file of fileSize bytes that begins with start (its
+// first eight records, or all of it when it holds fewer), while the rest is still being read.
+const RecordLayout& DetectLayoutOfStart(std::span<const std::uint8_t> start, std::size_t fileSize);
+
 }  // namespace satdb

@@ -67,10 +67,11 @@ bool StoredNameEquals(const std::uint8_t* record, const std::string& target) {
   return true;
 }
 
-// Groups the searchable records by their hashes, a counting sort over the hashes alone: the
-// groups' sizes, then each record put in place from the last one back, which keeps every
-// group in file order.
-void BuildIndex(SearchIndex& index, const std::vector<std::uint32_t>& hashes) {
+// Groups the searchable records by the hashes taken as the file was read, a counting sort
+// over the hashes alone: the groups' sizes, then each record put in place from the last one
+// back, which keeps every group in file order. The hashes are released once grouped.
+void BuildIndex(SearchIndex& index) {
+  const std::vector<std::uint32_t>& hashes = index.hashes;
   std::size_t count = hashes.size();
   std::uint32_t groups = 1;
   while (groups < count) groups <<= 1;
@@ -84,15 +85,16 @@ void BuildIndex(SearchIndex& index, const std::vector<std::uint32_t>& hashes) {
   for (std::size_t i = count; i-- > 0;) {
     index.records[--index.start[hashes[i] & index.mask]] = static_cast<std::uint32_t>(i);
   }
+  std::vector<std::uint32_t>().swap(index.hashes);
   index.built = true;
 }
 
-// The records of hash's group that isMatch accepts, in file order.
+// The records of hash's group that isMatch accepts, in file order; the groups are built at
+// the first search.
 template <typename IsMatch>
-std::vector<std::size_t> MatchesInGroup(const SearchIndex& index, std::uint32_t hash,
-                                        IsMatch isMatch) {
+std::vector<std::size_t> MatchesOf(SearchIndex& index, std::uint32_t hash, IsMatch isMatch) {
+  if (!index.built) BuildIndex(index);
   std::vector<std::size_t> matches;
-  if (index.start.empty()) return matches;
   const std::uint32_t group = hash & index.mask;
   for (std::uint32_t at = index.start[group]; at < index.start[group + 1]; ++at) {
     if (isMatch(index.records[at])) matches.push_back(index.records[at]);
@@ -109,58 +111,75 @@ bool ParseDigits(std::string_view digits, bool hex, std::uint32_t& value) {
   return true;
 }
 
-// The hashes of one key of the searchable records, by hashOf(stored record, name length).
-template <typename HashOf>
-std::vector<std::uint32_t> HashSearchable(const Database& database, HashOf hashOf) {
-  std::vector<std::uint32_t> hashes(database.searchable);
-  for (std::size_t i = 0; i < database.searchable; ++i) {
-    const std::uint8_t* stored = StoredAt(database, i);
-    hashes[i] = hashOf(stored, StoredNameLength(stored));
-  }
-  return hashes;
+// The look at every record that a load makes: where the searchable records end, and the
+// hashes of their names and catalog numbers. Made as the file is read, each piece while it
+// is still in the cache, so that no second pass goes over a large file.
+struct RecordScan {
+  const RecordLayout* layout = nullptr;  // the layout the records are taken in
+  std::size_t scanned = 0;               // whole records looked at
+  bool ended = false;                    // a record whose name is empty was met
+  std::vector<std::uint32_t> nameHashes;
+  std::vector<std::uint32_t> catalogHashes;
+};
+
+RecordScan StartScan(const RecordLayout& layout, std::size_t fileSize) {
+  RecordScan scan;
+  scan.layout = &layout;
+  scan.nameHashes.reserve(fileSize / layout.recordSize);
+  scan.catalogHashes.reserve(fileSize / layout.recordSize);
+  return scan;
 }
 
-const SearchIndex& NameIndex(const Database& database) {
-  if (!database.byName.built) {
-    BuildIndex(database.byName, HashSearchable(database, StoredNameHash));
+// Looks at the whole records of bytes not looked at yet, up to the first whose name is empty.
+void Scan(RecordScan& scan, std::span<const std::uint8_t> bytes) {
+  const RecordLayout& layout = *scan.layout;
+  while (!scan.ended && (scan.scanned + 1) * layout.recordSize <= bytes.size()) {
+    const std::uint8_t* stored = bytes.data() + scan.scanned * layout.recordSize;
+    const std::size_t length = StoredNameLength(stored);
+    if (length == 0) {
+      scan.ended = true;
+    } else {
+      scan.nameHashes.push_back(StoredNameHash(stored, length));
+      scan.catalogHashes.push_back(NumberHash(StoredCatalogNumber(layout, stored)));
+      ++scan.scanned;
+    }
   }
-  return database.byName;
 }
 
-const SearchIndex& CatalogIndex(const Database& database) {
-  if (!database.byCatalog.built) {
-    const RecordLayout& layout = *database.layout;
-    BuildIndex(database.byCatalog,
-               HashSearchable(database, [&layout](const std::uint8_t* stored, std::size_t) {
-                 return NumberHash(StoredCatalogNumber(layout, stored));
-               }));
-  }
-  return database.byCatalog;
-}
-
-Database DatabaseOfImage(platform::FileImage image) {
+// The database of the image, with the scan made while it was read. The layout is chosen from
+// the whole image; a scan made in another (its guess from the file's start was wrong, the
+// file having been cut meanwhile) or none at all is made again over the image.
+Database DatabaseOfImage(platform::FileImage image, RecordScan scan) {
   Database database;
   database.bytes = std::move(image);
   database.layout = &DetectLayout(database.bytes.Bytes());
   database.count = database.bytes.size / database.layout->recordSize;
-  while (database.searchable < database.count &&
-         StoredNameLength(StoredAt(database, database.searchable)) > 0) {
-    ++database.searchable;
+  if (scan.layout != database.layout) {
+    scan = StartScan(*database.layout, database.bytes.size);
+    Scan(scan, database.bytes.Bytes());
   }
+  database.searchable = scan.nameHashes.size();
+  database.byName.hashes = std::move(scan.nameHashes);
+  database.byCatalog.hashes = std::move(scan.catalogHashes);
   return database;
 }
 
 }  // namespace
 
 bool LoadDatabase(const std::string& dosPath, Database& database) {
+  RecordScan scan;
+  const auto onPiece = [&scan](std::span<const std::uint8_t> read, std::size_t fileSize) {
+    if (scan.layout == nullptr) scan = StartScan(DetectLayoutOfStart(read, fileSize), fileSize);
+    Scan(scan, read);
+  };
   platform::FileImage image;
-  if (!platform::ReadFileImage(dosPath, image)) return false;
-  database = DatabaseOfImage(std::move(image));
+  if (!platform::ReadFileImage(dosPath, image, onPiece)) return false;
+  database = DatabaseOfImage(std::move(image), std::move(scan));
   return true;
 }
 
 Database DatabaseOfBytes(std::span<const std::uint8_t> bytes) {
-  return DatabaseOfImage(platform::ImageOfBytes(bytes));
+  return DatabaseOfImage(platform::ImageOfBytes(bytes), RecordScan{});
 }
 
 SatRecord RecordAt(const Database& database, std::size_t index) {
@@ -171,15 +190,14 @@ SatRecord RecordAt(const Database& database, std::size_t index) {
 
 std::vector<std::size_t> FindByName(const Database& database, std::string_view text) {
   const std::string target = common::UpCaseStr(std::string(text));
-  return MatchesInGroup(NameIndex(database), TargetHash(target), [&](std::size_t i) {
-    return StoredNameEquals(StoredAt(database, i), target);
-  });
+  return MatchesOf(database.byName, TargetHash(target),
+                   [&](std::size_t i) { return StoredNameEquals(StoredAt(database, i), target); });
 }
 
 std::vector<std::size_t> FindByCatalog(const Database& database, std::string_view text) {
   std::int32_t number = 0;
   if (!ParseCatalogNumber(text, number)) return {};
-  return MatchesInGroup(CatalogIndex(database), NumberHash(number), [&](std::size_t i) {
+  return MatchesOf(database.byCatalog, NumberHash(number), [&](std::size_t i) {
     return StoredCatalogNumber(*database.layout, StoredAt(database, i)) == number;
   });
 }

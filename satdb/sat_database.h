@@ -22,11 +22,13 @@
 namespace satdb {
 
 // The searchable records by one key: their numbers in groups by a hash of the key, each
-// group in file order, so that the matches of a key come in file order. Built at the first
-// search of its kind, in one pass over the searchable records: a run that searches only by
-// name never pays for the index of catalog numbers. It gives what a look at every searchable
-// record would give, so building it changes no answer.
+// group in file order, so that the matches of a key come in file order. The hashes are taken
+// as the file is read, each record looked at once while its bytes are fresh; the groups are
+// built from them at the first search of their kind, so that a run searching only by name
+// never groups the catalog numbers. It gives what a look at every searchable record would
+// give, so building it changes no answer.
 struct SearchIndex {
+  std::vector<std::uint32_t> hashes;  // each searchable record's, in file order, until built
   bool built = false;
   std::uint32_t mask = 0;              // the number of groups less one (a power of two less one)
   std::vector<std::uint32_t> start;    // where each group begins in records, then its end

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,48 @@ TEST_F(SatDatabaseTest, AFileCutDuringTheRunChangesNothingOfIt) {
   for (std::int32_t i = 0; i < kCount; ++i) {
     ASSERT_EQ(listed[static_cast<std::size_t>(i)].name, "SAT " + std::to_string(i));
     ASSERT_EQ(listed[static_cast<std::size_t>(i)].catalogNumber, i);
+  }
+}
+
+// A large file is read a piece at a time, its records looked at as each piece comes: every
+// search finds what it finds in the same bytes taken whole, in both layouts, the records that
+// straddle two pieces among them, with the searchable records ending pieces after the first.
+TEST_F(SatDatabaseTest, AFileReadInPiecesAnswersAsItsBytesTakenWhole) {
+  const std::string real =
+      testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
+  satdb::StoredRecord first;
+  std::copy_n(real.begin(), first.size(), first.begin());
+  satdb::SatRecord r = satdb::DecodeSatRecord(first);
+  constexpr int kCount = 6001, kEnd = 5000, kNames = 1500, kNumbers = 2000;
+  for (const satdb::RecordLayout* layout : {&satdb::kDosLayout, &satdb::kLinux64Layout}) {
+    const bool wide = layout == &satdb::kLinux64Layout;
+    if (wide) r.epochYear = satdb::LoadU16(first.data() + 18);  // as stored: 17
+    std::string bytes;
+    for (int i = 0; i < kCount; ++i) {
+      r.name = i == kEnd ? "" : "SAT " + std::to_string(i % kNames);
+      r.catalogNumber = 10000 + i % kNumbers;
+      if (wide) {
+        bytes += testing_support::WideRecord(r);
+      } else {
+        satdb::StoredRecord stored = satdb::EncodeSatRecord(r);
+        bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
+      }
+    }
+    const satdb::Database read = Open(bytes);
+    const satdb::Database whole = satdb::DatabaseOfBytes(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_EQ(read.layout, layout);
+    EXPECT_EQ(read.count, static_cast<std::size_t>(kCount));
+    EXPECT_EQ(read.searchable, static_cast<std::size_t>(kEnd));
+    EXPECT_EQ(AllByName(read, "sat 7"), (std::vector<std::int32_t>{10007, 11507, 11007, 10507}));
+    for (int i = 0; i < kNames; ++i) {
+      const std::string name = "SAT " + std::to_string(i);
+      ASSERT_EQ(AllByName(read, name), AllByName(whole, name)) << layout->name << " " << name;
+    }
+    for (int i = 0; i < kNumbers; ++i) {
+      const std::string number = std::to_string(10000 + i);
+      ASSERT_EQ(AllByCatalog(read, number), AllByCatalog(whole, number)) << number;
+    }
   }
 }
 
