@@ -44,7 +44,7 @@ check() {
     fi
     count=$((count + 1))
     local dir=$scratch/$(basename "$doc")-$count
-    mkdir -p "$dir" && cp "$ROOT"/examples/* "$dir/"
+    mkdir -p "$dir" && cp -R "$ROOT"/examples/. "$dir/"
     if ! output=$(cd "$dir" && PATH=$BIN:$PATH sh -e -c "$block" 2>&1); then
       echo "FAIL: $doc, example $count:"
       printf '%s' "$block" | sed 's/^/    /'
