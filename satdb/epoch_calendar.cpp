@@ -134,6 +134,13 @@ std::int32_t DayNumber(std::uint8_t day, std::uint8_t month, std::uint16_t year)
   }
 }
 
+bool IsCalendarDate(std::uint8_t day, std::uint8_t month, std::uint16_t year) {
+  if (month < 1 || month > 12 || day < 1) return false;
+  // A day beyond the month's end runs into the next month.
+  const CalendarDate date = DateOfDayNumber(DayNumber(day, month, year));
+  return date.day == day && date.month == month;
+}
+
 // The walk starts from a year at or just above the answer rather than from N div 365,
 // which gives the same date in a few steps; the years from 1753 to 9999 take arithmetic. Every loop
 // is bounded (see ClampedDayNumber).

@@ -24,6 +24,10 @@ struct CalendarDate {
 // give the date of that first or last day.
 CalendarDate DateOfDayNumber(std::int32_t dayNumber);
 
+// True when the month is 1 to 12 and the day one of its days in that year: 2026-02-30 and
+// 2026-13-01 are not dates.
+bool IsCalendarDate(std::uint8_t day, std::uint8_t month, std::uint16_t year);
+
 // -1, 0 or +1 as x is below, equal to or above zero.
 std::int8_t Sign(double x);
 

@@ -214,11 +214,10 @@ bool StartOfRequest(const std::string& date, const std::string& time, double& ju
   if (year < 1958 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) {
     return false;
   }
-  const std::int32_t dayNumber =
-      satdb::DayNumber(static_cast<std::uint8_t>(day), static_cast<std::uint8_t>(month),
-                       static_cast<std::uint16_t>(year));
-  // A day beyond the month's end runs into the next month: such a date is refused.
-  if (satdb::DateOfDayNumber(dayNumber).day != day) return false;
+  const auto d = static_cast<std::uint8_t>(day), m = static_cast<std::uint8_t>(month);
+  const auto y = static_cast<std::uint16_t>(year);
+  if (!satdb::IsCalendarDate(d, m, y)) return false;
+  const std::int32_t dayNumber = satdb::DayNumber(d, m, y);
   julian = static_cast<double>(dayNumber) - 0.5 + (hour * 60 + minute) / orbit::kMinutesPerDay;
   return true;
 }

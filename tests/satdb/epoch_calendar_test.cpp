@@ -138,6 +138,21 @@ TEST(DateOfDayNumber, EndsForEveryDayNumberWithTheFirstOrLastDay) {
   }
 }
 
+TEST(IsCalendarDate, KnowsTheDaysOfEachMonth) {
+  struct Case {
+    std::uint8_t day, month;
+    std::uint16_t year;
+    bool date;
+  };
+  for (const Case& c : {Case{29, 2, 2024, true}, Case{29, 2, 2026, false}, Case{30, 2, 2026, false},
+                        Case{29, 2, 2000, true}, Case{29, 2, 1900, false}, Case{31, 4, 2026, false},
+                        Case{31, 12, 2026, true}, Case{1, 13, 2026, false}, Case{0, 1, 2026, false},
+                        Case{1, 0, 2026, false}}) {
+    EXPECT_EQ(IsCalendarDate(c.day, c.month, c.year), c.date)
+        << int(c.day) << "/" << int(c.month) << "/" << c.year;
+  }
+}
+
 TEST(Sign, IsMinusZeroOrPlus) {
   EXPECT_EQ(Sign(-1e-300), -1);
   EXPECT_EQ(Sign(-242.0), -1);

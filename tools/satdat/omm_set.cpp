@@ -5,6 +5,7 @@
 #include <array>
 
 #include "common/text_rules.h"
+#include "satdb/epoch_calendar.h"
 #include "tools/satdat/keps_fields.h"
 
 namespace satdat {
@@ -168,15 +169,6 @@ bool FindField(const OmmMessage& message, std::size_t row, const OmmField*& foun
   return false;
 }
 
-bool IsLeapYear(std::uint32_t year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-std::uint32_t DaysInMonth(std::uint32_t year, std::uint32_t month) {
-  constexpr std::array<std::uint32_t, 12> kDays = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // count digits of text from at, as a number; false when they are not all digits.
 bool Number(std::string_view text, std::size_t at, std::size_t count, std::uint32_t& value) {
   if (at + count > text.size()) return false;
@@ -186,19 +178,23 @@ bool Number(std::string_view text, std::size_t at, std::size_t count, std::uint3
 
 // "YYYY-MM-DD" or "YYYY-DDD" from the start of text: the day of the year, and the length read.
 bool DayOfYear(std::string_view text, std::uint32_t year, std::uint32_t& day, std::size_t& used) {
-  std::uint32_t month = 0, dayOfMonth = 0;
+  const auto y = static_cast<std::uint16_t>(year);
+  const std::int32_t dayBefore = satdb::DayNumber(0, 1, y);  // the last day of the year before
   if (text.size() > 7 && text[7] == '-') {
-    if (!Number(text, 5, 2, month) || !Number(text, 8, 2, dayOfMonth)) return false;
-    if (month < 1 || month > 12 || dayOfMonth < 1 || dayOfMonth > DaysInMonth(year, month)) {
+    std::uint32_t month = 0, dayOfMonth = 0;
+    if (!Number(text, 5, 2, month) || !Number(text, 8, 2, dayOfMonth) || month > 12 ||
+        dayOfMonth > 31) {
       return false;
     }
-    day = dayOfMonth;
-    for (std::uint32_t m = 1; m < month; ++m) day += DaysInMonth(year, m);
+    const auto d = static_cast<std::uint8_t>(dayOfMonth), m = static_cast<std::uint8_t>(month);
+    if (!satdb::IsCalendarDate(d, m, y)) return false;
+    day = static_cast<std::uint32_t>(satdb::DayNumber(d, m, y) - dayBefore);
     used = 10;
     return true;
   }
   used = 8;
-  return Number(text, 5, 3, day) && day >= 1 && day <= (IsLeapYear(year) ? 366u : 365u);
+  const auto daysInYear = static_cast<std::uint32_t>(satdb::DayNumber(31, 12, y) - dayBefore);
+  return Number(text, 5, 3, day) && day >= 1 && day <= daysInYear;
 }
 
 // "hh:mm:ss" with any decimals of the second, as seconds of the day.
