@@ -11,17 +11,12 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "platform/dos_path.h"
 
 namespace platform {
 namespace {
-
-// The bytes are read a piece at a time, each piece's memory made present just before it is
-// filled: the pages are cleared and filled while they are in the cache, and the reader of the
-// bytes finds them there too. Making the whole image present first would clear every page
-// once and fetch it again for the copy, and leaving the pages to fault one by one costs more.
-constexpr std::size_t kPieceSize = 256 * 1024;
 
 // Writable memory of at least size bytes (not 0), which image then owns; nullptr when there
 // is none. present says whether its pages are made present at once.
@@ -54,21 +49,33 @@ void Release(FileImage& image) {
   image.mapped = 0;
 }
 
+// Reads into out until size bytes are there or the file ends; false when a read fails.
+bool ReadUpTo(int fd, std::uint8_t* out, std::size_t size, std::size_t& got) {
+  got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, out + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 // Reads up to size bytes into out, piece by piece, counted in the image's size; false when a
-// read fails.
+// read fails. Each piece's memory is made present just before it is filled: the pages are
+// cleared and filled while they are in the cache, and the reader of the bytes finds them there
+// too. Making the whole image present first would clear every page once and fetch it again
+// for the copy, and leaving the pages to fault one by one costs more.
 bool Fill(int fd, std::uint8_t* out, FileImage& image, std::size_t size, const PieceRead& onPiece) {
   while (image.size < size) {
-    const std::size_t end = std::min(size, image.size + kPieceSize);
-    MakePresent(out + image.size, end - image.size);
-    while (image.size < end) {
-      ssize_t got = ::read(fd, out + image.size, end - image.size);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) return false;
-      if (got == 0) break;
-      image.size += static_cast<std::size_t>(got);
-    }
+    const std::size_t want = std::min(size - image.size, kFilePieceSize);
+    MakePresent(out + image.size, want);
+    std::size_t got = 0;
+    if (!ReadUpTo(fd, out + image.size, want, got)) return false;
+    image.size += got;
     if (onPiece) onPiece(image.Bytes(), size);
-    if (image.size < end) break;  // the file ended sooner
+    if (got < want) break;  // the file ended sooner
   }
   return true;
 }
@@ -83,13 +90,54 @@ bool ReadsEmpty(int fd) {
   return got == 0;
 }
 
-bool ReadOpenFile(int fd, FileImage& image, const PieceRead& onPiece) {
+// The size of the regular file open at fd, and whether it may be read: a file of size 0 only
+// when a read says it is empty.
+bool ReadableSize(int fd, std::size_t& size) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  const auto size = static_cast<std::size_t>(info.st_size);
-  if (size == 0) return ReadsEmpty(fd);
+  size = static_cast<std::size_t>(info.st_size);
+  return size != 0 || ReadsEmpty(fd);
+}
+
+bool ReadOpenFile(int fd, FileImage& image, const PieceRead& onPiece) {
+  std::size_t size = 0;
+  if (!ReadableSize(fd, size)) return false;
+  if (size == 0) return true;
   std::uint8_t* memory = Allocate(image, size, false);
   return memory != nullptr && Fill(fd, memory, image, size, onPiece);
+}
+
+// The pieces of the open file through one buffer; what use leaves is moved to its start.
+bool ReadOpenFilePieces(int fd, const PieceUse& use) {
+  std::size_t size = 0;
+  if (!ReadableSize(fd, size)) return false;
+  std::vector<std::uint8_t> buffer(std::min(size, kFilePieceSize));
+  std::size_t read = 0, left = 0;
+  while (read < size) {
+    const std::size_t want = std::min(size - read, buffer.size() - left);
+    std::size_t got = 0;
+    if (!ReadUpTo(fd, buffer.data() + left, want, got)) return false;
+    read += got;
+    const std::size_t unused = left + got;
+    const std::size_t used = std::min(unused, use({buffer.data(), unused}, size));
+    left = unused - used;
+    if (left >= kFilePieceSize / 2) return false;
+    std::memmove(buffer.data(), buffer.data() + used, left);
+    if (got < want) break;  // the file ended sooner
+  }
+  return true;
+}
+
+// Opens the file at dosPath for reading only and hands it to read.
+template <typename Read>
+bool WithOpenFile(const std::string& dosPath, Read read) {
+  std::string path = ResolveDosPath(dosPath);
+  if (path.empty()) return false;
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool done = read(fd);
+  ::close(fd);
+  return done;
 }
 
 }  // namespace
@@ -110,14 +158,13 @@ FileImage::~FileImage() { Release(*this); }
 
 bool ReadFileImage(const std::string& dosPath, FileImage& image, const PieceRead& onPiece) {
   Release(image);
-  std::string path = ResolveDosPath(dosPath);
-  if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  bool read = ReadOpenFile(fd, image, onPiece);
-  ::close(fd);
+  bool read = WithOpenFile(dosPath, [&](int fd) { return ReadOpenFile(fd, image, onPiece); });
   if (!read) Release(image);
   return read;
+}
+
+bool ReadFilePieces(const std::string& dosPath, const PieceUse& use) {
+  return WithOpenFile(dosPath, [&](int fd) { return ReadOpenFilePieces(fd, use); });
 }
 
 FileImage ImageOfBytes(std::span<const std::uint8_t> bytes) {

@@ -41,6 +41,22 @@ using PieceRead =
 [[nodiscard]] bool ReadFileImage(const std::string& dosPath, FileImage& image,
                                  const PieceRead& onPiece = {});
 
+// What is done with a file's bytes as they come when they are not all kept: given the bytes
+// not used yet (those that the last call left, then the newest piece) and the size the file
+// had when it was opened, it returns how many of them, from the start, it used. What it
+// leaves comes again at the start of the next call; it must leave fewer than kFilePieceSize / 2.
+using PieceUse =
+    std::function<std::size_t(std::span<const std::uint8_t> unused, std::size_t fileSize)>;
+
+// The size of the pieces that ReadFileImage and ReadFilePieces read.
+inline constexpr std::size_t kFilePieceSize = 256 * 1024;
+
+// Reads the file at dosPath as ReadFileImage does, the same bytes with the same failures, but
+// through one buffer of kFilePieceSize bytes used again for every piece, so that a file of any size
+// costs that much memory; what use leaves unused at the end is dropped. False when the file
+// cannot be opened or read, is not a regular file, or use leaves too much.
+[[nodiscard]] bool ReadFilePieces(const std::string& dosPath, const PieceUse& use);
+
 // An image of the given bytes, as if read from a file; empty when no memory can be had.
 FileImage ImageOfBytes(std::span<const std::uint8_t> bytes);
 

@@ -2,7 +2,9 @@
 // FBB's satellite database as a run finds it at its start, and its searches.
 #include "satdb/sat_database.h"
 
+#include <algorithm>
 #include <span>
+#include <utility>
 
 #include "common/case_folding.h"
 #include "common/text_rules.h"
@@ -11,7 +13,8 @@ namespace satdb {
 namespace {
 
 const std::uint8_t* StoredAt(const Database& database, std::size_t index) {
-  return database.bytes.data + index * database.layout->recordSize;
+  const std::uint8_t* records = database.whole ? database.bytes.data : database.kept.data();
+  return records + index * database.layout->recordSize;
 }
 
 // Spreads the bits of a hash over its low bits, which pick the group.
@@ -146,27 +149,111 @@ void Scan(RecordScan& scan, std::span<const std::uint8_t> bytes) {
   }
 }
 
-// The database of the image, with the scan made while it was read. The layout is chosen from
-// the whole image; a scan made in another (its guess from the file's start was wrong, the
-// file having been cut meanwhile) or none at all is made again over the image.
+// The database of the image, with the scan made while it was read in the layout chosen when
+// the file was opened; an image read from no file is scanned here.
 Database DatabaseOfImage(platform::FileImage image, RecordScan scan) {
   Database database;
   database.bytes = std::move(image);
-  database.layout = &DetectLayout(database.bytes.Bytes());
-  database.count = database.bytes.size / database.layout->recordSize;
-  if (scan.layout != database.layout) {
-    scan = StartScan(*database.layout, database.bytes.size);
+  if (scan.layout == nullptr) {
+    scan = StartScan(DetectLayout(database.bytes.Bytes()), database.bytes.size);
     Scan(scan, database.bytes.Bytes());
   }
+  database.layout = scan.layout;
+  database.count = database.bytes.size / database.layout->recordSize;
   database.searchable = scan.nameHashes.size();
   database.byName.hashes = std::move(scan.nameHashes);
   database.byCatalog.hashes = std::move(scan.catalogHashes);
   return database;
 }
 
-}  // namespace
+// A set of hashes by their top 16 bits, which tells at once that most hashes are not in it.
+struct HashBits {
+  std::vector<std::uint64_t> words = std::vector<std::uint64_t>(1024);
+  void Add(std::uint32_t hash) { words[hash >> 22] |= std::uint64_t{1} << (hash >> 16 & 63); }
+  bool MayHold(std::uint32_t hash) const {
+    return (words[hash >> 22] >> (hash >> 16 & 63) & 1) != 0;
+  }
+};
 
-bool LoadDatabase(const std::string& dosPath, Database& database) {
+// The searchable records that a demand of searches finds, kept as the file is read, with the
+// hashes that their indexes are grouped from, as a load of the whole file takes them.
+struct Selection {
+  const RecordLayout* layout = nullptr;  // chosen from the first piece
+  bool ended = false;                    // a record whose name is empty was met
+  std::vector<std::pair<std::uint32_t, std::string>> names;  // wanted, by hash
+  std::vector<std::int32_t> catalogs;                        // wanted, in order
+  HashBits nameBits;
+  HashBits catalogBits;
+  std::vector<std::uint8_t> kept;
+  std::vector<std::uint32_t> nameHashes;
+  std::vector<std::uint32_t> catalogHashes;
+};
+
+Selection StartSelection(const Demand& demand) {
+  Selection selection;
+  for (const std::string& name : demand.names) {
+    selection.names.emplace_back(TargetHash(name), name);
+    selection.nameBits.Add(selection.names.back().first);
+  }
+  std::sort(selection.names.begin(), selection.names.end());
+  selection.catalogs = demand.catalogs;
+  std::sort(selection.catalogs.begin(), selection.catalogs.end());
+  for (std::int32_t number : selection.catalogs) selection.catalogBits.Add(NumberHash(number));
+  return selection;
+}
+
+bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::uint32_t hash) {
+  if (!selection.nameBits.MayHold(hash)) return false;
+  auto at = std::lower_bound(selection.names.begin(), selection.names.end(),
+                             std::pair<std::uint32_t, std::string>{hash, {}});
+  for (; at != selection.names.end() && at->first == hash; ++at) {
+    if (StoredNameEquals(stored, at->second)) return true;
+  }
+  return false;
+}
+
+bool NumberWanted(const Selection& selection, std::int32_t number, std::uint32_t hash) {
+  return selection.catalogBits.MayHold(hash) &&
+         std::binary_search(selection.catalogs.begin(), selection.catalogs.end(), number);
+}
+
+// Looks at the whole records at the start of unused, up to the first whose name is empty,
+// keeping those that the demand finds; the bytes looked at (after the end, all of them).
+std::size_t Select(Selection& selection, std::span<const std::uint8_t> unused) {
+  if (selection.ended) return unused.size();
+  const RecordLayout& layout = *selection.layout;
+  std::size_t at = 0;
+  for (; at + layout.recordSize <= unused.size(); at += layout.recordSize) {
+    const std::uint8_t* stored = unused.data() + at;
+    const std::size_t length = StoredNameLength(stored);
+    if (length == 0) {
+      selection.ended = true;
+      return unused.size();
+    }
+    const std::uint32_t nameHash = StoredNameHash(stored, length);
+    const std::int32_t number = StoredCatalogNumber(layout, stored);
+    const std::uint32_t numberHash = NumberHash(number);
+    if (NameWanted(selection, stored, nameHash) || NumberWanted(selection, number, numberHash)) {
+      selection.kept.insert(selection.kept.end(), stored, stored + layout.recordSize);
+      selection.nameHashes.push_back(nameHash);
+      selection.catalogHashes.push_back(numberHash);
+    }
+  }
+  return at;
+}
+
+Database DatabaseOfSelection(Selection selection) {
+  Database database;
+  database.whole = false;
+  if (selection.layout != nullptr) database.layout = selection.layout;
+  database.kept = std::move(selection.kept);
+  database.count = database.searchable = selection.nameHashes.size();
+  database.byName.hashes = std::move(selection.nameHashes);
+  database.byCatalog.hashes = std::move(selection.catalogHashes);
+  return database;
+}
+
+bool LoadWhole(const std::string& dosPath, Database& database) {
   RecordScan scan;
   const auto onPiece = [&scan](std::span<const std::uint8_t> read, std::size_t fileSize) {
     if (scan.layout == nullptr) scan = StartScan(DetectLayoutOfStart(read, fileSize), fileSize);
@@ -178,8 +265,47 @@ bool LoadDatabase(const std::string& dosPath, Database& database) {
   return true;
 }
 
-Database DatabaseOfBytes(std::span<const std::uint8_t> bytes) {
-  return DatabaseOfImage(platform::ImageOfBytes(bytes), RecordScan{});
+// Only the records that the demand finds are kept, each piece looked at in the buffer it
+// was read into: the file costs no memory of its own, however large.
+bool LoadSelection(const std::string& dosPath, Database& database, const Demand& demand) {
+  Selection selection = StartSelection(demand);
+  const auto use = [&selection](std::span<const std::uint8_t> unused, std::size_t fileSize) {
+    if (selection.layout == nullptr) selection.layout = &DetectLayoutOfStart(unused, fileSize);
+    return Select(selection, unused);
+  };
+  if (!platform::ReadFilePieces(dosPath, use)) return false;
+  database = DatabaseOfSelection(std::move(selection));
+  return true;
+}
+
+}  // namespace
+
+Demand DemandOfSearches() {
+  Demand demand;
+  demand.everything = false;
+  return demand;
+}
+
+void WantName(Demand& demand, std::string_view text) {
+  demand.names.push_back(common::UpCaseStr(std::string(text)));
+}
+
+void WantCatalog(Demand& demand, std::string_view text) {
+  std::int32_t number = 0;
+  if (ParseCatalogNumber(text, number)) demand.catalogs.push_back(number);
+}
+
+bool LoadDatabase(const std::string& dosPath, Database& database, const Demand& demand) {
+  return demand.everything ? LoadWhole(dosPath, database)
+                           : LoadSelection(dosPath, database, demand);
+}
+
+Database DatabaseOfBytes(std::span<const std::uint8_t> bytes, const Demand& demand) {
+  if (demand.everything) return DatabaseOfImage(platform::ImageOfBytes(bytes), RecordScan{});
+  Selection selection = StartSelection(demand);
+  selection.layout = &DetectLayout(bytes);
+  (void)Select(selection, bytes);
+  return DatabaseOfSelection(std::move(selection));
 }
 
 SatRecord RecordAt(const Database& database, std::size_t index) {

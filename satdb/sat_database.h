@@ -2,10 +2,13 @@
 // FBB's satellite database as a run finds it at its start: the records in file order, and
 // the searches by name and by catalog number.
 //
-// The file is read whole once, opened for reading only, into memory of its own, and the run
-// answers from what it read: a file that the updater rewrites or cuts meanwhile changes nothing of
-// the run. The records are decoded where they are used. The searches look only at the records
-// before the first one whose name is empty, as the list does not: it takes every whole record.
+// The file is read once, opened for reading only, and the run answers from what it read: a
+// file that the updater rewrites or cuts meanwhile changes nothing of the run. It is read
+// whole into memory of its own, or, when the run's message has said beforehand which names
+// and numbers it searches for (a Demand), only the records that those searches can find are
+// kept as the file goes by. The records are decoded where they are used. The searches look
+// only at the records before the first one whose name is empty, as the list does not: it
+// takes every whole record.
 #pragma once
 
 #include <cstddef>
@@ -35,22 +38,48 @@ struct SearchIndex {
   std::vector<std::uint32_t> records;  // record numbers, group after group
 };
 
+// What a run will ask of the database, known from its message before the database is read:
+// every record (for the list, the timetable, the hints, or a message that was not looked at),
+// or only the records that searches for these names and catalog numbers find.
+struct Demand {
+  bool everything = true;
+  std::vector<std::string> names;     // upper-cased, as FindByName compares them
+  std::vector<std::int32_t> catalogs;
+};
+
+// A demand of the searches that WantName and WantCatalog add, none yet.
+Demand DemandOfSearches();
+
+// Adds the name that FindByName(text) looks for.
+void WantName(Demand& demand, std::string_view text);
+
+// Adds the number that FindByCatalog(text) looks for; a text that is not a number adds none.
+void WantCatalog(Demand& demand, std::string_view text);
+
 // Built by LoadDatabase or DatabaseOfBytes; its records are only read after that.
 struct Database {
   platform::FileImage bytes;                 // the file as read, a trailing partial record too
-  const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayout
+  const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayoutOfStart when opened
   std::size_t count = 0;                     // whole records
   std::size_t searchable = 0;                // records before the first one whose name is empty
   mutable SearchIndex byName;
   mutable SearchIndex byCatalog;
+  // False when a Demand of searches was read: then bytes is empty, and the records are only
+  // the searchable ones that those searches find, in file order, back to back in kept (count
+  // and searchable both their number), which the searches answer as the whole file would.
+  bool whole = true;
+  std::vector<std::uint8_t> kept;
 };
 
 // Reads the database at dosPath (see ResolveDosPath), opened for reading only, and chooses
-// its layout. False when it cannot be opened or read or is not a regular file.
-[[nodiscard]] bool LoadDatabase(const std::string& dosPath, Database& database);
+// its layout from its first records and the size it has when opened; for a demand of
+// searches only, keeps just the records they find. False when it cannot be opened or read or
+// is not a regular file.
+[[nodiscard]] bool LoadDatabase(const std::string& dosPath, Database& database,
+                                const Demand& demand = {});
 
 // The database of these bytes, as if read from a file.
-Database DatabaseOfBytes(std::span<const std::uint8_t> bytes);
+Database DatabaseOfBytes(std::span<const std::uint8_t> bytes, const Demand& demand = {});
 
 // Record index (below database.count) as the server reads it (see DecodeRecord). An integer
 // of a 150-byte record that does not fit 32 bits keeps its low 32 bits.

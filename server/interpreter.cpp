@@ -71,8 +71,12 @@ void AnswerRequest(LineContext& context, const Request& request, bool& requested
   requested = true;
 }
 
+bool IsEndOfText(const std::string& line) {
+  return line.size() == 7 && common::UpCaseStr(line) == "*** EOF";
+}
+
 bool ListOrEnd(LineContext& context) {
-  if (context.line.size() == 7 && common::UpCaseStr(context.line) == "*** EOF") return true;
+  if (IsEndOfText(context.line)) return true;
   static constexpr Request kList = {"List of known satellites sent.",
                                     "Satellite list already sent.", "Requested list of satellites"};
   AnswerRequest(context, kList, context.state.listRequested);
@@ -145,20 +149,55 @@ bool PassRequest(LineContext& context) {
   return false;
 }
 
+// What a line of the command will ask of the database, added to demand before the database is
+// read: a search's name or number; every record for the list, a pass request (the timetable
+// walks every satellite) and a name search that may be followed by hints (they offer names of
+// every record).
+using DemandOfLine = void (*)(const std::string& line, const bbs::ExtendedSettings& extensions,
+                              satdb::Demand& demand);
+
+void CatalogDemand(const std::string& line, const bbs::ExtendedSettings&, satdb::Demand& demand) {
+  satdb::WantCatalog(demand, line.substr(1));
+}
+
+void NameDemand(const std::string& line, const bbs::ExtendedSettings& extensions,
+                satdb::Demand& demand) {
+  if (extensions.hints) demand.everything = true;
+  satdb::WantName(demand, line.substr(1));
+}
+
+void ListDemand(const std::string& line, const bbs::ExtendedSettings&, satdb::Demand& demand) {
+  if (!IsEndOfText(line)) demand.everything = true;
+}
+
+void PassDemand(const std::string&, const bbs::ExtendedSettings& extensions,
+                satdb::Demand& demand) {
+  if (extensions.passes) demand.everything = true;
+}
+
 struct Command {
   char character;
   bool (*handler)(LineContext&);
+  DemandOfLine demand;  // nullptr: the command asks nothing of the database
 };
 
 constexpr std::array<Command, 7> kCommands = {{
-    {'#', CatalogSearch},
-    {'=', NameSearch},
-    {'*', ListOrEnd},
-    {'-', ModeChange},
-    {'/', EndLine},
-    {'?', HelpRequest},
-    {'!', PassRequest},
+    {'#', CatalogSearch, CatalogDemand},
+    {'=', NameSearch, NameDemand},
+    {'*', ListOrEnd, ListDemand},
+    {'-', ModeChange, nullptr},
+    {'/', EndLine, nullptr},
+    {'?', HelpRequest, nullptr},
+    {'!', PassRequest, PassDemand},
 }};
+
+const Command* CommandOf(const std::string& normalised) {
+  const char character = normalised.empty() ? '\0' : normalised[0];
+  for (const Command& entry : kCommands) {
+    if (entry.character == character) return &entry;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -171,11 +210,15 @@ std::string NormaliseLine(std::string line) {
 
 bool InterpretLine(LineContext& context) {
   context.line = NormaliseLine(std::move(context.line));
-  char command = context.line.empty() ? '\0' : context.line[0];
-  for (const Command& entry : kCommands) {
-    if (entry.character == command) return entry.handler(context);
-  }
-  return UnknownCommand(context);
+  const Command* command = CommandOf(context.line);
+  return command != nullptr ? command->handler(context) : UnknownCommand(context);
+}
+
+void AddLineDemand(std::string line, const bbs::ExtendedSettings& extensions,
+                   satdb::Demand& demand) {
+  line = NormaliseLine(std::move(line));
+  const Command* command = CommandOf(line);
+  if (command != nullptr && command->demand != nullptr) command->demand(line, extensions, demand);
 }
 
 }  // namespace server

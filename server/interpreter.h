@@ -18,4 +18,10 @@ std::string NormaliseLine(std::string line);
 // Carries out the command of the current line; true only for an end-of-message line.
 bool InterpretLine(LineContext& context);
 
+// Adds to demand what the line, read from the body, will ask of the database when it is
+// interpreted with these settings (see satdb::Demand). Every line of a message added this
+// way, in any order, makes a demand that answers each of its lines as the whole file would.
+void AddLineDemand(std::string line, const bbs::ExtendedSettings& extensions,
+                   satdb::Demand& demand);
+
 }  // namespace server

@@ -112,7 +112,7 @@ int AnswerMessage(RunFiles& files, const char* parameter) {
   bbs::ServerConfig config;
   LoadConfig(files.log, config);
   if (IsOwnFile(files, config.importPath, parameter)) return kExitFailed;
-  if (!OpenAnswerFiles(config, files)) return kExitFailed;
+  if (!OpenAnswerFiles(config, parameter, files)) return kExitFailed;
   const bool whole = SendAnswers(config, files);
   LogReplyInServerFolder(config.importPath, files.log);
   return whole ? kExitDone : kExitFailed;

@@ -2,8 +2,10 @@
 // Every file of one run, opened here and nowhere else.
 #include "server/run_files.h"
 
+#include "platform/dos_path.h"
 #include "platform/path_facts.h"
 #include "platform/terminal.h"
+#include "server/interpreter.h"
 
 namespace server {
 namespace {
@@ -20,6 +22,35 @@ void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::Ope
   // for a reason found only after the open (a database that is no file of records).
   common::LogLine(log, {"Path tried: ", platform::FullPath(dosPath), ": ",
                         reason.empty() ? "it opens now, but did not open for the run" : reason});
+}
+
+// What the message will ask of the database, from its lines read again from the start (the
+// head's lines among them, which can only add to it). Every record when the message file is
+// not smaller than the database, so that looking at it first never costs more than it saves,
+// and when it cannot be read again as the file that is open or a read fails.
+satdb::Demand DemandOfMessage(const RunFiles& files, const std::string& path,
+                              const bbs::ServerConfig& config) {
+  const satdb::Demand everything;
+  const platform::PathFacts database =
+      platform::LookAt(platform::ResolveDosPath(config.databasePath));
+  const platform::PathFacts message = platform::LookAt(platform::ResolveDosPath(path));
+  if (database.kind != platform::PathKind::regular || message.size >= database.size) {
+    return everything;
+  }
+  platform::TextReader again;
+  if (!platform::OpenTextReader(again, path) || !platform::IsSameFile(files.message, path)) {
+    return everything;
+  }
+  satdb::Demand demand = satdb::DemandOfSearches();
+  std::string line;
+  for (;;) {
+    switch (platform::ReadTextLine(again, line)) {
+      case platform::LineRead::line: AddLineDemand(line, config.extensions, demand); break;
+      case platform::LineRead::ended: return demand;
+      case platform::LineRead::failed: return everything;
+    }
+    if (demand.everything) return demand;
+  }
 }
 
 }  // namespace
@@ -55,8 +86,10 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
   bbs::ReadExtendedSettings(file, log, config.extensions);
 }
 
-bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files) {
-  if (!satdb::LoadDatabase(config.databasePath, files.database)) {
+bool OpenAnswerFiles(const bbs::ServerConfig& config, const std::string& messagePath,
+                     RunFiles& files) {
+  const satdb::Demand demand = DemandOfMessage(files, messagePath, config);
+  if (!satdb::LoadDatabase(config.databasePath, files.database, demand)) {
     common::LogLine(files.log, {"ERROR: Can't locate satellite database file."});
     LogPathTried(files.log, config.databasePath, platform::OpenFor::records);
     return false;

@@ -6,7 +6,7 @@
 //   KEPSRV.LOG    OpenRunLog       ends the run, said on standard output
 //   the message   OpenMessage      logged; ends the run
 //   KEPSRV.CFG    LoadConfig       logged; the defaults are taken (read and closed at once)
-//   SATEL.DAT     OpenAnswerFiles  logged; ends the run (read whole, then closed at once)
+//   SATEL.DAT     OpenAnswerFiles  logged; ends the run (read once, then closed at once)
 //   MAIL.IN       OpenAnswerFiles  logged; ends the run
 //   KEPSRV.HLP    OpenAnswerFiles  logged; ends the run
 #pragma once
@@ -27,7 +27,7 @@ inline constexpr char kConfigFile[] = "KEPSRV.CFG";
 struct RunFiles {
   common::RunLog log;
   platform::TextReader message;
-  satdb::Database database;  // read whole when it is opened: no file stays open for it
+  satdb::Database database;  // read when it is opened: no file stays open for it
   bbs::ReplyWriter reply;
   platform::TextReader help;  // read from its start when the help text is asked for
 };
@@ -42,8 +42,10 @@ struct RunFiles {
 // Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
 void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
 
-// Opens the database, the import file and the help file that config names. On false the
-// first that failed has been logged and the run must end.
-[[nodiscard]] bool OpenAnswerFiles(const bbs::ServerConfig& config, RunFiles& files);
+// Reads the database that config names, keeping what the message at messagePath (open in
+// files) will ask of it, then opens the import file and the help file. On false the first that
+// failed has been logged and the run must end.
+[[nodiscard]] bool OpenAnswerFiles(const bbs::ServerConfig& config, const std::string& messagePath,
+                                   RunFiles& files);
 
 }  // namespace server

@@ -24,7 +24,7 @@ class RunFilesTest : public testing_support::LoggedTest {
       server::RunFiles files;
       files.log = OpenLog();
       server::LoadConfig(files.log, config);
-      ok = server::OpenAnswerFiles(config, files);
+      ok = server::OpenAnswerFiles(config, "MESSAGE.TXT", files);
       log = std::move(files.log);
     }  // every other file is closed here
     return TakeLog(log);
