@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Fuzz target: any bytes as a satellite database, searched as the interpreter searches it,
 // against a plain pass over its records: a search must give every searchable record whose
-// decoded name or catalog number matches, in file order, and nothing else.
+// decoded name or catalog number matches, in file order, and nothing else. The database
+// read for a demand of the same searches must find the same records.
 //
 //   byte 0      the number of searches (low four bits)
 //   each search a kind byte (low bit: 0 by name, 1 by catalog number), a length byte and that
@@ -59,12 +60,42 @@ std::vector<Step> ReadSteps(const std::uint8_t*& data, std::size_t& size) {
   return steps;
 }
 
+// The fields that tell records apart in these searches and answers.
+bool SameRecord(const SatRecord& a, const SatRecord& b) {
+  return a.name == b.name && a.catalogNumber == b.catalogNumber && a.epochYear == b.epochYear &&
+         a.elementSet == b.elementSet && a.epochRev == b.epochRev;
+}
+
+// Every search finds in the database kept for their demand what it finds in the whole.
+void CheckDemand(const std::vector<Step>& steps, const satdb::Database& whole,
+                 const std::vector<std::uint8_t>& bytes) {
+  satdb::Demand demand = satdb::DemandOfSearches();
+  for (const Step& step : steps) {
+    if (step.kind == 0) satdb::WantName(demand, step.text);
+    if (step.kind == 1) satdb::WantCatalog(demand, step.text);
+  }
+  const satdb::Database kept = satdb::DatabaseOfBytes(bytes, demand);
+  fuzz::Require(kept.layout == whole.layout, "another layout for a demand");
+  for (const Step& step : steps) {
+    const bool byName = step.kind == 0;
+    const std::vector<std::size_t> all =
+        byName ? satdb::FindByName(whole, step.text) : satdb::FindByCatalog(whole, step.text);
+    const std::vector<std::size_t> some =
+        byName ? satdb::FindByName(kept, step.text) : satdb::FindByCatalog(kept, step.text);
+    fuzz::Require(all.size() == some.size(), "a demand's database found other records");
+    for (std::size_t k = 0; k < all.size() && k < some.size(); ++k) {
+      fuzz::Require(SameRecord(satdb::RecordAt(whole, all[k]), satdb::RecordAt(kept, some[k])),
+                    "a demand's database answered with another record");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<Step> steps = ReadSteps(data, size);
-  const satdb::Database database =
-      satdb::DatabaseOfBytes(std::vector<std::uint8_t>(data, data + size));
+  const std::vector<std::uint8_t> bytes(data, data + size);
+  const satdb::Database database = satdb::DatabaseOfBytes(bytes);
   fuzz::Require(database.count == size / database.layout->recordSize, "a wrong record count");
   fuzz::Require(database.searchable <= database.count, "more searchable records than records");
   for (const Step& step : steps) {
@@ -73,5 +104,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                                : satdb::FindByCatalog(database, step.text);
     fuzz::Require(found == Scanned(database, step), "a search found other records than the scan");
   }
+  CheckDemand(steps, database, bytes);
   return 0;
 }

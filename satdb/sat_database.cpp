@@ -178,8 +178,8 @@ struct HashBits {
 // The searchable records that a demand of searches finds, kept as the file is read, with the
 // hashes that their indexes are grouped from, as a load of the whole file takes them.
 struct Selection {
-  const RecordLayout* layout = nullptr;  // chosen from the first piece
-  bool ended = false;                    // a record whose name is empty was met
+  const RecordLayout* layout = nullptr;                      // chosen from the first piece
+  bool ended = false;                                        // a record whose name is empty was met
   std::vector<std::pair<std::uint32_t, std::string>> names;  // wanted, by hash
   std::vector<std::int32_t> catalogs;                        // wanted, in order
   HashBits nameBits;

@@ -43,7 +43,7 @@ struct SearchIndex {
 // or only the records that searches for these names and catalog numbers find.
 struct Demand {
   bool everything = true;
-  std::vector<std::string> names;     // upper-cased, as FindByName compares them
+  std::vector<std::string> names;  // upper-cased, as FindByName compares them
   std::vector<std::int32_t> catalogs;
 };
 

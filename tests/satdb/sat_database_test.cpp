@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/scratch_dir.h"
@@ -178,33 +179,58 @@ TEST_F(SatDatabaseTest, AFileCutDuringTheRunChangesNothingOfIt) {
   }
 }
 
-// A large file is read a piece at a time, its records looked at as each piece comes: every
-// search finds what it finds in the same bytes taken whole, in both layouts, the records that
-// straddle two pieces among them, with the searchable records ending pieces after the first.
-TEST_F(SatDatabaseTest, AFileReadInPiecesAnswersAsItsBytesTakenWhole) {
+// A file of count records in the layout, named "SAT " and the record's number modulo names,
+// numbered 10000 and its number modulo numbers, with an empty name at end: the real
+// database's first record in every other field.
+std::string ManyRecords(const satdb::RecordLayout& layout, int count, int end, int names,
+                        int numbers) {
   const std::string real =
       testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
   satdb::StoredRecord first;
   std::copy_n(real.begin(), first.size(), first.begin());
   satdb::SatRecord r = satdb::DecodeSatRecord(first);
+  const bool wide = &layout == &satdb::kLinux64Layout;
+  if (wide) r.epochYear = satdb::LoadU16(first.data() + 18);  // as stored: 17
+  std::string bytes;
+  for (int i = 0; i < count; ++i) {
+    r.name = i == end ? "" : "SAT " + std::to_string(i % names);
+    r.catalogNumber = 10000 + i % numbers;
+    r.epochRev = i;
+    if (wide) {
+      bytes += testing_support::WideRecord(r);
+    } else {
+      satdb::StoredRecord stored = satdb::EncodeSatRecord(r);
+      bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
+    }
+  }
+  return bytes;
+}
+
+satdb::Database OfBytes(const std::string& bytes, const satdb::Demand& demand = {}) {
+  return satdb::DatabaseOfBytes(
+      std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                    bytes.size()),
+      demand);
+}
+
+// What a search finds, by its records' numbers in the file (each record's epochRev).
+std::vector<std::int32_t> Found(const satdb::Database& db, bool byName, const std::string& text) {
+  std::vector<std::int32_t> found;
+  for (std::size_t index : byName ? satdb::FindByName(db, text) : satdb::FindByCatalog(db, text)) {
+    found.push_back(satdb::RecordAt(db, index).epochRev);
+  }
+  return found;
+}
+
+// A large file is read a piece at a time, its records looked at as each piece comes: every
+// search finds what it finds in the same bytes taken whole, in both layouts, the records that
+// straddle two pieces among them, with the searchable records ending pieces after the first.
+TEST_F(SatDatabaseTest, AFileReadInPiecesAnswersAsItsBytesTakenWhole) {
   constexpr int kCount = 6001, kEnd = 5000, kNames = 1500, kNumbers = 2000;
   for (const satdb::RecordLayout* layout : {&satdb::kDosLayout, &satdb::kLinux64Layout}) {
-    const bool wide = layout == &satdb::kLinux64Layout;
-    if (wide) r.epochYear = satdb::LoadU16(first.data() + 18);  // as stored: 17
-    std::string bytes;
-    for (int i = 0; i < kCount; ++i) {
-      r.name = i == kEnd ? "" : "SAT " + std::to_string(i % kNames);
-      r.catalogNumber = 10000 + i % kNumbers;
-      if (wide) {
-        bytes += testing_support::WideRecord(r);
-      } else {
-        satdb::StoredRecord stored = satdb::EncodeSatRecord(r);
-        bytes.append(reinterpret_cast<const char*>(stored.data()), stored.size());
-      }
-    }
+    const std::string bytes = ManyRecords(*layout, kCount, kEnd, kNames, kNumbers);
     const satdb::Database read = Open(bytes);
-    const satdb::Database whole = satdb::DatabaseOfBytes(std::span<const std::uint8_t>(
-        reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    const satdb::Database whole = OfBytes(bytes);
     ASSERT_EQ(read.layout, layout);
     EXPECT_EQ(read.count, static_cast<std::size_t>(kCount));
     EXPECT_EQ(read.searchable, static_cast<std::size_t>(kEnd));
@@ -218,6 +244,50 @@ TEST_F(SatDatabaseTest, AFileReadInPiecesAnswersAsItsBytesTakenWhole) {
       ASSERT_EQ(AllByCatalog(read, number), AllByCatalog(whole, number)) << number;
     }
   }
+}
+
+// Read for a demand of searches, a file keeps only the searchable records they find, and each
+// of them finds the records it finds in the whole file, in the same order: names in any
+// case, numbers in any spelling, names and numbers that find the same record, and searches
+// that find nothing or only records past the searchable end.
+TEST_F(SatDatabaseTest, AFileReadForADemandKeepsWhatItsSearchesFind) {
+  constexpr int kCount = 6001, kEnd = 5000, kNames = 1500, kNumbers = 2000;
+  const std::vector<std::string> names = {"sat 7", "SAT 1499", "Sat 7", "NOPE", ""};
+  const std::vector<std::string> numbers = {"10007", "$2710", "+11999", "x", "15500"};
+  satdb::Demand demand = satdb::DemandOfSearches();
+  for (const std::string& name : names) satdb::WantName(demand, name);
+  for (const std::string& number : numbers) satdb::WantCatalog(demand, number);
+  for (const satdb::RecordLayout* layout : {&satdb::kDosLayout, &satdb::kLinux64Layout}) {
+    const std::string bytes = ManyRecords(*layout, kCount, kEnd, kNames, kNumbers);
+    WriteFile("SATEL.DAT", bytes);
+    satdb::Database kept;
+    ASSERT_TRUE(satdb::LoadDatabase("SATEL.DAT", kept, demand));
+    const satdb::Database whole = OfBytes(bytes);
+    const satdb::Database keptOfBytes = OfBytes(bytes, demand);
+    EXPECT_FALSE(kept.whole);
+    EXPECT_EQ(kept.layout, layout);
+    // SAT 7 and SAT 1499: 4 and 3 records; 10007: 3, the 2 of them that SAT 7 has not;
+    // 10000 ($2710): 3; 11999: 2; 15500: none before the end.
+    EXPECT_EQ(kept.count, 14u);
+    EXPECT_EQ(kept.searchable, kept.count);
+    for (const satdb::Database* db : {&std::as_const(kept), &keptOfBytes}) {
+      for (const std::string& name : names) {
+        EXPECT_EQ(Found(*db, true, name), Found(whole, true, name)) << layout->name << name;
+      }
+      for (const std::string& number : numbers) {
+        EXPECT_EQ(Found(*db, false, number), Found(whole, false, number)) << number;
+      }
+    }
+    EXPECT_EQ(Found(kept, true, "SAT 7"), (std::vector<std::int32_t>{7, 1507, 3007, 4507}));
+    EXPECT_EQ(Found(kept, false, "10007"), (std::vector<std::int32_t>{7, 2007, 4007}));
+  }
+  satdb::Database none;
+  EXPECT_FALSE(satdb::LoadDatabase("missing.dat", none, demand));
+  EXPECT_FALSE(satdb::LoadDatabase(".", none, demand));
+  WriteFile("EMPTY.DAT", "");
+  ASSERT_TRUE(satdb::LoadDatabase("EMPTY.DAT", none, demand));
+  EXPECT_EQ(none.count, 0u);
+  EXPECT_TRUE(Found(none, true, "SAT 7").empty());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "platform/path_facts.h"
+#include "satdb/sat_database.h"
 #include "support/logged_test.h"
 
 namespace {
@@ -191,6 +192,49 @@ TEST_F(RunFilesTest, ExtendedSettingsFollowTheFiveValuesOnly) {
   EXPECT_EQ(RunReadConfig(fourValues, ok), "");
   EXPECT_FALSE(fourValues.extensions.passes || fourValues.extensions.hints);
   EXPECT_EQ(fourValues.callsign, "passes=on");
+}
+
+// A message whose file is smaller than the database's has its lines looked at before the
+// database is read, which then keeps only the records that its searches find; the list, a
+// pass request with passes on, a name search with hints on, a message file as large as the
+// database or one that is not the message open in the run take every record.
+TEST_F(RunFilesTest, TheDatabaseKeepsWhatASmallerMessageSearchesFor) {
+  const std::string real = ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
+  WriteFile("SATEL.DAT", real);
+  WriteFile("KEPSRV.HLP", "help\r\n");
+  const std::string head = "SP KEPSRV < N0CALL\r\nsubject\r\n";
+  struct {
+    std::string body;
+    std::string settings;
+    bool whole;
+    std::size_t kept;
+  } cases[] = {
+      {"=oscar 7 (ao-7)\r\n#25544\r\n=NOPE\r\n#x\r\n/EX\r\n=ISS (ZARYA)\r\n", "", false, 2},
+      {"*** EOF\r\n   #  7530\r\n!ISS (ZARYA)\r\n", "", false, 1},
+      {"=AO-10\r\n*\r\n", "", true, 150},
+      {"=AO-10\r\n", "hints=on\r\n", true, 150},
+      {"#7530\r\n", "hints=on\r\n", false, 1},
+      {"!AO-10\r\n", "passes=on\r\n", true, 150},
+      {"=AO-10\r\n" + std::string(real.size(), '\n'), "", true, 150},
+  };
+  for (const auto& c : cases) {
+    WriteFile("KEPSRV.CFG",
+              "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n4567\r\n" + c.settings);
+    WriteFile("MESSAGE.TXT", head + c.body);
+    for (const char* path : {"MESSAGE.TXT", "OTHER.TXT"}) {
+      WriteFile("OTHER.TXT", head + c.body);
+      server::RunFiles files;
+      files.log = OpenLog();
+      bbs::ServerConfig config;
+      server::LoadConfig(files.log, config);
+      ASSERT_TRUE(server::OpenMessage(files, "MESSAGE.TXT"));
+      ASSERT_TRUE(server::OpenAnswerFiles(config, path, files));
+      const bool whole = c.whole || std::string(path) == "OTHER.TXT";
+      EXPECT_EQ(files.database.whole, whole) << c.body.substr(0, 40) << path;
+      EXPECT_EQ(files.database.count, whole ? 150u : c.kept) << c.body.substr(0, 40) << path;
+      (void)TakeLog(files.log);
+    }
+  }
 }
 
 }  // namespace
