@@ -2,12 +2,14 @@
 // Fuzz target: any bytes as a satellite database, searched as the interpreter searches it,
 // against a plain pass over its records: a search must give every searchable record whose
 // decoded name or catalog number matches, in file order, and nothing else. The database
-// read for a demand of the same searches must find the same records.
+// read for a demand of the same searches must find the same records, and list every record
+// as the whole database does.
 //
 //   byte 0      the number of searches (low four bits)
 //   each search a kind byte (low bit: 0 by name, 1 by catalog number), a length byte and that
 //               many bytes of search text
 //   the rest    the database, in the layout DetectLayout chooses for it
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -70,12 +72,21 @@ bool SameRecord(const SatRecord& a, const SatRecord& b) {
 void CheckDemand(const std::vector<Step>& steps, const satdb::Database& whole,
                  const std::vector<std::uint8_t>& bytes) {
   satdb::Demand demand = satdb::DemandOfSearches();
+  demand.list = true;
   for (const Step& step : steps) {
     if (step.kind == 0) satdb::WantName(demand, step.text);
     if (step.kind == 1) satdb::WantCatalog(demand, step.text);
   }
   const satdb::Database kept = satdb::DatabaseOfBytes(bytes, demand);
   fuzz::Require(kept.layout == whole.layout, "another layout for a demand");
+  fuzz::Require(satdb::ListedCount(kept) == whole.count, "a demand's list of another length");
+  for (std::size_t i = 0; i < whole.count && i < satdb::ListedCount(kept); ++i) {
+    const SatRecord a = satdb::RecordAt(whole, i), b = satdb::ListedAt(kept, i);
+    fuzz::Require(
+        a.name == b.name && a.catalogNumber == b.catalogNumber && a.epochYear == b.epochYear &&
+            std::bit_cast<std::uint64_t>(a.epochDay) == std::bit_cast<std::uint64_t>(b.epochDay),
+        "a demand's list shows a record otherwise");
+  }
   for (const Step& step : steps) {
     const bool byName = step.kind == 0;
     const std::vector<std::size_t> all =

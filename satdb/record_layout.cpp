@@ -64,8 +64,10 @@ auto IntegerOf(Record& r, Field field) -> decltype(&r.epochRev) {
   }
 }
 
-// Reads one field into the record; false when an integer does not fit 32 bits.
+// Reads one field into the record; false when an integer does not fit 32 bits. A field of
+// width 0 is one the layout does not hold: the record keeps its default.
 bool DecodeField(const FieldSpec& entry, const std::uint8_t* stored, SatRecord& r) {
+  if (entry.width == 0) return true;
   const std::uint8_t* at = stored + entry.offset;
   switch (entry.kind) {
     case K::text:
@@ -139,6 +141,8 @@ constinit const RecordLayout kDosLayout =
     MakeLayout("138-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 4, 16, 2, 4, 4, 4, 4});
 constinit const RecordLayout kLinux64Layout =
     MakeLayout("150-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 16, 2, 8, 8, 4, 4});
+constinit const RecordLayout kListedLayout =
+    MakeLayout("listed", {17, 1, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0});
 
 namespace {
 
@@ -157,6 +161,19 @@ bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRec
 std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t* stored) {
   const FieldSpec& entry = FieldOf(layout, Field::catalogNumber);
   return static_cast<std::int32_t>(LoadInteger(stored + entry.offset, entry.width).value);
+}
+
+void ListRecord(const RecordLayout& layout, const std::uint8_t* stored, std::uint8_t* listed) {
+  for (const FieldSpec& target : kListedLayout.fields) {
+    if (target.width == 0) continue;
+    const FieldSpec& source = FieldOf(layout, target.field);
+    if (target.kind == K::integer) {
+      StoreInteger(listed + target.offset, target.width,
+                   LoadInteger(stored + source.offset, source.width).value);
+    } else {
+      std::memcpy(listed + target.offset, stored + source.offset, target.width);
+    }
+  }
 }
 
 void EncodeRecord(const RecordLayout& layout, const SatRecord& record, std::uint8_t* stored) {

@@ -84,11 +84,19 @@ struct RecordLayout {
 
 extern const RecordLayout kDosLayout;      // 138 bytes: the DOS BBS, satdat, KEPSRV's own
 extern const RecordLayout kLinux64Layout;  // 150 bytes: the updater built for 64-bit Linux
+// 32 bytes, held in memory only: what the satellite list shows of a record (the name, the
+// reserved byte, the epoch's year and day, the catalog number in 4 bytes), every other field
+// of width 0, which DecodeRecord leaves at its default.
+extern const RecordLayout kListedLayout;
 
 // Decodes one stored record of the layout as the server reads it (the name trimmed and
 // upper-cased, a year below 1900 counted from 1900). False when an integer does not fit the
 // record's 32 bits; the record is filled all the same.
 bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRecord& record);
+
+// Writes kListedLayout.recordSize bytes at listed: the fields of the stored record of layout
+// that kListedLayout holds, an 8-byte integer kept at its low 32 bits as DecodeRecord reads it.
+void ListRecord(const RecordLayout& layout, const std::uint8_t* stored, std::uint8_t* listed);
 
 // The catalog number straight from the stored bytes, as DecodeRecord reads it.
 std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t* stored);

@@ -178,8 +178,10 @@ struct HashBits {
 // The searchable records that a demand of searches finds, kept as the file is read, with the
 // hashes that their indexes are grouped from, as a load of the whole file takes them.
 struct Selection {
-  const RecordLayout* layout = nullptr;                      // chosen from the first piece
-  bool ended = false;                                        // a record whose name is empty was met
+  const RecordLayout* layout = nullptr;  // chosen from the first piece
+  bool ended = false;  // no searchable record is looked at: one with an empty name was met,
+                       // or none is searched for
+  bool list = false;   // every record is kept in kListedLayout
   std::vector<std::pair<std::uint32_t, std::string>> names;  // wanted, by hash
   std::vector<std::int32_t> catalogs;                        // wanted, in order
   HashBits nameBits;
@@ -187,10 +189,13 @@ struct Selection {
   std::vector<std::uint8_t> kept;
   std::vector<std::uint32_t> nameHashes;
   std::vector<std::uint32_t> catalogHashes;
+  std::vector<std::uint8_t> listed;
 };
 
 Selection StartSelection(const Demand& demand) {
   Selection selection;
+  selection.list = demand.list;
+  selection.ended = demand.names.empty() && demand.catalogs.empty();
   for (const std::string& name : demand.names) {
     selection.names.emplace_back(TargetHash(name), name);
     selection.nameBits.Add(selection.names.back().first);
@@ -217,26 +222,38 @@ bool NumberWanted(const Selection& selection, std::int32_t number, std::uint32_t
          std::binary_search(selection.catalogs.begin(), selection.catalogs.end(), number);
 }
 
-// Looks at the whole records at the start of unused, up to the first whose name is empty,
-// keeping those that the demand finds; the bytes looked at (after the end, all of them).
+// Keeps the record if the demand's searches find it.
+void SelectSearchable(Selection& selection, const std::uint8_t* stored, std::size_t nameLength) {
+  const std::uint32_t nameHash = StoredNameHash(stored, nameLength);
+  const std::int32_t number = StoredCatalogNumber(*selection.layout, stored);
+  const std::uint32_t numberHash = NumberHash(number);
+  if (NameWanted(selection, stored, nameHash) || NumberWanted(selection, number, numberHash)) {
+    selection.kept.insert(selection.kept.end(), stored, stored + selection.layout->recordSize);
+    selection.nameHashes.push_back(nameHash);
+    selection.catalogHashes.push_back(numberHash);
+  }
+}
+
+// Looks at the whole records at the start of unused, keeping those that the demand's
+// searches find, up to the first whose name is empty, and every one in kListedLayout if the
+// list is asked for; the bytes looked at (all of them once nothing more is wanted).
 std::size_t Select(Selection& selection, std::span<const std::uint8_t> unused) {
-  if (selection.ended) return unused.size();
   const RecordLayout& layout = *selection.layout;
   std::size_t at = 0;
   for (; at + layout.recordSize <= unused.size(); at += layout.recordSize) {
+    if (selection.ended && !selection.list) return unused.size();
     const std::uint8_t* stored = unused.data() + at;
+    if (selection.list) {
+      selection.listed.resize(selection.listed.size() + kListedLayout.recordSize);
+      ListRecord(layout, stored,
+                 selection.listed.data() + selection.listed.size() - kListedLayout.recordSize);
+    }
+    if (selection.ended) continue;
     const std::size_t length = StoredNameLength(stored);
     if (length == 0) {
       selection.ended = true;
-      return unused.size();
-    }
-    const std::uint32_t nameHash = StoredNameHash(stored, length);
-    const std::int32_t number = StoredCatalogNumber(layout, stored);
-    const std::uint32_t numberHash = NumberHash(number);
-    if (NameWanted(selection, stored, nameHash) || NumberWanted(selection, number, numberHash)) {
-      selection.kept.insert(selection.kept.end(), stored, stored + layout.recordSize);
-      selection.nameHashes.push_back(nameHash);
-      selection.catalogHashes.push_back(numberHash);
+    } else {
+      SelectSearchable(selection, stored, length);
     }
   }
   return at;
@@ -247,6 +264,7 @@ Database DatabaseOfSelection(Selection selection) {
   database.whole = false;
   if (selection.layout != nullptr) database.layout = selection.layout;
   database.kept = std::move(selection.kept);
+  database.listed = std::move(selection.listed);
   database.count = database.searchable = selection.nameHashes.size();
   database.byName.hashes = std::move(selection.nameHashes);
   database.byCatalog.hashes = std::move(selection.catalogHashes);
@@ -270,7 +288,13 @@ bool LoadWhole(const std::string& dosPath, Database& database) {
 bool LoadSelection(const std::string& dosPath, Database& database, const Demand& demand) {
   Selection selection = StartSelection(demand);
   const auto use = [&selection](std::span<const std::uint8_t> unused, std::size_t fileSize) {
-    if (selection.layout == nullptr) selection.layout = &DetectLayoutOfStart(unused, fileSize);
+    if (selection.layout == nullptr) {
+      selection.layout = &DetectLayoutOfStart(unused, fileSize);
+      if (selection.list) {
+        selection.listed.reserve(fileSize / selection.layout->recordSize *
+                                 kListedLayout.recordSize);
+      }
+    }
     return Select(selection, unused);
   };
   if (!platform::ReadFilePieces(dosPath, use)) return false;
@@ -311,6 +335,18 @@ Database DatabaseOfBytes(std::span<const std::uint8_t> bytes, const Demand& dema
 SatRecord RecordAt(const Database& database, std::size_t index) {
   SatRecord record;
   (void)DecodeRecord(*database.layout, StoredAt(database, index), record);
+  return record;
+}
+
+std::size_t ListedCount(const Database& database) {
+  return database.whole ? database.count : database.listed.size() / kListedLayout.recordSize;
+}
+
+SatRecord ListedAt(const Database& database, std::size_t index) {
+  if (database.whole) return RecordAt(database, index);
+  SatRecord record;
+  (void)DecodeRecord(kListedLayout, database.listed.data() + index * kListedLayout.recordSize,
+                     record);
   return record;
 }
 

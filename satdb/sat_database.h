@@ -39,10 +39,12 @@ struct SearchIndex {
 };
 
 // What a run will ask of the database, known from its message before the database is read:
-// every record (for the list, the timetable, the hints, or a message that was not looked at),
-// or only the records that searches for these names and catalog numbers find.
+// every record (for the timetable, the hints, or a message that was not looked at), or only
+// the records that searches for these names and catalog numbers find, with what the list
+// shows of every record when the list is asked for.
 struct Demand {
   bool everything = true;
+  bool list = false;               // what the list shows of every record (see ListedAt)
   std::vector<std::string> names;  // upper-cased, as FindByName compares them
   std::vector<std::int32_t> catalogs;
 };
@@ -66,9 +68,11 @@ struct Database {
   mutable SearchIndex byCatalog;
   // False when a Demand of searches was read: then bytes is empty, and the records are only
   // the searchable ones that those searches find, in file order, back to back in kept (count
-  // and searchable both their number), which the searches answer as the whole file would.
+  // and searchable both their number), which the searches answer as the whole file would;
+  // listed holds every whole record in kListedLayout when the demand asked for the list.
   bool whole = true;
   std::vector<std::uint8_t> kept;
+  std::vector<std::uint8_t> listed;
 };
 
 // Reads the database at dosPath (see ResolveDosPath), opened for reading only, and chooses
@@ -84,6 +88,13 @@ Database DatabaseOfBytes(std::span<const std::uint8_t> bytes, const Demand& dema
 // Record index (below database.count) as the server reads it (see DecodeRecord). An integer
 // of a 150-byte record that does not fit 32 bits keeps its low 32 bits.
 SatRecord RecordAt(const Database& database, std::size_t index);
+
+// The number of records the satellite list shows: every whole record of the file.
+std::size_t ListedCount(const Database& database);
+
+// Record index (below ListedCount) with the fields that the list shows as RecordAt reads
+// them: name, catalogNumber, epochYear and epochDay (every field of a whole database's).
+SatRecord ListedAt(const Database& database, std::size_t index);
 
 // The numbers of the searchable records whose name equals text without regard to case, in
 // file order.

@@ -33,11 +33,12 @@ void WritePart(const satdb::Database& database, std::size_t& next, bbs::ReplyWri
   WritePartHead(reply, to, state.partNumber);
   state.replySize = {kPartHeadSize};
   do {
-    const satdb::SatRecord record = satdb::RecordAt(database, next++);
+    const satdb::SatRecord record = satdb::ListedAt(database, next++);
     ++state.tally;
     bbs::WriteLine(reply, ListRow(state.tally, record));
     bbs::Add(state.replySize, static_cast<std::int64_t>(record.name.size()) + kRowExtra);
-  } while (!bbs::Reaches(state.replySize, state.maxReplySize) && next < database.count);
+  } while (!bbs::Reaches(state.replySize, state.maxReplySize) &&
+           next < satdb::ListedCount(database));
   WriteTrailer(reply, to.callsign);
 }
 
@@ -102,7 +103,7 @@ bool SendSatelliteList(const satdb::Database& database, bbs::ReplyWriter& reply,
   state.partNumber = 0;
   state.tally = 0;
   std::size_t next = 0;
-  while (next < database.count) {
+  while (next < satdb::ListedCount(database)) {
     WritePart(database, next, reply, to, state);
     if (!SendWhole(reply, to, log)) return false;
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <span>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -316,6 +317,55 @@ namespace {
 
 // The same data in the 150-byte layout of the BBS's 64-bit Linux updater: its searches, its
 // list and every field give what the 138-byte file gives.
+// Read for a demand of the list, a file keeps what the list shows of every whole record, past
+// the searchable end too, as the whole file gives it, in both layouts (a catalog number of
+// more than 32 bits keeps its low 32 bits); the searches keep only what they find.
+TEST_F(SatDatabaseTest, ADemandOfTheListKeepsEveryRecordsListedFields) {
+  const std::string path = KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT";
+  const std::string narrow = testing_support::ReadFile(path);
+  satdb::SatRecord blank;
+  blank.catalogNumber = 77;
+  const satdb::StoredRecord ended = satdb::EncodeSatRecord(blank);
+  std::string wide;
+  for (std::size_t at = 0; at < narrow.size(); at += satdb::kRecordSize) {
+    satdb::StoredRecord stored;
+    std::copy_n(narrow.begin() + static_cast<std::ptrdiff_t>(at), stored.size(), stored.begin());
+    satdb::SatRecord r = satdb::DecodeSatRecord(stored);
+    r.epochYear = satdb::LoadU16(stored.data() + 18);  // as stored: 17, 18
+    wide += testing_support::WideRecord(r);
+  }
+  std::string wideBig = wide.substr(0, 150);
+  satdb::StoreU64(reinterpret_cast<std::uint8_t*>(wideBig.data()) + 134, 0x100000000ull + 25544);
+  satdb::Demand demand = satdb::DemandOfSearches();
+  demand.list = true;
+  satdb::WantName(demand, "ISS (ZARYA)");
+  // The ISS is the 81st record: past the end of the first file's searchable records.
+  const struct {
+    std::string bytes;
+    const satdb::RecordLayout* layout;
+    std::size_t kept;
+  } files[] = {
+      {narrow.substr(0, 20 * satdb::kRecordSize) +
+           std::string(reinterpret_cast<const char*>(ended.data()), ended.size()) +
+           narrow.substr(20 * satdb::kRecordSize) + "partial",
+       &satdb::kDosLayout, 0},
+      {wide + wideBig, &satdb::kLinux64Layout, 1},
+  };
+  for (const auto& file : files) {
+    const satdb::Database whole = OfBytes(file.bytes);
+    const satdb::Database kept = OfBytes(file.bytes, demand);
+    ASSERT_EQ(kept.layout, file.layout);
+    ASSERT_EQ(satdb::ListedCount(kept), whole.count);
+    EXPECT_EQ(kept.count, file.kept) << whole.layout->name;
+    for (std::size_t i = 0; i < whole.count; ++i) {
+      const satdb::SatRecord a = satdb::RecordAt(whole, i), b = satdb::ListedAt(kept, i);
+      ASSERT_EQ(std::make_tuple(a.name, a.catalogNumber, a.epochYear, a.epochDay),
+                std::make_tuple(b.name, b.catalogNumber, b.epochYear, b.epochDay))
+          << whole.layout->name << " " << i;
+    }
+  }
+}
+
 TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
   const std::string path = KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT";
   std::string narrow = testing_support::ReadFile(path), wide;

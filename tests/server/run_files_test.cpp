@@ -195,27 +195,30 @@ TEST_F(RunFilesTest, ExtendedSettingsFollowTheFiveValuesOnly) {
 }
 
 // A message whose file is smaller than the database's has its lines looked at before the
-// database is read, which then keeps only the records that its searches find; the list, a
-// pass request with passes on, a name search with hints on, a message file as large as the
-// database or one that is not the message open in the run take every record.
-TEST_F(RunFilesTest, TheDatabaseKeepsWhatASmallerMessageSearchesFor) {
+// database is read, which then keeps only the records that its searches find, and what the
+// list shows of every record when the list is asked for; a pass request with passes on, a
+// name search with hints on, a message file as large as the database or one that is not the
+// message open in the run take every record whole.
+TEST_F(RunFilesTest, TheDatabaseKeepsWhatASmallerMessageAsksFor) {
   const std::string real = ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
   WriteFile("SATEL.DAT", real);
   WriteFile("KEPSRV.HLP", "help\r\n");
   const std::string head = "SP KEPSRV < N0CALL\r\nsubject\r\n";
+  constexpr bool kWhole = true;
   struct {
     std::string body;
     std::string settings;
     bool whole;
     std::size_t kept;
+    std::size_t listed;
   } cases[] = {
-      {"=oscar 7 (ao-7)\r\n#25544\r\n=NOPE\r\n#x\r\n/EX\r\n=ISS (ZARYA)\r\n", "", false, 2},
-      {"*** EOF\r\n   #  7530\r\n!ISS (ZARYA)\r\n", "", false, 1},
-      {"=AO-10\r\n*\r\n", "", true, 150},
-      {"=AO-10\r\n", "hints=on\r\n", true, 150},
-      {"#7530\r\n", "hints=on\r\n", false, 1},
-      {"!AO-10\r\n", "passes=on\r\n", true, 150},
-      {"=AO-10\r\n" + std::string(real.size(), '\n'), "", true, 150},
+      {"=oscar 7 (ao-7)\r\n#25544\r\n=NOPE\r\n#x\r\n/EX\r\n=ISS (ZARYA)\r\n", "", !kWhole, 2, 0},
+      {"*** EOF\r\n   #  7530\r\n!ISS (ZARYA)\r\n", "", !kWhole, 1, 0},
+      {"=AO-10\r\n*\r\n#7530\r\n", "", !kWhole, 1, 150},
+      {"#7530\r\n", "hints=on\r\n", !kWhole, 1, 0},
+      {"=AO-10\r\n", "hints=on\r\n", kWhole, 150, 150},
+      {"!AO-10\r\n", "passes=on\r\n", kWhole, 150, 150},
+      {"=AO-10\r\n" + std::string(real.size(), '\n'), "", kWhole, 150, 150},
   };
   for (const auto& c : cases) {
     WriteFile("KEPSRV.CFG",
@@ -230,8 +233,10 @@ TEST_F(RunFilesTest, TheDatabaseKeepsWhatASmallerMessageSearchesFor) {
       ASSERT_TRUE(server::OpenMessage(files, "MESSAGE.TXT"));
       ASSERT_TRUE(server::OpenAnswerFiles(config, path, files));
       const bool whole = c.whole || std::string(path) == "OTHER.TXT";
-      EXPECT_EQ(files.database.whole, whole) << c.body.substr(0, 40) << path;
-      EXPECT_EQ(files.database.count, whole ? 150u : c.kept) << c.body.substr(0, 40) << path;
+      const std::string which = c.body.substr(0, 40) + path;
+      EXPECT_EQ(files.database.whole, whole) << which;
+      EXPECT_EQ(files.database.count, whole ? 150u : c.kept) << which;
+      EXPECT_EQ(satdb::ListedCount(files.database), whole ? 150u : c.listed) << which;
       (void)TakeLog(files.log);
     }
   }
