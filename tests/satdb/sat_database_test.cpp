@@ -317,6 +317,19 @@ namespace {
 
 // The same data in the 150-byte layout of the BBS's 64-bit Linux updater: its searches, its
 // list and every field give what the 138-byte file gives.
+// The records of a 138-byte file in the 150-byte layout, each year as it is stored.
+std::string WideOf(const std::string& narrow) {
+  std::string wide;
+  for (std::size_t at = 0; at < narrow.size(); at += satdb::kRecordSize) {
+    satdb::StoredRecord stored;
+    std::copy_n(narrow.begin() + static_cast<std::ptrdiff_t>(at), stored.size(), stored.begin());
+    satdb::SatRecord r = satdb::DecodeSatRecord(stored);
+    r.epochYear = satdb::LoadU16(stored.data() + 18);  // as stored: 17, 18
+    wide += testing_support::WideRecord(r);
+  }
+  return wide;
+}
+
 // Read for a demand of the list, a file keeps what the list shows of every whole record, past
 // the searchable end too, as the whole file gives it, in both layouts (a catalog number of
 // more than 32 bits keeps its low 32 bits); the searches keep only what they find.
@@ -326,14 +339,7 @@ TEST_F(SatDatabaseTest, ADemandOfTheListKeepsEveryRecordsListedFields) {
   satdb::SatRecord blank;
   blank.catalogNumber = 77;
   const satdb::StoredRecord ended = satdb::EncodeSatRecord(blank);
-  std::string wide;
-  for (std::size_t at = 0; at < narrow.size(); at += satdb::kRecordSize) {
-    satdb::StoredRecord stored;
-    std::copy_n(narrow.begin() + static_cast<std::ptrdiff_t>(at), stored.size(), stored.begin());
-    satdb::SatRecord r = satdb::DecodeSatRecord(stored);
-    r.epochYear = satdb::LoadU16(stored.data() + 18);  // as stored: 17, 18
-    wide += testing_support::WideRecord(r);
-  }
+  const std::string wide = WideOf(narrow);
   std::string wideBig = wide.substr(0, 150);
   satdb::StoreU64(reinterpret_cast<std::uint8_t*>(wideBig.data()) + 134, 0x100000000ull + 25544);
   satdb::Demand demand = satdb::DemandOfSearches();
@@ -368,14 +374,7 @@ TEST_F(SatDatabaseTest, ADemandOfTheListKeepsEveryRecordsListedFields) {
 
 TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
   const std::string path = KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT";
-  std::string narrow = testing_support::ReadFile(path), wide;
-  for (std::size_t at = 0; at < narrow.size(); at += satdb::kRecordSize) {
-    satdb::StoredRecord stored;
-    std::copy_n(narrow.begin() + static_cast<std::ptrdiff_t>(at), stored.size(), stored.begin());
-    satdb::SatRecord r = satdb::DecodeSatRecord(stored);
-    r.epochYear = satdb::LoadU16(stored.data() + 18);  // as stored: 17, 18
-    wide += testing_support::WideRecord(r);
-  }
+  const std::string narrow = testing_support::ReadFile(path), wide = WideOf(narrow);
   WriteFile("WIDE.DAT", wide);
   satdb::Database db138, db150;
   ASSERT_TRUE(satdb::LoadDatabase(path, db138));
