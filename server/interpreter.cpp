@@ -191,10 +191,11 @@ constexpr std::array<Command, 7> kCommands = {{
     {'!', PassRequest, PassDemand},
 }};
 
+// The command of a normalised line; nullptr for an unknown one, such as an empty line.
 const Command* CommandOf(const std::string& normalised) {
-  const char character = normalised.empty() ? '\0' : normalised[0];
+  if (normalised.empty()) return nullptr;
   for (const Command& entry : kCommands) {
-    if (entry.character == character) return &entry;
+    if (entry.character == normalised[0]) return &entry;
   }
   return nullptr;
 }
