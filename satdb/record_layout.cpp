@@ -163,17 +163,13 @@ std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t*
   return static_cast<std::int32_t>(LoadInteger(stored + entry.offset, entry.width).value);
 }
 
+// The listed layout's fields before the catalog number stand at the same offsets in both file
+// layouts, so they are copied in one piece.
 void ListRecord(const RecordLayout& layout, const std::uint8_t* stored, std::uint8_t* listed) {
-  for (const FieldSpec& target : kListedLayout.fields) {
-    if (target.width == 0) continue;
-    const FieldSpec& source = FieldOf(layout, target.field);
-    if (target.kind == K::integer) {
-      StoreInteger(listed + target.offset, target.width,
-                   LoadInteger(stored + source.offset, source.width).value);
-    } else {
-      std::memcpy(listed + target.offset, stored + source.offset, target.width);
-    }
-  }
+  const FieldSpec& catalog = FieldOf(kListedLayout, Field::catalogNumber);
+  std::memcpy(listed, stored, catalog.offset);
+  StoreU32(listed + catalog.offset,
+           static_cast<std::uint32_t>(StoredCatalogNumber(layout, stored)));
 }
 
 void EncodeRecord(const RecordLayout& layout, const SatRecord& record, std::uint8_t* stored) {

@@ -95,7 +95,7 @@ extern const RecordLayout kListedLayout;
 bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRecord& record);
 
 // Writes kListedLayout.recordSize bytes at listed: the fields of the stored record of layout
-// that kListedLayout holds, an 8-byte integer kept at its low 32 bits as DecodeRecord reads it.
+// that kListedLayout holds, the catalog number as StoredCatalogNumber reads it.
 void ListRecord(const RecordLayout& layout, const std::uint8_t* stored, std::uint8_t* listed);
 
 // The catalog number straight from the stored bytes, as DecodeRecord reads it.
