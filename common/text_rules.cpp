@@ -13,12 +13,6 @@ constexpr int kAlpha5First = 10;
 
 }  // namespace
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-bool IsLetterOrDigit(char c) { return IsLetter(c) || IsDigit(c); }
-
 bool AllDigits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text) {

@@ -15,12 +15,12 @@ namespace common {
 constexpr std::string_view kBlank = " ";
 constexpr std::string_view kBlankOrTab = " \t";
 
-// '0' to '9'.
-bool IsDigit(char c);
+// '0' to '9'. Defined here, as every character of every answer line goes through it.
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The ASCII letters; the ASCII letters and digits.
-bool IsLetter(char c);
-bool IsLetterOrDigit(char c);
+constexpr bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsLetterOrDigit(char c) { return IsLetter(c) || IsDigit(c); }
 
 // True for a text of one digit or more and nothing else.
 bool AllDigits(std::string_view text);
