@@ -3,11 +3,13 @@
 #include "common/number_format.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string_view>
 
+#include "common/decimal_digits.h"
 #include "common/short_string.h"
 #include "common/text_rules.h"
 
@@ -19,50 +21,77 @@ constexpr char kDegreeSign = '\xF8';
 
 // FixedReal takes the value to 18 significant digits, then cuts those after the last decimal.
 constexpr int kDigits = 18;
-// The most digits that can stand before the cut: DBL_MAX has 309 in its integer part.
-constexpr int kMaxShown = 309 + 255 + 1;
+// The longest fixed-point text before the cut to a Short string: a sign, the 310 digits of
+// DBL_MAX rounded up, the point and 255 decimals.
+constexpr int kMaxPointed = 1 + 310 + 1 + 255;
 
-// The significant digits of a finite magnitude, as 0.d1d2...d18 times ten to the power
-// `exponent`: those of "%.17e", the exact binary value rounded once with halves to even.
-struct Digits {
-  char digit[kDigits];
-  int exponent = 0;
+constexpr std::array<std::uint64_t, kDigits + 1> kPowersOfTen = [] {
+  std::array<std::uint64_t, kDigits + 1> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The digits that stand before the cut: those of `lead` (none when it is 0), then `zeros`
+// zeros (the places past the 18th digit).
+struct Shown {
+  std::uint64_t lead = 0;
+  int zeros = 0;
 };
 
-Digits SignificantDigits(double magnitude) {
-  // std::to_chars writes d.ddddddddddddddddde+XX: a sign and two or three exponent digits.
-  char text[32];
-  const char* end =
-      std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, kDigits - 1)
-          .ptr;
-  Digits digits;
-  digits.digit[0] = text[0];
-  std::memcpy(digits.digit + 1, text + 2, kDigits - 1);
-  const char* power = text + kDigits + 3;  // past the "e" and its sign
-  int exponent = 0;
-  std::from_chars(power, end, exponent);
-  digits.exponent = (power[-1] == '-' ? -exponent : exponent) + 1;
-  return digits;
+// The 18 digits cut after the last decimal shown, one unit added in the last place when the
+// first dropped digit is 5 or more; a carry out of the first digit lengthens them.
+Shown CutDigits(const SignificantDigits& digits, int decimals) {
+  const int kept = digits.exponent + decimals;
+  if (digits.digits == 0 || kept < 0) return {};
+  if (kept >= kDigits) return {digits.digits, kept - kDigits};
+  const std::uint64_t divisor = kPowersOfTen[static_cast<std::size_t>(kDigits - kept)];
+  std::uint64_t lead = digits.digits / divisor;
+  if (digits.digits % divisor >= divisor / 2) ++lead;
+  return {lead, 0};
 }
 
-// The digits that stand before the cut (zeros past the 18th), one unit added in the last place
-// when the first dropped digit is 5 or more; a carry out of the first digit lengthens them.
-// Returns their count.
-int ShownDigits(const Digits& digits, int decimals, char* shown) {
-  const int kept = digits.exponent + decimals;
-  if (kept < 0) return 0;
-  for (int i = 0; i < kept; ++i) shown[i] = i < kDigits ? digits.digit[i] : '0';
-  if (kept >= kDigits || digits.digit[kept] < '5') return kept;
-  for (int i = kept; i-- > 0;) {
-    if (shown[i] != '9') {
-      ++shown[i];
-      return kept;
-    }
-    shown[i] = '0';
+char* Repeated(char* out, int count, char c) {
+  std::memset(out, c, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+char* Copied(char* out, const char* from, int count) {
+  std::memcpy(out, from, static_cast<std::size_t>(count));
+  return out + count;
+}
+
+// Writes the sign, the integer part without leading zeros (a single 0 below one), the point
+// and exactly `decimals` digits; returns the end.
+char* WritePointed(char* out, bool negative, const Shown& shown, int decimals) {
+  char lead[20];
+  const int leadLength =
+      shown.lead == 0
+          ? 0
+          : static_cast<int>(std::to_chars(lead, lead + sizeof lead, shown.lead).ptr - lead);
+  const int integerDigits = leadLength + shown.zeros - decimals;
+  if (negative) *out++ = '-';
+  if (integerDigits <= 0) {
+    *out++ = '0';
+    *out++ = '.';
+    out = Repeated(out, -integerDigits, '0');
+    out = Copied(out, lead, leadLength);
+    return Repeated(out, shown.zeros, '0');
   }
-  std::memmove(shown + 1, shown, static_cast<std::size_t>(kept));
-  shown[0] = '1';
-  return kept + 1;
+  if (integerDigits >= leadLength) {
+    // Every decimal lies past the 18th digit.
+    out = Copied(out, lead, leadLength);
+    out = Repeated(out, integerDigits - leadLength, '0');
+    *out++ = '.';
+    return Repeated(out, decimals, '0');
+  }
+  out = Copied(out, lead, integerDigits);
+  *out++ = '.';
+  out = Copied(out, lead + integerDigits, leadLength - integerDigits);
+  return Repeated(out, shown.zeros, '0');
 }
 
 // Right-aligns text to width in a Short string.
@@ -89,14 +118,11 @@ std::int32_t ClampedInt(double whole) {
   return static_cast<std::int32_t>(whole);
 }
 
-// A whole-valued, finite magnitude in decimal: exact, at most 309 digits.
-std::string WholeDigits(double whole) {
-  char buffer[320];
-  char* end =
-      whole < 1e19
-          ? std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::uint64_t>(whole)).ptr
-          : std::to_chars(buffer, buffer + sizeof buffer, whole, std::chars_format::fixed, 0).ptr;
-  return std::string(buffer, end);
+// Two columns of a number below 100, a blank for a leading zero.
+char* TwoColumns(char* out, std::int32_t value) {
+  *out++ = value < 10 ? ' ' : static_cast<char>('0' + value / 10);
+  *out++ = static_cast<char>('0' + value % 10);
+  return out;
 }
 
 // The decimal value, "-" when negative, right-aligned to width.
@@ -137,30 +163,17 @@ std::string FixedReal(double value, std::uint8_t width, std::uint8_t decimals) {
   if (std::isnan(value)) return RightAligned("NaN", width);
   const bool negative = std::signbit(value);
   if (std::isinf(value)) return RightAligned(negative ? "-Inf" : "Inf", width);
-  char shown[kMaxShown];
-  int count = ShownDigits(SignificantDigits(std::fabs(value)), decimals, shown);
-  // The integer part: at least one digit, no leading zeros.
-  int integerDigits = count > decimals ? count - decimals : 0;
-  int first = 0;
-  while (first < integerDigits - 1 && shown[first] == '0') ++first;
-  const std::size_t length =
-      (negative ? 1 : 0) +
-      static_cast<std::size_t>((integerDigits == 0 ? 1 : integerDigits - first) + 1 + decimals);
-  std::string text;
-  text.reserve(std::max<std::size_t>(length, width));
-  if (length < width) text.assign(width - length, ' ');
-  if (negative) text += '-';
-  if (integerDigits == 0) {
-    text += '0';
-  } else {
-    text.append(shown + first, shown + integerDigits);
+  // The text is written after room for the blanks that right-align it.
+  char text[kShortStringMax + kMaxPointed];
+  char* begin = text + kShortStringMax;
+  const Shown shown = CutDigits(EighteenDigits(value), decimals);
+  auto length = static_cast<std::size_t>(WritePointed(begin, negative, shown, decimals) - begin);
+  if (length < width) {
+    begin -= width - length;
+    std::memset(begin, ' ', width - length);
+    length = width;
   }
-  text += '.';
-  // The decimals: zeros where the shown digits are fewer than them.
-  text.append(static_cast<std::size_t>(decimals - (count - integerDigits)), '0');
-  text.append(shown + integerDigits, shown + count);
-  if (text.size() > kShortStringMax) text.resize(kShortStringMax);
-  return text;
+  return std::string(begin, std::min(length, kShortStringMax));
 }
 
 // A negative angle is written as its magnitude with a "-" before the degrees (-5.5 gives
@@ -180,17 +193,25 @@ std::string DegMinSec(double degrees) {
     whole += 1;
     minutes -= 60;
   }
-  std::string degreeText = degrees < 0 ? "-" : "";
-  degreeText += WholeDigits(whole);
-  std::string text = RightAligned(degreeText, 3);
-  text += kDegreeSign;
-  text += PaddedDecimal(minutes, 2);
-  text += '\'';
-  text += PaddedDecimal(seconds % 60, 2);
-  text += '.';
-  text += ZeroPadded(thousandths % 1000, 3);
-  text += '"';
-  return CutShort(text);
+  const std::string degreeDigits = WholeDecimal(whole);
+  // The sign, the digits of DBL_MAX at most, the minutes, seconds and thousandths.
+  char text[1 + 309 + 12];
+  char* out = text;
+  const std::size_t degreeLength = degreeDigits.size() + (degrees < 0 ? 1 : 0);
+  if (degreeLength < 3) out = Repeated(out, static_cast<int>(3 - degreeLength), ' ');
+  if (degrees < 0) *out++ = '-';
+  out = Copied(out, degreeDigits.data(), static_cast<int>(degreeDigits.size()));
+  *out++ = kDegreeSign;
+  out = TwoColumns(out, minutes);
+  *out++ = '\'';
+  out = TwoColumns(out, seconds % 60);
+  *out++ = '.';
+  const std::int32_t fraction = thousandths % 1000;
+  *out++ = static_cast<char>('0' + fraction / 100);
+  *out++ = static_cast<char>('0' + fraction / 10 % 10);
+  *out++ = static_cast<char>('0' + fraction % 10);
+  *out++ = '"';
+  return std::string(text, std::min(static_cast<std::size_t>(out - text), kShortStringMax));
 }
 
 std::int32_t RoundHalfEven(double value) {
