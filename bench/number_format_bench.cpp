@@ -31,6 +31,21 @@ void BM_FixedReal(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedReal)->DenseRange(0, 3)->ArgName("shape");
 
+// Values no record holds, whose digits take the most limbs: DBL_MAX (cut at 255 characters),
+// the smallest subnormal.
+constexpr std::array<FixedCase, 2> kExtremeCases = {{
+    {1.7976931348623157e308, 0, 8},
+    {4.9406564584124654e-324, 11, 8},
+}};
+
+void BM_FixedRealExtreme(benchmark::State& state) {
+  const FixedCase& c = kExtremeCases[static_cast<std::size_t>(state.range(0))];
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(common::FixedReal(c.value, c.width, c.decimals));
+  }
+}
+BENCHMARK(BM_FixedRealExtreme)->DenseRange(0, 1)->ArgName("value");
+
 void BM_DegMinSec(benchmark::State& state) {
   double degrees = 321.4710;
   for (auto _ : state) {

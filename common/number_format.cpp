@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -21,12 +22,10 @@ constexpr char kDegreeSign = '\xF8';
 
 // FixedReal takes the value to 18 significant digits, then cuts those after the last decimal.
 constexpr int kDigits = 18;
-// The longest fixed-point text before the cut to a Short string: a sign, the 310 digits of
-// DBL_MAX rounded up, the point and 255 decimals.
-constexpr int kMaxPointed = 1 + 310 + 1 + 255;
 
-constexpr std::array<std::uint64_t, kDigits + 1> kPowersOfTen = [] {
-  std::array<std::uint64_t, kDigits + 1> powers{};
+// Up to 10^19, the largest a 64-bit number holds.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
   std::uint64_t power = 1;
   for (std::uint64_t& p : powers) {
     p = power;
@@ -64,34 +63,41 @@ char* Copied(char* out, const char* from, int count) {
   return out + count;
 }
 
-// Writes the sign, the integer part without leading zeros (a single 0 below one), the point
-// and exactly `decimals` digits; returns the end.
-char* WritePointed(char* out, bool negative, const Shown& shown, int decimals) {
-  char lead[20];
-  const int leadLength =
-      shown.lead == 0
-          ? 0
-          : static_cast<int>(std::to_chars(lead, lead + sizeof lead, shown.lead).ptr - lead);
+// The count of decimal digits of a number of 1 or more: about bit width * log10(2), or one more.
+int DecimalLength(std::uint64_t value) {
+  const int estimate = (static_cast<int>(std::bit_width(value)) * 1233) >> 12;
+  return estimate + (value >= kPowersOfTen[static_cast<std::size_t>(estimate)] ? 1 : 0);
+}
+
+// The text of the shown digits right-aligned to width: the sign, the integer part without
+// leading zeros (a single 0 below one), the point, then exactly `decimals` digits. The text is
+// laid as zeros, and the digits of the lead are written over them where they stand.
+std::string PointedText(bool negative, const Shown& shown, int decimals, std::uint8_t width) {
+  const int leadLength = shown.lead == 0 ? 0 : DecimalLength(shown.lead);
   const int integerDigits = leadLength + shown.zeros - decimals;
+  const int length = (negative ? 1 : 0) + std::max(integerDigits, 1) + 1 + decimals;
+  const int pad = std::max(width - length, 0);
+  std::string text(static_cast<std::size_t>(pad + length), '0');
+  char* out = text.data();
+  char* end = out + text.size();
+  std::memset(out, ' ', static_cast<std::size_t>(pad));
+  out += pad;
   if (negative) *out++ = '-';
   if (integerDigits <= 0) {
-    *out++ = '0';
-    *out++ = '.';
-    out = Repeated(out, -integerDigits, '0');
-    out = Copied(out, lead, leadLength);
-    return Repeated(out, shown.zeros, '0');
+    out[1] = '.';
+    if (leadLength > 0) std::to_chars(out + 2 - integerDigits, end, shown.lead);
+  } else if (integerDigits >= leadLength) {
+    std::to_chars(out, end, shown.lead);
+    out[integerDigits] = '.';
+  } else {
+    // The lead is written one place to the right, and its integer part moved back before the
+    // point.
+    std::to_chars(out + 1, end, shown.lead);
+    for (int i = 0; i < integerDigits; ++i) out[i] = out[i + 1];
+    out[integerDigits] = '.';
   }
-  if (integerDigits >= leadLength) {
-    // Every decimal lies past the 18th digit.
-    out = Copied(out, lead, leadLength);
-    out = Repeated(out, integerDigits - leadLength, '0');
-    *out++ = '.';
-    return Repeated(out, decimals, '0');
-  }
-  out = Copied(out, lead, integerDigits);
-  *out++ = '.';
-  out = Copied(out, lead + integerDigits, leadLength - integerDigits);
-  return Repeated(out, shown.zeros, '0');
+  if (text.size() > kShortStringMax) text.resize(kShortStringMax);
+  return text;
 }
 
 // Right-aligns text to width in a Short string.
@@ -163,17 +169,7 @@ std::string FixedReal(double value, std::uint8_t width, std::uint8_t decimals) {
   if (std::isnan(value)) return RightAligned("NaN", width);
   const bool negative = std::signbit(value);
   if (std::isinf(value)) return RightAligned(negative ? "-Inf" : "Inf", width);
-  // The text is written after room for the blanks that right-align it.
-  char text[kShortStringMax + kMaxPointed];
-  char* begin = text + kShortStringMax;
-  const Shown shown = CutDigits(EighteenDigits(value), decimals);
-  auto length = static_cast<std::size_t>(WritePointed(begin, negative, shown, decimals) - begin);
-  if (length < width) {
-    begin -= width - length;
-    std::memset(begin, ' ', width - length);
-    length = width;
-  }
-  return std::string(begin, std::min(length, kShortStringMax));
+  return PointedText(negative, CutDigits(EighteenDigits(value), decimals), decimals, width);
 }
 
 // A negative angle is written as its magnitude with a "-" before the degrees (-5.5 gives
