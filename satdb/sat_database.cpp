@@ -207,7 +207,9 @@ Selection StartSelection(const Demand& demand) {
   return selection;
 }
 
-bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::uint32_t hash) {
+bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::size_t nameLength) {
+  if (selection.names.empty()) return false;
+  const std::uint32_t hash = StoredNameHash(stored, nameLength);
   if (!selection.nameBits.MayHold(hash)) return false;
   auto at = std::lower_bound(selection.names.begin(), selection.names.end(),
                              std::pair<std::uint32_t, std::string>{hash, {}});
@@ -217,21 +219,20 @@ bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::uin
   return false;
 }
 
-bool NumberWanted(const Selection& selection, std::int32_t number, std::uint32_t hash) {
-  return selection.catalogBits.MayHold(hash) &&
+bool NumberWanted(const Selection& selection, const std::uint8_t* stored) {
+  if (selection.catalogs.empty()) return false;
+  const std::int32_t number = StoredCatalogNumber(*selection.layout, stored);
+  return selection.catalogBits.MayHold(NumberHash(number)) &&
          std::binary_search(selection.catalogs.begin(), selection.catalogs.end(), number);
 }
 
-// Keeps the record if the demand's searches find it.
+// Keeps the record if the demand's searches find it. A key that no search asks for is not
+// looked at; the hashes of a record kept are taken again for its indexes.
 void SelectSearchable(Selection& selection, const std::uint8_t* stored, std::size_t nameLength) {
-  const std::uint32_t nameHash = StoredNameHash(stored, nameLength);
-  const std::int32_t number = StoredCatalogNumber(*selection.layout, stored);
-  const std::uint32_t numberHash = NumberHash(number);
-  if (NameWanted(selection, stored, nameHash) || NumberWanted(selection, number, numberHash)) {
-    selection.kept.insert(selection.kept.end(), stored, stored + selection.layout->recordSize);
-    selection.nameHashes.push_back(nameHash);
-    selection.catalogHashes.push_back(numberHash);
-  }
+  if (!NameWanted(selection, stored, nameLength) && !NumberWanted(selection, stored)) return;
+  selection.kept.insert(selection.kept.end(), stored, stored + selection.layout->recordSize);
+  selection.nameHashes.push_back(StoredNameHash(stored, nameLength));
+  selection.catalogHashes.push_back(NumberHash(StoredCatalogNumber(*selection.layout, stored)));
 }
 
 // Looks at the whole records at the start of unused, keeping those that the demand's
