@@ -20,6 +20,19 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
   return true;
 }
 
+bool ReadUpTo(int fd, void* out, std::size_t size, std::size_t& got) {
+  char* at = static_cast<char*>(out);
+  got = 0;
+  while (got < size) {
+    ssize_t n = ::read(fd, at + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   std::uint8_t chunk[65536];
   for (;;) {

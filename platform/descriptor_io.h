@@ -12,6 +12,10 @@ namespace platform {
 // fails; errno then tells why, and some of the bytes may have been written.
 [[nodiscard]] bool WriteAll(int fd, const void* data, std::size_t size);
 
+// Reads into out until size bytes are there or the file ends, going on after short reads and
+// interrupted calls; got is how many came. False when a read fails; errno then tells why.
+[[nodiscard]] bool ReadUpTo(int fd, void* out, std::size_t size, std::size_t& got);
+
 // Reads from fd to its end and appends what it read to bytes, going on after interrupted
 // calls. False when a read fails; errno then tells why, and bytes holds what came before.
 [[nodiscard]] bool ReadAll(int fd, std::vector<std::uint8_t>& bytes);

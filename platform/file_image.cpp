@@ -8,11 +8,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <utility>
 #include <vector>
 
+#include "platform/descriptor_io.h"
 #include "platform/dos_path.h"
 
 namespace platform {
@@ -49,19 +49,6 @@ void Release(FileImage& image) {
   image.mapped = 0;
 }
 
-// Reads into out until size bytes are there or the file ends; false when a read fails.
-bool ReadUpTo(int fd, std::uint8_t* out, std::size_t size, std::size_t& got) {
-  got = 0;
-  while (got < size) {
-    ssize_t n = ::read(fd, out + got, size - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 // Reads up to size bytes into out, piece by piece, counted in the image's size; false when a
 // read fails. Each piece's memory is made present just before it is filled: the pages are
 // cleared and filled while they are in the cache, and the reader of the bytes finds them there
@@ -83,11 +70,8 @@ bool Fill(int fd, std::uint8_t* out, FileImage& image, std::size_t size, const P
 // A file of size 0 is empty only if a read says so.
 bool ReadsEmpty(int fd) {
   char byte;
-  ssize_t got;
-  do {
-    got = ::read(fd, &byte, 1);
-  } while (got < 0 && errno == EINTR);
-  return got == 0;
+  std::size_t got = 0;
+  return ReadUpTo(fd, &byte, 1, got) && got == 0;
 }
 
 // The size of the regular file open at fd, and whether it may be read: a file of size 0 only
