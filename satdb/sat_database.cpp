@@ -3,6 +3,7 @@
 #include "satdb/sat_database.h"
 
 #include <algorithm>
+#include <bitset>
 #include <span>
 #include <utility>
 
@@ -166,14 +167,10 @@ Database DatabaseOfImage(platform::FileImage image, RecordScan scan) {
   return database;
 }
 
-// A set of hashes by their top 16 bits, which tells at once that most hashes are not in it.
-struct HashBits {
-  std::vector<std::uint64_t> words = std::vector<std::uint64_t>(1024);
-  void Add(std::uint32_t hash) { words[hash >> 22] |= std::uint64_t{1} << (hash >> 16 & 63); }
-  bool MayHold(std::uint32_t hash) const {
-    return (words[hash >> 22] >> (hash >> 16 & 63) & 1) != 0;
-  }
-};
+// Hashes by their top 16 bits, which tell at once that most hashes are not among them.
+using HashBits = std::bitset<1 << 16>;
+
+std::size_t TopBits(std::uint32_t hash) { return hash >> 16; }
 
 // The searchable records that a demand of searches finds, kept as the file is read, with the
 // hashes that their indexes are grouped from, as a load of the whole file takes them.
@@ -198,19 +195,21 @@ Selection StartSelection(const Demand& demand) {
   selection.ended = demand.names.empty() && demand.catalogs.empty();
   for (const std::string& name : demand.names) {
     selection.names.emplace_back(TargetHash(name), name);
-    selection.nameBits.Add(selection.names.back().first);
+    selection.nameBits.set(TopBits(selection.names.back().first));
   }
   std::sort(selection.names.begin(), selection.names.end());
   selection.catalogs = demand.catalogs;
   std::sort(selection.catalogs.begin(), selection.catalogs.end());
-  for (std::int32_t number : selection.catalogs) selection.catalogBits.Add(NumberHash(number));
+  for (std::int32_t number : selection.catalogs) {
+    selection.catalogBits.set(TopBits(NumberHash(number)));
+  }
   return selection;
 }
 
 bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::size_t nameLength) {
   if (selection.names.empty()) return false;
   const std::uint32_t hash = StoredNameHash(stored, nameLength);
-  if (!selection.nameBits.MayHold(hash)) return false;
+  if (!selection.nameBits.test(TopBits(hash))) return false;
   auto at = std::lower_bound(selection.names.begin(), selection.names.end(),
                              std::pair<std::uint32_t, std::string>{hash, {}});
   for (; at != selection.names.end() && at->first == hash; ++at) {
@@ -222,7 +221,7 @@ bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::siz
 bool NumberWanted(const Selection& selection, const std::uint8_t* stored) {
   if (selection.catalogs.empty()) return false;
   const std::int32_t number = StoredCatalogNumber(*selection.layout, stored);
-  return selection.catalogBits.MayHold(NumberHash(number)) &&
+  return selection.catalogBits.test(TopBits(NumberHash(number))) &&
          std::binary_search(selection.catalogs.begin(), selection.catalogs.end(), number);
 }
 
