@@ -57,6 +57,9 @@ std::uint32_t StoredNameHash(const std::uint8_t* record, std::size_t length) {
   return HashBytes(record, length, [&table](unsigned char c) { return table.up[c]; });
 }
 
+// What a name search for text compares the stored names with, as DecodeRecord reads them.
+std::string NameKey(std::string_view text) { return common::UpCaseStr(std::string(text)); }
+
 std::uint32_t TargetHash(const std::string& target) {
   return HashBytes(reinterpret_cast<const unsigned char*>(target.data()), target.size(), AsIs);
 }
@@ -310,9 +313,7 @@ Demand DemandOfSearches() {
   return demand;
 }
 
-void WantName(Demand& demand, std::string_view text) {
-  demand.names.push_back(common::UpCaseStr(std::string(text)));
-}
+void WantName(Demand& demand, std::string_view text) { demand.names.push_back(NameKey(text)); }
 
 void WantCatalog(Demand& demand, std::string_view text) {
   std::int32_t number = 0;
@@ -351,7 +352,7 @@ SatRecord ListedAt(const Database& database, std::size_t index) {
 }
 
 std::vector<std::size_t> FindByName(const Database& database, std::string_view text) {
-  const std::string target = common::UpCaseStr(std::string(text));
+  const std::string target = NameKey(text);
   return MatchesOf(database.byName, TargetHash(target),
                    [&](std::size_t i) { return StoredNameEquals(StoredAt(database, i), target); });
 }
