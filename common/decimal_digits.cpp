@@ -12,7 +12,6 @@ namespace {
 
 using Wide = unsigned __int128;
 
-constexpr int kDigits = 18;
 constexpr std::uint64_t kDigitsLow = 100000000000000000ull;  // 10^17
 constexpr std::uint64_t kDigitsHigh = kDigitsLow * 10;       // 10^18
 
@@ -20,19 +19,16 @@ constexpr std::uint64_t kDigitsHigh = kDigitsLow * 10;       // 10^18
 constexpr int kFiveChunk = 27;
 constexpr int kTenChunk = 19;
 
-template <int Base, int Count>
-constexpr std::array<std::uint64_t, Count + 1> Powers() {
-  std::array<std::uint64_t, Count + 1> powers{};
+constexpr std::array<std::uint64_t, kFiveChunk + 1> kPowersOfFive = [] {
+  std::array<std::uint64_t, kFiveChunk + 1> powers{};
   std::uint64_t power = 1;
   for (std::uint64_t& p : powers) {
     p = power;
-    power *= Base;
+    power *= 5;
   }
   return powers;
-}
-
-constexpr auto kPowersOfFive = Powers<5, kFiveChunk>();
-constexpr auto kPowersOfTen = Powers<10, kTenChunk>();
+}();
+static_assert(kPowersOfTen.size() == kTenChunk + 1);
 
 // A natural number in 64-bit limbs, the lowest first. The largest one needed is a 53-bit
 // mantissa times 2^971 (1024 bits, for DBL_MAX) or times 5^341 (845 bits, for the smallest
@@ -194,7 +190,7 @@ SignificantDigits EighteenDigits(double magnitude) {
   if (b.mantissa == 0) return {0, 1};
   const int power = b.binary + static_cast<int>(std::bit_width(b.mantissa)) - 1;
   int exponent = ((power * 78913) >> 18) + 1;
-  Quotient q = Scaled(b.mantissa, b.binary, kDigits - exponent);
+  Quotient q = Scaled(b.mantissa, b.binary, kSignificantDigits - exponent);
   if (q.whole >= kDigitsHigh) {
     q.rest = AfterDigit(q.whole % 10, q.rest);
     q.whole /= 10;

@@ -2,10 +2,25 @@
 // The exact decimal digits of a double: its first 18 significant digits, or all of a whole one.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 namespace common {
+
+// The significant digits that EighteenDigits gives.
+inline constexpr int kSignificantDigits = 18;
+
+// 10^0 to 10^19, every power of ten that 64 bits hold.
+inline constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
 
 // A magnitude as 0.d1d2...d18 times ten to the power `exponent`.
 struct SignificantDigits {

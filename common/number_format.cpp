@@ -21,18 +21,7 @@ constexpr double kTwoTo31 = 2147483648.0;
 constexpr char kDegreeSign = '\xF8';
 
 // FixedReal takes the value to 18 significant digits, then cuts those after the last decimal.
-constexpr int kDigits = 18;
-
-// Up to 10^19, the largest a 64-bit number holds.
-constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
-  std::array<std::uint64_t, 20> powers{};
-  std::uint64_t power = 1;
-  for (std::uint64_t& p : powers) {
-    p = power;
-    power *= 10;
-  }
-  return powers;
-}();
+constexpr int kDigits = kSignificantDigits;
 
 // The digits that stand before the cut: those of `lead` (none when it is 0), then `zeros`
 // zeros (the places past the 18th digit).
