@@ -112,12 +112,13 @@ bool ReadOpenFilePieces(int fd, const PieceUse& use) {
   return true;
 }
 
-// Opens the file at dosPath for reading only and hands it to read.
+// Opens the file at dosPath for reading only and hands it to read. Without O_NONBLOCK the open
+// of a FIFO waits for a writer that may never come; a regular file reads as it would without it.
 template <typename Read>
 bool WithOpenFile(const std::string& dosPath, Read read) {
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return false;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   bool done = read(fd);
   ::close(fd);

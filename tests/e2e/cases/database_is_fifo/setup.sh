@@ -1,0 +1,3 @@
+# The database a FIFO that no one writes.
+rm SATEL.DAT
+mkfifo SATEL.DAT
