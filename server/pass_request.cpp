@@ -211,9 +211,7 @@ bool StartOfRequest(const std::string& date, const std::string& time, double& ju
     if (!SplitNumbers(clock, ':', 2, 2, hm)) return false;
   }
   const int hour = hm[0], minute = hm[1];
-  if (year < 1958 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59) {
-    return false;
-  }
+  if (year < 1958 || hour > 23 || minute > 59) return false;
   const auto d = static_cast<std::uint8_t>(day), m = static_cast<std::uint8_t>(month);
   const auto y = static_cast<std::uint16_t>(year);
   if (!satdb::IsCalendarDate(d, m, y)) return false;

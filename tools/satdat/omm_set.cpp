@@ -182,10 +182,7 @@ bool DayOfYear(std::string_view text, std::uint32_t year, std::uint32_t& day, st
   const std::int32_t dayBefore = satdb::DayNumber(0, 1, y);  // the last day of the year before
   if (text.size() > 7 && text[7] == '-') {
     std::uint32_t month = 0, dayOfMonth = 0;
-    if (!Number(text, 5, 2, month) || !Number(text, 8, 2, dayOfMonth) || month > 12 ||
-        dayOfMonth > 31) {
-      return false;
-    }
+    if (!Number(text, 5, 2, month) || !Number(text, 8, 2, dayOfMonth)) return false;
     const auto d = static_cast<std::uint8_t>(dayOfMonth), m = static_cast<std::uint8_t>(month);
     if (!satdb::IsCalendarDate(d, m, y)) return false;
     day = static_cast<std::uint32_t>(satdb::DayNumber(d, m, y) - dayBefore);
