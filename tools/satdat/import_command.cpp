@@ -59,7 +59,6 @@ struct ImportRun {
   std::vector<KepsSet> sets;
   std::vector<satdb::StoredRecord> old;
   std::string oldLayout;  // how the database merged with was read
-  std::size_t read = 0;   // sets read from the files
   bool badInput = false;
 };
 
@@ -124,7 +123,6 @@ void ReadKepsFile(ImportRun& run, const std::string& file) {
                   " has 255 characters or more; no keps line is so long)");
     run.badInput = true;
   }
-  run.read += read.sets.size();
   run.sets.insert(run.sets.end(), read.sets.begin(), read.sets.end());
 }
 
@@ -166,10 +164,11 @@ bool WriteDatabase(const std::string& path, const std::vector<satdb::StoredRecor
 
 std::string Summary(const std::string& output, const ImportRun& run, std::size_t records,
                     const MergeSummary& merged) {
-  return output + ": " + std::to_string(records) + " records from " + std::to_string(run.read) +
-         " sets read: " + std::to_string(merged.added) + " new, " + std::to_string(merged.updated) +
-         " updated, " + std::to_string(merged.unchanged) + " unchanged, " +
-         std::to_string(merged.dropped) + " dropped";
+  return output + ": " + std::to_string(records) + " records from " +
+         std::to_string(run.sets.size()) + " sets read: " + std::to_string(merged.added) +
+         " new, " + std::to_string(merged.updated) + " updated, " +
+         std::to_string(merged.unchanged) + " unchanged, " + std::to_string(merged.dropped) +
+         " dropped";
 }
 
 int Import(const std::string& output, const std::string& merge, double maxAge,
