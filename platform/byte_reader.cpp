@@ -12,7 +12,9 @@
 namespace platform {
 
 bool OpenByteReader(ByteReader& file, const std::string& path, std::string& reason) {
-  file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
+  // file reads as it would without it.
+  file.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (file.fd < 0) {
     reason = std::strerror(errno);
     return false;

@@ -376,6 +376,17 @@ TEST_F(SatdatProgram, LeavesNoPartialOutputWhereOutCannotBeWritten) {
   EXPECT_EQ(testing_support::Listing(dir.path + "/folder"), "");
 }
 
+// An element file that is a FIFO no one writes is refused at once, not waited on.
+TEST_F(SatdatProgram, RefusesAnElementFileThatIsAFifo) {
+  ASSERT_EQ(::mkfifo("FIFO.TXT", 0644), 0);
+  ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "FIFO.TXT"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err,
+            "satdat import: cannot read FIFO.TXT: it is not a regular file\n"
+            "satdat import: no element set could be read; OUT.DAT not written\n");
+  EXPECT_FALSE(FileExists("OUT.DAT"));
+}
+
 TEST_F(SatdatProgram, RefusesToMergeWithADatabaseItCannotReadWhole) {
   WriteFile("keps.txt", kNoaa16);
   WriteFile("BAD.DAT", std::string(139, 'x'));
