@@ -97,11 +97,7 @@ bool InsideFolder(const std::string& fullPath, const std::string& folder) {
 // KEPSRV.CFG as a run reads it: the five values, then the lines after them.
 bool ReadServerConfig(bbs::ServerConfig& config, std::vector<std::string>& rest) {
   platform::TextReader file;
-  if (!platform::OpenTextReader(file, kConfigFile)) {
-    config = bbs::DefaultConfig();
-    return false;
-  }
-  bbs::ReadConfig(file, config);
+  if (!OpenConfig(file, config)) return false;
   std::string line;
   while (platform::ReadTextLine(file, line) == platform::LineRead::line) rest.push_back(line);
   platform::CloseTextReader(file);

@@ -75,14 +75,21 @@ bool OpenMessage(RunFiles& files, const std::string& path) {
   return false;
 }
 
-void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
-  platform::TextReader file;
+bool OpenConfig(platform::TextReader& file, bbs::ServerConfig& config) {
   if (!platform::OpenTextReader(file, kConfigFile)) {
-    common::LogLine(log, {"ERROR: Can't read configuration file, assuming defaults."});
     config = bbs::DefaultConfig();
-    return;
+    return false;
   }
   bbs::ReadConfig(file, config);
+  return true;
+}
+
+void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
+  platform::TextReader file;
+  if (!OpenConfig(file, config)) {
+    common::LogLine(log, {"ERROR: Can't read configuration file, assuming defaults."});
+    return;
+  }
   bbs::ReadExtendedSettings(file, log, config.extensions);
 }
 

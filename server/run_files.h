@@ -39,6 +39,11 @@ struct RunFiles {
 // Opens the incoming message; false, logged, when it cannot be.
 [[nodiscard]] bool OpenMessage(RunFiles& files, const std::string& path);
 
+// Opens KEPSRV.CFG in the current directory into file and reads its five values into config;
+// when it cannot be opened, config takes the defaults and the result is false. On true, file
+// stands at the lines after the five values.
+[[nodiscard]] bool OpenConfig(platform::TextReader& file, bbs::ServerConfig& config);
+
 // Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
 void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
 
