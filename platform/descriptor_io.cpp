@@ -33,6 +33,18 @@ bool ReadUpTo(int fd, void* out, std::size_t size, std::size_t& got) {
   return true;
 }
 
+bool ReadAllAt(int fd, unsigned long long at, void* out, std::size_t count) {
+  char* into = static_cast<char*>(out);
+  std::size_t got = 0;
+  while (got < count) {
+    ssize_t n = ::pread(fd, into + got, count - got, static_cast<off_t>(at + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
 bool ReadAll(int fd, std::vector<std::uint8_t>& bytes) {
   std::uint8_t chunk[65536];
   for (;;) {

@@ -16,6 +16,10 @@ namespace platform {
 // interrupted calls; got is how many came. False when a read fails; errno then tells why.
 [[nodiscard]] bool ReadUpTo(int fd, void* out, std::size_t size, std::size_t& got);
 
+// Reads count bytes from offset at into out, going on after short reads and interrupted calls,
+// without moving the file's offset. False when a read fails or the file ends sooner.
+[[nodiscard]] bool ReadAllAt(int fd, unsigned long long at, void* out, std::size_t count);
+
 // Reads from fd to its end and appends what it read to bytes, going on after interrupted
 // calls. False when a read fails; errno then tells why, and bytes holds what came before.
 [[nodiscard]] bool ReadAll(int fd, std::vector<std::uint8_t>& bytes);

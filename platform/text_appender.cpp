@@ -29,11 +29,11 @@ bool TrailingCtrlZ(int fd, off_t size, off_t& from) {
   char tail[kTailChunk];
   while (from > 0) {
     off_t start = from > kTailChunk ? from - kTailChunk : 0;
-    ssize_t got = ::pread(fd, tail, static_cast<std::size_t>(from - start), start);
-    if (got != from - start) return false;
-    for (ssize_t i = got; i > 0; --i) {
+    const auto got = static_cast<std::size_t>(from - start);
+    if (!ReadAllAt(fd, static_cast<unsigned long long>(start), tail, got)) return false;
+    for (std::size_t i = got; i > 0; --i) {
       if (tail[i - 1] != kCtrlZ) {
-        from = start + i;
+        from = start + static_cast<off_t>(i);
         return true;
       }
     }
@@ -182,14 +182,7 @@ bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {
 bool ReadAppenderBytes(const TextAppender& file, unsigned long long at, std::size_t count,
                        std::string& bytes) {
   bytes.assign(count, '\0');
-  std::size_t got = 0;
-  while (file.fd >= 0 && got < count) {
-    ssize_t n = ::pread(file.fd, bytes.data() + got, count - got, static_cast<off_t>(at + got));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  return got == count;
+  return count == 0 || (file.fd >= 0 && ReadAllAt(file.fd, at, bytes.data(), count));
 }
 
 bool CutAppender(TextAppender& file, unsigned long long size) {
