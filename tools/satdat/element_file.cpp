@@ -83,7 +83,7 @@ ElementForm DetectForm(std::string_view start) {
   if (start[at] == '[' || start[at] == '{') return ElementForm::json;
   std::string_view line = start.substr(at, start.find_first_of("\r\n", at) - at);
   if (LooksLikeOmmCsv(line)) return ElementForm::csv;
-  if (LooksLikeKvnLine(line) || line.substr(0, 7) == "COMMENT") return ElementForm::kvn;
+  if (LooksLikeKvnLine(line) || IsKvnComment(line)) return ElementForm::kvn;
   return ElementForm::keps;
 }
 

@@ -7,8 +7,6 @@
 namespace satdat {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
-
 // A line as it is handed on: at most kLongestOmmLine characters, overlong when it had more.
 struct TextLine {
   std::string_view text;
@@ -53,7 +51,7 @@ std::string LongLine(const TextLine& line) {
          std::to_string(kLongestOmmLine) + " characters";
 }
 
-bool Blank(std::string_view line) { return common::Trim(line, kBlanks).empty(); }
+bool Blank(std::string_view line) { return common::Trim(line, common::kBlankOrTab).empty(); }
 
 // The fields of a CSV row, trimmed; false for a quote that is never closed.
 bool SplitCsv(std::string_view row, std::vector<std::string>& fields) {
@@ -65,19 +63,19 @@ bool SplitCsv(std::string_view row, std::vector<std::string>& fields) {
     if (quoted && c == '"' && k + 1 < row.size() && row[k + 1] == '"') {
       field += '"';
       ++k;
-    } else if (c == '"' && (quoted || common::Trim(field, kBlanks).empty())) {
+    } else if (c == '"' && (quoted || common::Trim(field, common::kBlankOrTab).empty())) {
       if (!quoted) field.clear();
       quoted = !quoted;
       wasQuoted = true;
     } else if (c == ',' && !quoted) {
-      fields.push_back(wasQuoted ? field : std::string(common::Trim(field, kBlanks)));
+      fields.push_back(wasQuoted ? field : std::string(common::Trim(field, common::kBlankOrTab)));
       field.clear();
       wasQuoted = false;
     } else {
       field += c;
     }
   }
-  fields.push_back(wasQuoted ? field : std::string(common::Trim(field, kBlanks)));
+  fields.push_back(wasQuoted ? field : std::string(common::Trim(field, common::kBlankOrTab)));
   return !quoted;
 }
 
@@ -161,13 +159,13 @@ void EndKvnMessage(KvnReader& kvn) {
 bool SplitKvn(std::string_view line, std::string& keyword, std::string& value) {
   std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return false;
-  std::string_view key = common::Trim(line.substr(0, equals), kBlanks);
-  std::string_view text = common::Trim(line.substr(equals + 1), kBlanks);
+  std::string_view key = common::Trim(line.substr(0, equals), common::kBlankOrTab);
+  std::string_view text = common::Trim(line.substr(equals + 1), common::kBlankOrTab);
   // Units follow numbers; a name may end in brackets of its own ("NOAA 16 [-]").
   if (key != "OBJECT_NAME" && !text.empty() && text.back() == ']') {
     std::size_t bracket = text.rfind('[');
     if (bracket != std::string_view::npos) {
-      text = common::Trim(text.substr(0, bracket), kBlanks);
+      text = common::Trim(text.substr(0, bracket), common::kBlankOrTab);
     }
   }
   keyword = std::string(key);
@@ -176,8 +174,8 @@ bool SplitKvn(std::string_view line, std::string& keyword, std::string& value) {
 }
 
 void KvnLine(KvnReader& kvn, const TextLine& line) {
-  std::string_view text = common::Trim(line.text, kBlanks);
-  if (text.empty() || text.substr(0, 7) == "COMMENT") return;
+  std::string_view text = common::Trim(line.text, common::kBlankOrTab);
+  if (text.empty() || IsKvnComment(text)) return;
   std::string keyword, value;
   bool sound = !line.overlong && SplitKvn(text, keyword, value);
   if (sound && keyword == "CCSDS_OMM_VERS") EndKvnMessage(kvn);
@@ -236,7 +234,9 @@ bool LooksLikeOmmCsv(std::string_view firstLine) {
 bool LooksLikeKvnLine(std::string_view line) {
   std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return false;
-  return IsKeyword(common::Trim(line.substr(0, equals), kBlanks));
+  return IsKeyword(common::Trim(line.substr(0, equals), common::kBlankOrTab));
 }
+
+bool IsKvnComment(std::string_view line) { return line.substr(0, 7) == "COMMENT"; }
 
 }  // namespace satdat

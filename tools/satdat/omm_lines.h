@@ -29,4 +29,8 @@ bool LooksLikeOmmCsv(std::string_view firstLine);
 // True when the line is KEYWORD = value, the keyword in capitals, digits and "_".
 bool LooksLikeKvnLine(std::string_view line);
 
+// True when the line, its leading blanks already taken away, is a KVN comment: it begins
+// "COMMENT".
+bool IsKvnComment(std::string_view line);
+
 }  // namespace satdat
