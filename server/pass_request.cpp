@@ -76,22 +76,41 @@ struct Request {
   double startJulian = 0;
 };
 
+// Why a record has no passes to show.
+enum class Refusal { none, tooFar, unpredictable };
+
+// The passes of record seen from the request's observer in window, in report; or why there are
+// none: elements (in elements) more than 30 days from the start, or that cannot be predicted.
+Refusal PredictPasses(const Request& request, const satdb::SatRecord& record,
+                      const orbit::PassWindow& window, orbit::MeanElements& elements,
+                      orbit::PassReport& report) {
+  elements = orbit::ElementsOfRecord(record);
+  if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch) {
+    return Refusal::tooFar;
+  }
+  orbit::Sgp4Orbit model;
+  if (orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) return Refusal::unpredictable;
+  report = orbit::FindPasses(model, request.observer, window);
+  return report.status == orbit::OrbitStatus::ok ? Refusal::none : Refusal::unpredictable;
+}
+
 // The lines for one record: the table, or why there is none.
 std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRecord& record,
                                       const bbs::ExtendedSettings& settings) {
-  const orbit::MeanElements elements = orbit::ElementsOfRecord(record);
-  if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch) {
-    return {"", record.name + ": elements of " + formats::DateOfJulian(elements.epochJulian) +
-                    ", more than 30 days from the start."};
-  }
-  const std::string rejected =
-      record.name + ": elements that cannot be predicted (decayed, or eccentricity out of range).";
-  orbit::Sgp4Orbit model;
-  if (orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) return {"", rejected};
   const orbit::PassWindow window = {request.startJulian, static_cast<double>(settings.days),
                                     static_cast<double>(settings.minElevation)};
-  const orbit::PassReport report = orbit::FindPasses(model, request.observer, window);
-  if (report.status != orbit::OrbitStatus::ok) return {"", rejected};
+  orbit::MeanElements elements;
+  orbit::PassReport report;
+  switch (PredictPasses(request, record, window, elements, report)) {
+    case Refusal::tooFar:
+      return {"", record.name + ": elements of " + formats::DateOfJulian(elements.epochJulian) +
+                      ", more than 30 days from the start."};
+    case Refusal::unpredictable:
+      return {"", record.name +
+                      ": elements that cannot be predicted (decayed, or eccentricity out of "
+                      "range)."};
+    case Refusal::none: break;
+  }
   const formats::PassCaption caption = {record.name, request.locator, request.startJulian,
                                         settings.days, settings.minElevation};
   std::vector<std::string> lines = formats::PassTableLines(caption, report);
@@ -141,15 +160,9 @@ void AnswerTimetable(LineContext& context, const Request& request) {
   formats::TimetableNotes notes;
   for (std::size_t k = 0; k < context.database.searchable; ++k) {
     const satdb::SatRecord record = satdb::RecordAt(context.database, k);
-    const orbit::MeanElements elements = orbit::ElementsOfRecord(record);
-    orbit::Sgp4Orbit model;
-    if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch ||
-        orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) {
-      ++notes.leftOut;
-      continue;
-    }
-    orbit::PassReport report = orbit::FindPasses(model, request.observer, window);
-    if (report.status != orbit::OrbitStatus::ok) {
+    orbit::MeanElements elements;
+    orbit::PassReport report;
+    if (PredictPasses(request, record, window, elements, report) != Refusal::none) {
       ++notes.leftOut;
       continue;
     }
