@@ -31,13 +31,24 @@ Observer MakeObserver(double latitude, double longitude) {
   return o;
 }
 
+void ToEarthFixed(double c, double s, const double teme[3], double ecef[3]) {
+  ecef[0] = c * teme[0] + s * teme[1];
+  ecef[1] = -s * teme[0] + c * teme[1];
+  ecef[2] = teme[2];
+}
+
+double UpOf(const Observer& o, const double ecef[3]) {
+  return o.cosLat * o.cosLon * ecef[0] + o.cosLat * o.sinLon * ecef[1] + o.sinLat * ecef[2];
+}
+
 LookAngles LookFrom(const Observer& o, const TemeState& state, double julian) {
   const double gmst = GreenwichSiderealTime(julian);
   const double c = std::cos(gmst), s = std::sin(gmst);
   const double* r = state.position;
   const double* v = state.velocity;
   // Earth-fixed position relative to the observer, and velocity in the turning frame.
-  const double ecef[3] = {c * r[0] + s * r[1], -s * r[0] + c * r[1], r[2]};
+  double ecef[3];
+  ToEarthFixed(c, s, r, ecef);
   const double d[3] = {ecef[0] - o.position[0], ecef[1] - o.position[1], ecef[2] - o.position[2]};
   const double w[3] = {c * v[0] + s * v[1] + kEarthRotation * ecef[1],
                        -s * v[0] + c * v[1] - kEarthRotation * ecef[0], v[2]};
@@ -45,10 +56,7 @@ LookAngles LookFrom(const Observer& o, const TemeState& state, double julian) {
   auto north = [&](const double* x) {
     return -o.sinLat * o.cosLon * x[0] - o.sinLat * o.sinLon * x[1] + o.cosLat * x[2];
   };
-  auto up = [&](const double* x) {
-    return o.cosLat * o.cosLon * x[0] + o.cosLat * o.sinLon * x[1] + o.sinLat * x[2];
-  };
-  const double e = east(d), n = north(d), u = up(d);
+  const double e = east(d), n = north(d), u = UpOf(o, d);
   const double range = std::sqrt(e * e + n * n + u * u);
   const double horizontal = std::sqrt(e * e + n * n);
   LookAngles look;
@@ -56,11 +64,12 @@ LookAngles LookFrom(const Observer& o, const TemeState& state, double julian) {
   look.elevation = std::atan2(u, horizontal) / kDegree;
   double azimuth = std::atan2(e, n) / kDegree;
   look.azimuth = azimuth < 0.0 ? azimuth + 360.0 : azimuth;
-  const double rangeRate = (e * east(w) + n * north(w) + u * up(w)) / range;
+  const double rangeRate = (e * east(w) + n * north(w) + u * UpOf(o, w)) / range;
   const double speed = std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
   // d(el)/dt = (u' rho - u rho') / (rho * horizontal), per second, then per minute in degrees.
   if (horizontal > 0.0) {
-    look.elevationRate = (up(w) * range - u * rangeRate) / (range * horizontal) * 60.0 / kDegree;
+    look.elevationRate =
+        (UpOf(o, w) * range - u * rangeRate) / (range * horizontal) * 60.0 / kDegree;
   }
   look.rangeOverSpeed = speed > 0.0 ? range / speed / 60.0 : 1e9;
   return look;

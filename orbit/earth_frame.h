@@ -29,6 +29,13 @@ struct LookAngles {
   double rangeOverSpeed = 0;
 };
 
+// A TEME vector turned into the Earth-fixed frame, c and s the cosine and sine of Greenwich mean
+// sidereal time.
+void ToEarthFixed(double c, double s, const double teme[3], double ecef[3]);
+
+// The part of an Earth-fixed vector along the observer's up, the ellipsoid's normal.
+double UpOf(const Observer& observer, const double ecef[3]);
+
 // The look angles at julian (UTC taken as UT1) of a satellite whose TEME state is state.
 LookAngles LookFrom(const Observer& observer, const TemeState& state, double julian);
 

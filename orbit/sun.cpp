@@ -33,12 +33,9 @@ SunDirection SunAt(double julian) {
 double SunElevation(const Observer& o, const SunDirection& sun, double julian) {
   const double gmst = GreenwichSiderealTime(julian);
   const double c = std::cos(gmst), s = std::sin(gmst);
-  const double* u = sun.unit;
-  const double ecef[3] = {c * u[0] + s * u[1], -s * u[0] + c * u[1], u[2]};
-  // The observer's up is the ellipsoid's normal.
-  const double up =
-      o.cosLat * o.cosLon * ecef[0] + o.cosLat * o.sinLon * ecef[1] + o.sinLat * ecef[2];
-  return std::asin(std::clamp(up, -1.0, 1.0)) / kDegree;
+  double ecef[3];
+  ToEarthFixed(c, s, sun.unit, ecef);
+  return std::asin(std::clamp(UpOf(o, ecef), -1.0, 1.0)) / kDegree;
 }
 
 bool IsSunlit(const double position[3], const SunDirection& sun) {
