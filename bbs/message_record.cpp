@@ -158,6 +158,12 @@ Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentit
   return repair;
 }
 
+bool ReadRecordTail(const platform::TextAppender& file, unsigned long long size,
+                    std::string& tail) {
+  const std::size_t count = BeforeLength(size);
+  return platform::ReadAppenderBytes(file, size - count, count, tail);
+}
+
 bool WriteOwnRecord(const platform::FileIdentity& identity, std::string_view message,
                     std::string_view tail) {
   std::size_t before = std::min(tail.size(), BeforeLength(identity.size));

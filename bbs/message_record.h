@@ -77,6 +77,11 @@ struct Repair {
 // as it stands; identity's size follows a cut.
 Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentity& identity);
 
+// Reads the last bytes of the file, of size bytes, that a record's fingerprint of the bytes
+// before a message starting at its end holds: up to kBeforeBytes. False when they cannot be read.
+[[nodiscard]] bool ReadRecordTail(const platform::TextAppender& file, unsigned long long size,
+                                  std::string& tail);
+
 // Writes this run's record of message, about to be appended to the file that identity
 // describes, whose last bytes (up to kBeforeBytes) are tail; false when no record could be
 // written (the message is still sent). RemoveOwnRecord removes it.

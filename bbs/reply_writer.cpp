@@ -95,12 +95,6 @@ bool AsLastWriteLeftIt(const ReplyWriter& writer, const platform::FileIdentity& 
          now.inode == writer.lastWrite.inode && now.size == writer.lastWrite.size;
 }
 
-// The file's last bytes, as many as a record's fingerprint of them holds.
-bool ReadTail(const platform::TextAppender& file, unsigned long long size, std::string& tail) {
-  std::size_t count = static_cast<std::size_t>(std::min<unsigned long long>(size, kBeforeBytes));
-  return platform::ReadAppenderBytes(file, size - count, count, tail);
-}
-
 // A record that stays behind is told of once a run, the first time it is found.
 void NoteStuck(ReplyWriter& writer, const std::vector<StuckRecord>& stuck,
                std::vector<StuckRecord>& newlyStuck) {
@@ -125,7 +119,7 @@ Sent SendMessage(ReplyWriter& writer) {
     NoteStuck(writer, repair.stuck, sent.newlyStuck);
   }
   std::string tail;
-  bool tailRead = identified && ReadTail(writer.file, identity.size, tail);
+  bool tailRead = identified && ReadRecordTail(writer.file, identity.size, tail);
   if (tailRead && !tail.empty() && tail.back() != '\n') writer.message.insert(0, "\r\n");
   bool recorded = tailRead && WriteOwnRecord(identity, writer.message, tail);
   platform::AppendResult result = platform::AppendLocked(writer.file, writer.message);
