@@ -144,9 +144,7 @@ void EndKvnMessage(KvnReader& kvn) {
   if (kvn.spoiled.empty()) {
     TakeOmmMessage(kvn.scan, kvn.message);
   } else {
-    std::string satellite = OmmSatellite(kvn.message);
-    if (satellite.empty()) satellite = "message " + std::to_string(kvn.message.index);
-    kvn.scan.problems.push_back({kvn.spoiledLine, satellite, kvn.spoiled});
+    AddOmmProblem(kvn.scan, kvn.message, kvn.spoiledLine, kvn.spoiled);
   }
   std::size_t index = kvn.message.index;
   kvn.message = OmmMessage{};

@@ -231,13 +231,6 @@ bool ParseOmmEpoch(std::string_view text, std::uint16_t& year, double& day) {
   return true;
 }
 
-std::string OmmSatellite(const OmmMessage& message) {
-  for (const OmmField& field : message.fields) {
-    if (field.keyword == "OBJECT_NAME" && field.kind == OmmValueKind::text) return field.value;
-  }
-  return {};
-}
-
 bool ReadOmmSet(const OmmMessage& message, KepsSet& set, OmmFault& fault) {
   set = KepsSet{};
   set.line = message.line;
@@ -260,9 +253,19 @@ void TakeOmmMessage(OmmScan& scan, const OmmMessage& message) {
     scan.sets.push_back(std::move(set));
     return;
   }
-  std::string satellite = OmmSatellite(message);
+  AddOmmProblem(scan, message, fault.line, fault.text);
+}
+
+void AddOmmProblem(OmmScan& scan, const OmmMessage& message, std::size_t line, std::string text) {
+  std::string satellite;
+  for (const OmmField& field : message.fields) {
+    if (field.keyword == "OBJECT_NAME" && field.kind == OmmValueKind::text) {
+      satellite = field.value;
+      break;
+    }
+  }
   if (satellite.empty()) satellite = "message " + std::to_string(message.index);
-  scan.problems.push_back({fault.line, satellite, fault.text});
+  scan.problems.push_back({line, satellite, std::move(text)});
 }
 
 void BreakOmmScan(OmmScan& scan, std::size_t line, std::string why) {

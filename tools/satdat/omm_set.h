@@ -58,9 +58,6 @@ constexpr std::size_t kCatalogDigits = 9;
 // more than nine digits); set is then of no meaning.
 [[nodiscard]] bool ReadOmmSet(const OmmMessage& message, KepsSet& set, OmmFault& fault);
 
-// The OBJECT_NAME of the message as far as it is known, for naming it in a fault.
-std::string OmmSatellite(const OmmMessage& message);
-
 // An OMM epoch, YYYY-MM-DDThh:mm:ss with any fraction of a second (or YYYY-DDDThh:mm:ss, the
 // day of the year), UTC, a "Z" allowed at its end, in the years 1957 to 2056 that a record
 // holds, as a year and a day of the year with its fraction (1.0 is 1 January, 00:00).
@@ -78,6 +75,10 @@ struct OmmScan {
 
 // Reads the message into a set of scan, or into one of its problems.
 void TakeOmmMessage(OmmScan& scan, const OmmMessage& message);
+
+// Adds a problem of the message at line to scan, the message named by its OBJECT_NAME as far
+// as it is known, or else by its number.
+void AddOmmProblem(OmmScan& scan, const OmmMessage& message, std::size_t line, std::string text);
 
 // Marks scan as broken at line (the first such mark stays).
 void BreakOmmScan(OmmScan& scan, std::size_t line, std::string why);
