@@ -110,7 +110,13 @@ void NoteStuck(ReplyWriter& writer, const std::vector<StuckRecord>& stuck,
 
 Sent SendMessage(ReplyWriter& writer) {
   Sent sent;
-  platform::LockAppender(writer.file);
+  // A reader that consumed and removed the file meanwhile leaves it to a new one.
+  if (platform::LockNamedFile(writer.file) == platform::NamedLock::failed) {
+    sent.written = false;
+    writer.lastWriteKnown = false;
+    writer.message.clear();
+    return sent;
+  }
   platform::FileIdentity identity;
   bool identified = platform::IdentifyAppender(writer.file, identity);
   if (identified && !AsLastWriteLeftIt(writer, identity)) {

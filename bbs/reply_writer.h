@@ -88,7 +88,9 @@ struct Sent {
 // it), and keeps the record of its own message while writing it (see message_record.h). A
 // file whose text does not end in a line end (another program's) gets CR LF before the
 // message, so that its first line stays a line of its own. On a failed or short write the
-// file is cut back to its size before.
+// file is cut back to its size before. The message goes to the file that the import path
+// names when the lock is taken (see LockNamedFile), never to one a reader has removed; when
+// none can be opened there, it is not written.
 [[nodiscard]] Sent SendMessage(ReplyWriter& writer);
 
 }  // namespace bbs

@@ -96,6 +96,22 @@ bool PrepareExisting(int fd) {
   return cut;
 }
 
+// The file at path opened or created, in a few turns of the race with other runs and readers.
+Opened OpenOrCreateInTurns(const std::string& path, int& fd) {
+  for (int turn = 0; turn < kOpenTurns; ++turn) {
+    Opened opened = OpenOrCreate(path, fd);
+    if (opened != Opened::missing) return opened;  // else made by another run since: open it
+  }
+  return Opened::failed;
+}
+
+// The open file is the one that path names now.
+bool NamedByPath(int fd, const std::string& path) {
+  struct stat held, named;
+  return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
 }  // namespace
 
 AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
@@ -105,22 +121,51 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
   file = TextAppender{};
   std::string path = ResolveDosPath(dosPath);
   if (path.empty()) return AppendOpen::failed;
-  for (int turn = 0; turn < kOpenTurns; ++turn) {
-    int fd;
-    switch (OpenOrCreate(path, fd)) {
-      case Opened::existing:
-        if (!PrepareExisting(fd)) {
-          ::close(fd);
-          return AppendOpen::failed;
-        }
-        file.fd = fd;
-        return AppendOpen::opened;
-      case Opened::created: file.fd = fd; return AppendOpen::created;
-      case Opened::missing: continue;  // made by another run since the open: open it
-      case Opened::failed: return AppendOpen::failed;
-    }
+  int fd;
+  switch (OpenOrCreateInTurns(path, fd)) {
+    case Opened::existing:
+      if (!PrepareExisting(fd)) {
+        ::close(fd);
+        return AppendOpen::failed;
+      }
+      file.fd = fd;
+      file.path = path;
+      return AppendOpen::opened;
+    case Opened::created:
+      file.fd = fd;
+      file.path = path;
+      return AppendOpen::created;
+    case Opened::missing:
+    case Opened::failed: break;
   }
   return AppendOpen::failed;
+}
+
+NamedLock LockNamedFile(TextAppender& file) {
+  if (file.fd < 0) return NamedLock::failed;
+  NamedLock outcome = NamedLock::same;
+  bool padded = false;  // the file opened last existed: its Ctrl-Z padding is cut under the lock
+  for (int turn = 0; turn < kOpenTurns; ++turn) {
+    (void)LockFile(file.fd);
+    if (file.path.empty() || NamedByPath(file.fd, file.path)) {
+      if (padded && !CutAtCtrlZ(file.fd)) break;
+      return outcome;
+    }
+    ::flock(file.fd, LOCK_UN);
+    int fd;
+    Opened opened = OpenOrCreateInTurns(file.path, fd);
+    if (opened == Opened::failed) return NamedLock::failed;
+    if (IsFifo(fd)) {
+      ::close(fd);
+      return NamedLock::failed;
+    }
+    ::close(file.fd);
+    file.fd = fd;
+    padded = opened == Opened::existing;
+    outcome = NamedLock::reopened;
+  }
+  ::flock(file.fd, LOCK_UN);
+  return NamedLock::failed;
 }
 
 namespace {
@@ -189,12 +234,14 @@ bool CutAppender(TextAppender& file, unsigned long long size) {
   return file.fd >= 0 && ::ftruncate(file.fd, static_cast<off_t>(size)) == 0;
 }
 
-TextAppender::TextAppender(TextAppender&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+TextAppender::TextAppender(TextAppender&& other) noexcept
+    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)) {}
 
 TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
   if (this != &other) {
     CloseAppender(*this);
     fd = std::exchange(other.fd, -1);
+    path = std::move(other.path);
   }
   return *this;
 }

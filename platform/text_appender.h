@@ -16,6 +16,7 @@ struct TextAppender {
   ~TextAppender();
 
   int fd = -1;
+  std::string path;  // the path it was opened at, resolved
 };
 
 enum class AppendOpen {
@@ -46,6 +47,20 @@ enum class AppendResult {
 // run appending to the file takes it. Unlock releases it (a killed process's lock goes too).
 void LockAppender(TextAppender& file);
 void UnlockAppender(TextAppender& file);
+
+enum class NamedLock {
+  same,      // the path still names the file that was open: it is locked
+  reopened,  // the path names another file now, or none: that one, opened or created, is locked
+  failed,    // the path names another file, or none, that cannot be opened: nothing is locked
+};
+
+// The lock of LockAppender taken on the file that the appender's path names now. A reader
+// may take the lock, read the file and remove it before this run's turn comes: the file that
+// was open is then gone, and whatever is appended to it is never read. So once the lock is
+// held the path is looked at again (the same device and inode is the same file); when it
+// names another file, or none, that one is opened or created as OpenForAppend does, its
+// Ctrl-Z padding cut, and locked in its stead, as often as a reader takes it away meanwhile.
+[[nodiscard]] NamedLock LockNamedFile(TextAppender& file);
 
 // AppendWhole for a caller that holds the lock.
 [[nodiscard]] AppendResult AppendLocked(TextAppender& file, std::string_view bytes);

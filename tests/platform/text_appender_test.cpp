@@ -87,6 +87,30 @@ TEST_F(TextAppenderTest, AFailedCutBackIsReported) {
   EXPECT_EQ(ReadFile("file"), "kept\r\nmess");  // the half written before the failure
 }
 
+// A reader that took the lock, read the file and removed it, or put another in its place.
+TEST_F(TextAppenderTest, TheLockIsTakenOnTheFileThePathNamesNow) {
+  WriteFile("file", "kept\r\n");
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
+  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::same);
+  platform::UnlockAppender(file);
+  ASSERT_EQ(::unlink("file"), 0);
+  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::reopened);  // created
+  EXPECT_EQ(platform::AppendLocked(file, "one\r\n"), platform::AppendResult::written);
+  platform::UnlockAppender(file);
+  EXPECT_EQ(ReadFile("file"), "one\r\n");
+  WriteFile("other", "another's\r\n\x1A\x1A");
+  ASSERT_EQ(::rename("other", "file"), 0);
+  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::reopened);  // its padding cut
+  EXPECT_EQ(platform::AppendLocked(file, "two\r\n"), platform::AppendResult::written);
+  platform::UnlockAppender(file);
+  EXPECT_EQ(ReadFile("file"), "another's\r\ntwo\r\n");
+  ASSERT_EQ(::unlink("file"), 0);
+  ASSERT_EQ(::mkdir("file", 0777), 0);  // nothing can be opened there: nothing is written
+  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::failed);
+  platform::CloseAppender(file);
+}
+
 TEST_F(TextAppenderTest, AFullDeviceReportsFailure) {
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "/dev/full"), platform::AppendOpen::opened);
