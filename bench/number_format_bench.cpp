@@ -31,8 +31,8 @@ void BM_FixedReal(benchmark::State& state) {
 }
 BENCHMARK(BM_FixedReal)->DenseRange(0, 3)->ArgName("shape");
 
-// Values no record holds, whose digits take the most limbs: DBL_MAX (cut at 255 characters),
-// the smallest subnormal.
+// Values no record holds, at the ends of the range: DBL_MAX (cut at 255 characters), the
+// smallest subnormal.
 constexpr std::array<FixedCase, 2> kExtremeCases = {{
     {1.7976931348623157e308, 0, 8},
     {4.9406564584124654e-324, 11, 8},

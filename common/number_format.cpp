@@ -10,7 +10,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "common/decimal_digits.h"
 #include "common/short_string.h"
 #include "common/text_rules.h"
 
@@ -21,7 +20,44 @@ constexpr double kTwoTo31 = 2147483648.0;
 constexpr char kDegreeSign = '\xF8';
 
 // FixedReal takes the value to 18 significant digits, then cuts those after the last decimal.
-constexpr int kDigits = kSignificantDigits;
+constexpr int kDigits = 18;
+
+// 10^0 to 10^19, every power of ten that 64 bits hold.
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+  std::array<std::uint64_t, 20> powers{};
+  std::uint64_t power = 1;
+  for (std::uint64_t& p : powers) {
+    p = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// A magnitude as 0.d1d2...d18 times ten to the power `exponent`.
+struct SignificantDigits {
+  std::uint64_t digits = 0;  // d1...d18 as one number: from 10^17 to 10^18 - 1, or 0 for a zero
+  int exponent = 0;
+};
+
+// The exact binary value of a finite magnitude rounded once to 18 significant digits, halves
+// to even: the digits of "%.17e", "d.ddddddddddddddddde+XX", read back as one number.
+SignificantDigits EighteenDigits(double magnitude) {
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, std::fabs(magnitude),
+                                  std::chars_format::scientific, kDigits - 1)
+                        .ptr;
+  SignificantDigits result;
+  result.digits = static_cast<std::uint64_t>(text[0] - '0');
+  for (int i = 2; i <= kDigits; ++i) {
+    result.digits = result.digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  }
+  // The exponent after the 'e', its '+' skipped: from_chars reads a '-' but not a '+'.
+  const char* exponent = text + kDigits + 2;
+  if (*exponent == '+') ++exponent;
+  std::from_chars(exponent, end, result.exponent);
+  ++result.exponent;
+  return result;
+}
 
 // The digits that stand before the cut: those of `lead` (none when it is 0), then `zeros`
 // zeros (the places past the 18th digit).
@@ -178,14 +214,19 @@ std::string DegMinSec(double degrees) {
     whole += 1;
     minutes -= 60;
   }
-  const std::string degreeDigits = WholeDecimal(whole);
+  // Every digit of the whole degrees, up to the 309 of DBL_MAX: no decimals in fixed form.
+  char degreeDigits[310];
+  const char* degreeEnd = std::to_chars(degreeDigits, degreeDigits + sizeof degreeDigits, whole,
+                                        std::chars_format::fixed, 0)
+                              .ptr;
+  const auto digitCount = static_cast<int>(degreeEnd - degreeDigits);
   // The sign, the digits of DBL_MAX at most, the minutes, seconds and thousandths.
   char text[1 + 309 + 12];
   char* out = text;
-  const std::size_t degreeLength = degreeDigits.size() + (degrees < 0 ? 1 : 0);
-  if (degreeLength < 3) out = Repeated(out, static_cast<int>(3 - degreeLength), ' ');
+  const int degreeLength = digitCount + (degrees < 0 ? 1 : 0);
+  if (degreeLength < 3) out = Repeated(out, 3 - degreeLength, ' ');
   if (degrees < 0) *out++ = '-';
-  out = Copied(out, degreeDigits.data(), static_cast<int>(degreeDigits.size()));
+  out = Copied(out, degreeDigits, digitCount);
   *out++ = kDegreeSign;
   out = TwoColumns(out, minutes);
   *out++ = '\'';
