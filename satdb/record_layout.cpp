@@ -50,8 +50,20 @@ auto RealOf(Record& r, Field field) -> decltype(&r.epochDay) {
     case F::meanAnomaly: return &r.meanAnomaly;
     case F::meanMotion: return &r.meanMotion;
     case F::decayRate: return &r.decayRate;
-    default: return nullptr;
+    case F::name:
+    case F::reserved17:
+    case F::epochYear:
+    case F::epochTime:
+    case F::reserved76:
+    case F::epochRev:
+    case F::radio:
+    case F::step:
+    case F::lastUpdate:
+    case F::catalogNumber:
+    case F::elementSet:
+    case F::tail: break;
   }
+  return nullptr;
 }
 
 template <typename Record>
@@ -60,8 +72,25 @@ auto IntegerOf(Record& r, Field field) -> decltype(&r.epochRev) {
     case F::epochRev: return &r.epochRev;
     case F::catalogNumber: return &r.catalogNumber;
     case F::elementSet: return &r.elementSet;
-    default: return nullptr;  // the last update is the BBS's own
+    case F::lastUpdate: break;  // the last update is the BBS's own
+    case F::name:
+    case F::reserved17:
+    case F::epochYear:
+    case F::epochDay:
+    case F::epochTime:
+    case F::inclination:
+    case F::raan:
+    case F::eccentricity:
+    case F::argPerigee:
+    case F::meanAnomaly:
+    case F::reserved76:
+    case F::meanMotion:
+    case F::decayRate:
+    case F::radio:
+    case F::step:
+    case F::tail: break;
   }
+  return nullptr;
 }
 
 // Reads one field into the record; false when an integer does not fit 32 bits. A field of
@@ -201,8 +230,25 @@ const char* FieldName(Field field) {
     case F::epochRev: return "revolution";
     case F::lastUpdate: return "last update";
     case F::catalogNumber: return "catalog number";
-    default: return "field";
+    case F::name:
+    case F::reserved17:
+    case F::epochYear:
+    case F::epochDay:
+    case F::epochTime:
+    case F::inclination:
+    case F::raan:
+    case F::eccentricity:
+    case F::argPerigee:
+    case F::meanAnomaly:
+    case F::reserved76:
+    case F::meanMotion:
+    case F::decayRate:
+    case F::radio:
+    case F::step:
+    case F::elementSet:
+    case F::tail: break;
   }
+  return "field";
 }
 
 bool PlausibleRecord(const RecordLayout& layout, const std::uint8_t* stored) {

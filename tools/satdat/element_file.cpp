@@ -56,8 +56,10 @@ OmmScan ReadOmm(ElementForm form, const PieceSource& next) {
     case ElementForm::csv: return ReadOmmCsv(next);
     case ElementForm::xml: return ReadOmmXml(next);
     case ElementForm::json: return ReadOmmJson(next);
-    default: return ReadOmmKvn(next);
+    case ElementForm::kvn:
+    case ElementForm::keps: break;
   }
+  return ReadOmmKvn(next);
 }
 
 }  // namespace
@@ -68,8 +70,9 @@ const char* FormName(ElementForm form) {
     case ElementForm::xml: return "OMM in XML";
     case ElementForm::json: return "OMM in JSON";
     case ElementForm::kvn: return "OMM in KVN";
-    default: return "keps text";
+    case ElementForm::keps: break;
   }
+  return "keps text";
 }
 
 ElementForm DetectForm(std::string_view start) {
