@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// SGP4 orbit propagation from mean elements, with SDP4 for periods of 225 minutes or more: the
-// reference's initl, sgp4init, sgp4 and gstime (its deep-space routines are in deep_space.cpp
-// and resonance.cpp).
+// SGP4 orbit propagation from mean elements: the reference's initl, sgp4init, sgp4 and gstime,
+// in its improved mode (its 'a' branches, the older sidereal time and angle wrapping, are
+// left out), with dscom, dpper, dsinit and dspace in deep_space.cpp.
 #include "orbit/sgp4.h"
 
 #include <cmath>
@@ -11,253 +11,441 @@
 namespace orbit {
 namespace {
 
-constexpr double kJulian1950 = 2433281.5;   // 1949 December 31 00:00 UT
-constexpr double kDeepSpacePeriod = 225.0;  // minutes
-constexpr double kTwoThirds = 2.0 / 3.0;
-// Stands in for 1 + cos i at an inclination of 180 degrees, where it is zero.
-constexpr double kTinyDivisor = 1.5e-12;
+constexpr double pi = kPi;
 
-// What initl works out once from the element set for the rest of sgp4init.
-struct EpochTerms {
-  double eccsq, omeosq, rteosq, cosio, cosio2, sinio, ao, posq, rp, con42;
-};
+// initl: the auxiliary epoch quantities, the mean motion with the Kozai correction undone,
+// and the Greenwich sidereal time at epoch.
+void Initl(double ecco, double epoch, double inclo, double no_kozai, char& method, double& ainv,
+           double& ao, double& con41, double& con42, double& cosio, double& cosio2, double& eccsq,
+           double& omeosq, double& posq, double& rp, double& rteosq, double& sinio, double& gsto,
+           double& no_unkozai) {
+  const double xke = Sgp4Orbit::xke;
+  const double j2 = Sgp4Orbit::j2;
+  double ak, d1, del, adel, po, x2o3;
+  x2o3 = 2.0 / 3.0;
 
-// initl: the mean motion of the elements is Kozai's, the model works with Brouwer's; the
-// Greenwich sidereal time at epoch.
-EpochTerms UndoKozai(Sgp4Orbit& orbit) {
-  EpochTerms e{};
-  e.eccsq = orbit.ecco * orbit.ecco;
-  e.omeosq = 1.0 - e.eccsq;
-  e.rteosq = std::sqrt(e.omeosq);
-  e.cosio = std::cos(orbit.inclo);
-  e.cosio2 = e.cosio * e.cosio;
-  const double ak = std::pow(kXke / orbit.no, kTwoThirds);
-  const double d1 = 0.75 * kJ2 * (3.0 * e.cosio2 - 1.0) / (e.rteosq * e.omeosq);
-  double del = d1 / (ak * ak);
-  const double adel = ak * (1.0 - del * del - del * (1.0 / 3.0 + 134.0 * del * del / 81.0));
+  /* ------------- calculate auxillary epoch quantities ---------- */
+  eccsq = ecco * ecco;
+  omeosq = 1.0 - eccsq;
+  rteosq = std::sqrt(omeosq);
+  cosio = std::cos(inclo);
+  cosio2 = cosio * cosio;
+
+  /* ------------------ un-kozai the mean motion ----------------- */
+  ak = std::pow(xke / no_kozai, x2o3);
+  d1 = 0.75 * j2 * (3.0 * cosio2 - 1.0) / (rteosq * omeosq);
+  del = d1 / (ak * ak);
+  adel = ak * (1.0 - del * del - del * (1.0 / 3.0 + 134.0 * del * del / 81.0));
   del = d1 / (adel * adel);
-  orbit.no = orbit.no / (1.0 + del);
+  no_unkozai = no_kozai / (1.0 + del);
 
-  e.ao = std::pow(kXke / orbit.no, kTwoThirds);
-  e.sinio = std::sin(orbit.inclo);
-  const double po = e.ao * e.omeosq;
-  e.con42 = 1.0 - 5.0 * e.cosio2;
-  orbit.con41 = -e.con42 - e.cosio2 - e.cosio2;
-  e.posq = po * po;
-  e.rp = e.ao * (1.0 - orbit.ecco);
-  orbit.gsto = GreenwichSiderealTime(orbit.epochJulian);
-  return e;
+  ao = std::pow(xke / (no_unkozai), x2o3);
+  sinio = std::sin(inclo);
+  po = ao * omeosq;
+  con42 = 1.0 - 5.0 * cosio2;
+  con41 = -con42 - cosio2 - cosio2;
+  ainv = 1.0 / ao;
+  posq = po * po;
+  rp = ao * (1.0 - ecco);
+  method = 'n';
+
+  gsto = GreenwichSiderealTime(epoch + 2433281.5);
 }
 
-// sgp4init, its end: the drag terms that the full model carries up to the fourth power of time.
-void SetDragPowers(double ao, double tsi, double sfour, Sgp4Orbit& o) {
-  const double cc1sq = o.cc1 * o.cc1;
-  o.d2 = 4.0 * ao * tsi * cc1sq;
-  const double temp = o.d2 * tsi * o.cc1 / 3.0;
-  o.d3 = (17.0 * ao + sfour) * temp;
-  o.d4 = 0.5 * temp * ao * tsi * (221.0 * ao + 31.0 * sfour) * o.cc1;
-  o.t3cof = o.d2 + 2.0 * cc1sq;
-  o.t4cof = 0.25 * (3.0 * o.d3 + o.cc1 * (12.0 * o.d2 + 10.0 * cc1sq));
-  o.t5cof = 0.2 * (3.0 * o.d4 + 12.0 * o.cc1 * o.d3 + 6.0 * o.d2 * o.d2 +
-                   15.0 * cc1sq * (2.0 * o.d2 + cc1sq));
-}
+// sgp4init: the near-Earth terms, dscom, dpper and dsinit for a deep-space orbit, then sgp4 at
+// the epoch, whose error code it returns. satrec's other members are zero on entry. The
+// reference's own outputs for its callers (a, alta, altp) are not kept: nothing reads them.
+OrbitStatus Sgp4Init(double epoch, double xbstar, double xecco, double xargpo, double xinclo,
+                     double xmo, double xno_kozai, double xnodeo, Sgp4Orbit& satrec) {
+  /* --------------------- local variables ------------------------ */
+  double ao, ainv, con42, cosio, sinio, cosio2, eccsq, omeosq, posq, rp, rteosq, cc1sq, cc2, cc3,
+      coef, coef1, cosio4, em, eeta, etasq, argpm, nodem, inclm, mm, nm, perige, pinvsq, psisq,
+      qzms24, sfour, ss, tc, temp, temp1, temp2, temp3, tsi, xpidot, xhdot1, qzms2t, qzms2ttemp,
+      qzms24temp, delmotemp, x2o3;
 
-// xlcof, the long-period coefficient of sgp4init (and of sgp4 for deep-space orbits), with the
-// divisor kept from zero at an inclination of 180 degrees.
-double LongPeriodCoefficient(double sini, double cosi) {
-  const double divisor = std::fabs(cosi + 1.0) > kTinyDivisor ? 1.0 + cosi : kTinyDivisor;
-  return -0.25 * kJ3OverJ2 * sini * (3.0 + 5.0 * cosi) / divisor;
-}
+  // sgp4fix divisor for divide by zero check on inclination
+  // the old check used 1.0 + cos(pi-1.0e-9), but then compared it to
+  // 1.5 e-12, so the threshold was changed to 1.5e-12 for consistency
+  const double temp4 = 1.5e-12;
 
-// sgp4init after initl: the near-Earth terms, then dscom and dsinit for a deep-space orbit.
-void SetNearEarthTerms(const EpochTerms& e, Sgp4Orbit& o) {
-  o.simplified = e.rp < 220.0 / kEarthRadiusKm + 1.0;
-  // The density function's reference altitudes, 78 and 120 km, come lower for low perigees.
-  double sfour = 78.0 / kEarthRadiusKm + 1.0;
-  double qzms24 = std::pow((120.0 - 78.0) / kEarthRadiusKm, 4.0);
-  const double perigee = (e.rp - 1.0) * kEarthRadiusKm;
-  if (perigee < 156.0) {
-    sfour = perigee < 98.0 ? 20.0 : perigee - 78.0;
-    qzms24 = std::pow((120.0 - sfour) / kEarthRadiusKm, 4.0);
-    sfour = sfour / kEarthRadiusKm + 1.0;
-  }
-  const double pinvsq = 1.0 / e.posq;
-  const double tsi = 1.0 / (e.ao - sfour);
-  o.eta = e.ao * o.ecco * tsi;
-  const double etasq = o.eta * o.eta;
-  const double eeta = o.ecco * o.eta;
-  const double psisq = std::fabs(1.0 - etasq);
-  const double coef = qzms24 * std::pow(tsi, 4.0);
-  const double coef1 = coef / std::pow(psisq, 3.5);
-  const double cc2 = coef1 * o.no *
-                     (e.ao * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
-                      0.375 * kJ2 * tsi / psisq * o.con41 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
-  o.cc1 = o.bstar * cc2;
-  double cc3 = 0.0;
-  if (o.ecco > 1.0e-4) cc3 = -2.0 * coef * tsi * kJ3OverJ2 * o.no * e.sinio / o.ecco;
-  o.x1mth2 = 1.0 - e.cosio2;
-  o.cc4 = 2.0 * o.no * coef1 * e.ao * e.omeosq *
-          (o.eta * (2.0 + 0.5 * etasq) + o.ecco * (0.5 + 2.0 * etasq) -
-           kJ2 * tsi / (e.ao * psisq) *
-               (-3.0 * o.con41 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
-                0.75 * o.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) * std::cos(2.0 * o.argpo)));
-  o.cc5 = 2.0 * coef1 * e.ao * e.omeosq * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
+  satrec.bstar = xbstar;
+  satrec.ecco = xecco;
+  satrec.argpo = xargpo;
+  satrec.inclo = xinclo;
+  satrec.mo = xmo;
+  satrec.no_kozai = xno_kozai;
+  satrec.nodeo = xnodeo;
 
-  const double cosio4 = e.cosio2 * e.cosio2;
-  const double temp1 = 1.5 * kJ2 * pinvsq * o.no;
-  const double temp2 = 0.5 * temp1 * kJ2 * pinvsq;
-  const double temp3 = -0.46875 * kJ4 * pinvsq * pinvsq * o.no;
-  o.mdot = o.no + 0.5 * temp1 * e.rteosq * o.con41 +
-           0.0625 * temp2 * e.rteosq * (13.0 - 78.0 * e.cosio2 + 137.0 * cosio4);
-  o.argpdot = -0.5 * temp1 * e.con42 + 0.0625 * temp2 * (7.0 - 114.0 * e.cosio2 + 395.0 * cosio4) +
-              temp3 * (3.0 - 36.0 * e.cosio2 + 49.0 * cosio4);
-  const double xhdot1 = -temp1 * e.cosio;
-  o.nodedot =
-      xhdot1 +
-      (0.5 * temp2 * (4.0 - 19.0 * e.cosio2) + 2.0 * temp3 * (3.0 - 7.0 * e.cosio2)) * e.cosio;
-  o.omgcof = o.bstar * cc3 * std::cos(o.argpo);
-  o.xmcof = 0.0;
-  if (o.ecco > 1.0e-4) o.xmcof = -kTwoThirds * coef * o.bstar / eeta;
-  o.nodecf = 3.5 * e.omeosq * xhdot1 * o.cc1;
-  o.t2cof = 1.5 * o.cc1;
-  o.xlcof = LongPeriodCoefficient(e.sinio, e.cosio);
-  o.aycof = -0.5 * kJ3OverJ2 * e.sinio;
-  o.delmo = std::pow(1.0 + o.eta * std::cos(o.mo), 3.0);
-  o.sinmao = std::sin(o.mo);
-  o.x7thm1 = 7.0 * e.cosio2 - 1.0;
+  /* ------------------------ earth constants ----------------------- */
+  ss = 78.0 / satrec.radiusearthkm + 1.0;
+  // sgp4fix use multiply for speed instead of pow
+  qzms2ttemp = (120.0 - 78.0) / satrec.radiusearthkm;
+  qzms2t = qzms2ttemp * qzms2ttemp * qzms2ttemp * qzms2ttemp;
+  x2o3 = 2.0 / 3.0;
 
-  if (kTwoPi / o.no >= kDeepSpacePeriod) {
-    o.deepSpace = true;
-    o.simplified = true;
-    const DeepSpaceEpoch epoch = {o.epochJulian - kJulian1950,
-                                  o.ecco,
-                                  o.inclo,
-                                  o.nodeo,
-                                  o.argpo,
-                                  o.mo,
-                                  o.no,
-                                  o.mdot,
-                                  o.argpdot,
-                                  o.nodedot,
-                                  o.gsto};
-    InitDeepSpace(epoch, o.deep);
-  }
-  if (!o.simplified) SetDragPowers(e.ao, tsi, sfour, o);
-}
+  satrec.init = 'y';
+  satrec.t = 0.0;
 
-// Mean elements at t after the secular effects of gravity and drag.
-struct Secular {
-  MeanState mean;
-  double tempa, tempe, templ;
-};
+  Initl(satrec.ecco, epoch, satrec.inclo, satrec.no_kozai, satrec.method, ainv, ao, satrec.con41,
+        con42, cosio, cosio2, eccsq, omeosq, posq, rp, rteosq, sinio, satrec.gsto,
+        satrec.no_unkozai);
 
-// sgp4, its start: the secular gravity and drag, then dspace for a deep-space orbit.
-Secular SecularUpdate(Sgp4Orbit& o, double t) {
-  Secular s{};
-  const double xmdf = o.mo + o.mdot * t;
-  const double argpdf = o.argpo + o.argpdot * t;
-  const double nodedf = o.nodeo + o.nodedot * t;
-  const double t2 = t * t;
-  s.mean = {o.ecco, o.inclo, nodedf + o.nodecf * t2, argpdf, xmdf, o.no};
-  s.tempa = 1.0 - o.cc1 * t;
-  s.tempe = o.bstar * o.cc4 * t;
-  s.templ = o.t2cof * t2;
-  if (!o.simplified) {
-    const double delomg = o.omgcof * t;
-    // Without drag (B* = 0, as every database record has it) xmcof is 0 and so is delm.
-    double delm = 0.0;
-    if (o.xmcof != 0.0) {
-      const double cube = 1.0 + o.eta * std::cos(xmdf);
-      delm = o.xmcof * (cube * cube * cube - o.delmo);
+  // sgp4fix remove this check as it is unnecessary
+  // the mrt check in sgp4 handles decaying satellite cases even if the starting
+  // condition is below the surface of te earth
+  //     if (rp < 1.0)
+  //       {
+  //         printf("# *** satn%d epoch elts sub-orbital ***\n", satn);
+  //         satrec.error = 5;
+  //       }
+
+  if ((omeosq >= 0.0) || (satrec.no_unkozai >= 0.0)) {
+    satrec.isimp = 0;
+    if (rp < (220.0 / satrec.radiusearthkm + 1.0)) satrec.isimp = 1;
+    sfour = ss;
+    qzms24 = qzms2t;
+    perige = (rp - 1.0) * satrec.radiusearthkm;
+
+    /* - for perigees below 156 km, s and qoms2t are altered - */
+    if (perige < 156.0) {
+      sfour = perige - 78.0;
+      if (perige < 98.0) sfour = 20.0;
+      // sgp4fix use multiply for speed instead of pow
+      qzms24temp = (120.0 - sfour) / satrec.radiusearthkm;
+      qzms24 = qzms24temp * qzms24temp * qzms24temp * qzms24temp;
+      sfour = sfour / satrec.radiusearthkm + 1.0;
     }
-    const double temp = delomg + delm;
-    s.mean.mm = xmdf + temp;
-    s.mean.argpm = argpdf - temp;
-    const double t3 = t2 * t;
-    const double t4 = t3 * t;
-    s.tempa = s.tempa - o.d2 * t2 - o.d3 * t3 - o.d4 * t4;
-    s.tempe = s.tempe + o.bstar * o.cc5 * (std::sin(s.mean.mm) - o.sinmao);
-    s.templ = s.templ + o.t3cof * t3 + t4 * (o.t4cof + t * o.t5cof);
-  }
-  if (o.deepSpace) ApplyDeepSecular(o.deep, t, s.mean);
-  return s;
-}
+    pinvsq = 1.0 / posq;
 
-// The elements that the short-period terms start from, after the long-period terms.
-struct Osculating {
-  PeriodicState p;
-  double am, nm, sinip, cosip, aycof, xlcof;
-};
+    tsi = 1.0 / (ao - sfour);
+    satrec.eta = ao * satrec.ecco * tsi;
+    etasq = satrec.eta * satrec.eta;
+    eeta = satrec.ecco * satrec.eta;
+    psisq = std::fabs(1.0 - etasq);
+    coef = qzms24 * std::pow(tsi, 4.0);
+    coef1 = coef / std::pow(psisq, 3.5);
+    cc2 = coef1 * satrec.no_unkozai *
+          (ao * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
+           0.375 * satrec.j2 * tsi / psisq * satrec.con41 * (8.0 + 3.0 * etasq * (8.0 + etasq)));
+    satrec.cc1 = satrec.bstar * cc2;
+    cc3 = 0.0;
+    if (satrec.ecco > 1.0e-4)
+      cc3 = -2.0 * coef * tsi * satrec.j3oj2 * satrec.no_unkozai * sinio / satrec.ecco;
+    satrec.x1mth2 = 1.0 - cosio2;
+    satrec.cc4 = 2.0 * satrec.no_unkozai * coef1 * ao * omeosq *
+                 (satrec.eta * (2.0 + 0.5 * etasq) + satrec.ecco * (0.5 + 2.0 * etasq) -
+                  satrec.j2 * tsi / (ao * psisq) *
+                      (-3.0 * satrec.con41 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
+                       0.75 * satrec.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) *
+                           std::cos(2.0 * satrec.argpo)));
+    satrec.cc5 = 2.0 * coef1 * ao * omeosq * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
+    cosio4 = cosio2 * cosio2;
+    temp1 = 1.5 * satrec.j2 * pinvsq * satrec.no_unkozai;
+    temp2 = 0.5 * temp1 * satrec.j2 * pinvsq;
+    temp3 = -0.46875 * satrec.j4 * pinvsq * pinvsq * satrec.no_unkozai;
+    satrec.mdot = satrec.no_unkozai + 0.5 * temp1 * rteosq * satrec.con41 +
+                  0.0625 * temp2 * rteosq * (13.0 - 78.0 * cosio2 + 137.0 * cosio4);
+    satrec.argpdot = -0.5 * temp1 * con42 +
+                     0.0625 * temp2 * (7.0 - 114.0 * cosio2 + 395.0 * cosio4) +
+                     temp3 * (3.0 - 36.0 * cosio2 + 49.0 * cosio4);
+    xhdot1 = -temp1 * cosio;
+    satrec.nodedot =
+        xhdot1 + (0.5 * temp2 * (4.0 - 19.0 * cosio2) + 2.0 * temp3 * (3.0 - 7.0 * cosio2)) * cosio;
+    xpidot = satrec.argpdot + satrec.nodedot;
+    satrec.omgcof = satrec.bstar * cc3 * std::cos(satrec.argpo);
+    satrec.xmcof = 0.0;
+    if (satrec.ecco > 1.0e-4) satrec.xmcof = -x2o3 * coef * satrec.bstar / eeta;
+    satrec.nodecf = 3.5 * omeosq * xhdot1 * satrec.cc1;
+    satrec.t2cof = 1.5 * satrec.cc1;
+    // sgp4fix for divide by zero with xinco = 180 deg
+    if (std::fabs(cosio + 1.0) > 1.5e-12)
+      satrec.xlcof = -0.25 * satrec.j3oj2 * sinio * (3.0 + 5.0 * cosio) / (1.0 + cosio);
+    else
+      satrec.xlcof = -0.25 * satrec.j3oj2 * sinio * (3.0 + 5.0 * cosio) / temp4;
+    satrec.aycof = -0.5 * satrec.j3oj2 * sinio;
+    // sgp4fix use multiply for speed instead of pow
+    delmotemp = 1.0 + satrec.eta * std::cos(satrec.mo);
+    satrec.delmo = delmotemp * delmotemp * delmotemp;
+    satrec.sinmao = std::sin(satrec.mo);
+    satrec.x7thm1 = 7.0 * cosio2 - 1.0;
 
-// sgp4, to the long-period periodics: the drag on the mean motion, eccentricity and anomaly,
-// the angles brought within two pi, then dpper for a deep-space orbit.
-OrbitStatus ApplyDragAndPeriodics(Sgp4Orbit& o, double t, Osculating& out) {
-  Secular s = SecularUpdate(o, t);
-  MeanState& m = s.mean;
-  if (m.nm <= 0.0) return OrbitStatus::meanMotionNotPositive;
-  const double ratio = kXke / m.nm;
-  out.am = std::cbrt(ratio * ratio) * s.tempa * s.tempa;
-  out.nm = kXke / (out.am * std::sqrt(out.am));
-  m.em = m.em - s.tempe;
-  if (m.em >= 1.0 || m.em < -0.001) return OrbitStatus::eccentricityOutOfRange;
-  if (m.em < 1.0e-6) m.em = 1.0e-6;
-  m.mm = m.mm + o.no * s.templ;
-  double xlm = m.mm + m.argpm + m.nodem;
-  m.nodem = std::fmod(m.nodem, kTwoPi);
-  m.argpm = std::fmod(m.argpm, kTwoPi);
-  xlm = std::fmod(xlm, kTwoPi);
-  m.mm = std::fmod(xlm - m.argpm - m.nodem, kTwoPi);
+    /* --------------- deep space initialization ------------- */
+    if ((2 * pi / satrec.no_unkozai) >= 225.0) {
+      satrec.method = 'd';
+      satrec.isimp = 1;
+      tc = 0.0;
+      inclm = satrec.inclo;
 
-  out.p = {m.em, m.inclm, m.nodem, m.argpm, m.mm};
-  out.aycof = o.aycof;
-  out.xlcof = o.xlcof;
-  if (o.deepSpace) {
-    ApplyLunarSolarPeriodics(o.deep.periodic, t, out.p);
-    if (out.p.inclp < 0.0) {
-      out.p.inclp = -out.p.inclp;
-      out.p.nodep = out.p.nodep + kPi;
-      out.p.argpp = out.p.argpp - kPi;
+      // dscom's outputs that are not satrec's, snodm to z33, come back in c.
+      DscomTerms c;
+      Dscom(epoch, satrec.ecco, satrec.argpo, tc, satrec.inclo, satrec.nodeo, satrec.no_unkozai, c,
+            satrec);
+      em = c.em;
+      nm = c.nm;
+      Dpper(satrec, satrec.t, inclm, satrec.init, satrec.ecco, satrec.inclo, satrec.nodeo,
+            satrec.argpo, satrec.mo);
+
+      argpm = 0.0;
+      nodem = 0.0;
+      mm = 0.0;
+
+      Dsinit(c, satrec.t, tc, satrec.gsto, satrec.mo, satrec.mdot, satrec.no_unkozai, satrec.nodeo,
+             satrec.nodedot, xpidot, satrec.argpo, satrec.ecco, eccsq, em, argpm, inclm, mm, nm,
+             nodem, satrec);
     }
-    if (out.p.ep < 0.0 || out.p.ep > 1.0) return OrbitStatus::eccentricityOutOfRange;
-  }
-  out.sinip = std::sin(out.p.inclp);
-  out.cosip = std::cos(out.p.inclp);
-  if (o.deepSpace) {
-    out.aycof = -0.5 * kJ3OverJ2 * out.sinip;
-    out.xlcof = LongPeriodCoefficient(out.sinip, out.cosip);
-  }
-  return OrbitStatus::ok;
+
+    /* ----------- set variables if not deep space ----------- */
+    if (satrec.isimp != 1) {
+      cc1sq = satrec.cc1 * satrec.cc1;
+      satrec.d2 = 4.0 * ao * tsi * cc1sq;
+      temp = satrec.d2 * tsi * satrec.cc1 / 3.0;
+      satrec.d3 = (17.0 * ao + sfour) * temp;
+      satrec.d4 = 0.5 * temp * ao * tsi * (221.0 * ao + 31.0 * sfour) * satrec.cc1;
+      satrec.t3cof = satrec.d2 + 2.0 * cc1sq;
+      satrec.t4cof = 0.25 * (3.0 * satrec.d3 + satrec.cc1 * (12.0 * satrec.d2 + 10.0 * cc1sq));
+      satrec.t5cof = 0.2 * (3.0 * satrec.d4 + 12.0 * satrec.cc1 * satrec.d3 +
+                            6.0 * satrec.d2 * satrec.d2 + 15.0 * cc1sq * (2.0 * satrec.d2 + cc1sq));
+    }
+  }  // if omeosq = 0 ...
+
+  /* finally propogate to zero epoch to initialize all others. */
+  TemeState atEpoch;
+  const OrbitStatus error = Propagate(satrec, 0.0, atEpoch);
+
+  satrec.init = 'n';
+  return error;
 }
 
-// sgp4, Kepler's equation in the form of the model: a few Newton steps, each at most 0.95 rad.
-void SolveKepler(double u, double axnl, double aynl, double& sineo1, double& coseo1) {
-  double eo1 = u;
-  double tem5 = 9999.9;
-  for (int step = 1; std::fabs(tem5) >= 1.0e-12 && step <= 10; ++step) {
+}  // namespace
+
+// gstime
+double GreenwichSiderealTime(double jdut1) {
+  const double twopi = 2.0 * pi;
+  const double deg2rad = pi / 180.0;
+  double temp, tut1;
+
+  tut1 = (jdut1 - 2451545.0) / 36525.0;
+  temp = -6.2e-6 * tut1 * tut1 * tut1 + 0.093104 * tut1 * tut1 +
+         (876600.0 * 3600 + 8640184.812866) * tut1 + 67310.54841;  // sec
+  temp = std::fmod(temp * deg2rad / 240.0, twopi);  // 360/86400 = 1/240, to deg, to rad
+
+  // ------------------------ check quadrants ---------------------
+  if (temp < 0.0) temp += twopi;
+
+  return temp;
+}
+
+// sgp4. The reference's singly averaged mean elements (am, em, im, Om, om, mm, nm), kept in its
+// record for its callers, are not: nothing here reads them.
+OrbitStatus Propagate(Sgp4Orbit& satrec, double tsince, TemeState& state) {
+  double am, axnl, aynl, betal, cosim, cnod, cos2u,
+      coseo1 = 0, cosi, cosip, cosisq, cossu, cosu, delm, delomg, em, ecose, el2, eo1, ep, esine,
+      argpm, argpp, argpdf, pl, mrt = 0.0, mvt, rdotl, rl, rvdot, rvdotl, sinim, sin2u, sineo1 = 0,
+      sini, sinip, sinsu, sinu, snod, su, t2, t3, t4, tem5, temp, temp1, temp2, tempa, tempe, templ,
+      u, ux, uy, uz, vx, vy, vz, inclm, mm, nm, nodem, xinc, xincp, xl, xlm, mp, xmdf, xmx, xmy,
+      nodedf, xnode, nodep, tc, dndt, twopi, x2o3, vkmpersec, delmtemp;
+  int ktr;
+
+  /* ------------------ set mathematical constants --------------- */
+  // sgp4fix divisor for divide by zero check on inclination
+  // the old check used 1.0 + cos(pi-1.0e-9), but then compared it to
+  // 1.5 e-12, so the threshold was changed to 1.5e-12 for consistency
+  const double temp4 = 1.5e-12;
+  twopi = 2.0 * pi;
+  x2o3 = 2.0 / 3.0;
+  vkmpersec = satrec.radiusearthkm * satrec.xke / 60.0;
+
+  /* --------------------- clear sgp4 error flag ----------------- */
+  satrec.t = tsince;
+
+  /* ------- update for secular gravity and atmospheric drag ----- */
+  xmdf = satrec.mo + satrec.mdot * satrec.t;
+  argpdf = satrec.argpo + satrec.argpdot * satrec.t;
+  nodedf = satrec.nodeo + satrec.nodedot * satrec.t;
+  argpm = argpdf;
+  mm = xmdf;
+  t2 = satrec.t * satrec.t;
+  nodem = nodedf + satrec.nodecf * t2;
+  tempa = 1.0 - satrec.cc1 * satrec.t;
+  tempe = satrec.bstar * satrec.cc4 * satrec.t;
+  templ = satrec.t2cof * t2;
+
+  if (satrec.isimp != 1) {
+    delomg = satrec.omgcof * satrec.t;
+    // sgp4fix use mutliply for speed instead of pow
+    delmtemp = 1.0 + satrec.eta * std::cos(xmdf);
+    delm = satrec.xmcof * (delmtemp * delmtemp * delmtemp - satrec.delmo);
+    temp = delomg + delm;
+    mm = xmdf + temp;
+    argpm = argpdf - temp;
+    t3 = t2 * satrec.t;
+    t4 = t3 * satrec.t;
+    tempa = tempa - satrec.d2 * t2 - satrec.d3 * t3 - satrec.d4 * t4;
+    tempe = tempe + satrec.bstar * satrec.cc5 * (std::sin(mm) - satrec.sinmao);
+    templ = templ + satrec.t3cof * t3 + t4 * (satrec.t4cof + satrec.t * satrec.t5cof);
+  }
+
+  nm = satrec.no_unkozai;
+  em = satrec.ecco;
+  inclm = satrec.inclo;
+  if (satrec.method == 'd') {
+    tc = satrec.t;
+    Dspace(satrec, satrec.argpo, satrec.argpdot, satrec.t, tc, satrec.gsto, satrec.no_unkozai, em,
+           argpm, inclm, mm, nodem, dndt, nm);
+  }  // if method = d
+
+  if (nm <= 0.0) {
+    return OrbitStatus::meanMotion;
+  }
+  am = std::pow((satrec.xke / nm), x2o3) * tempa * tempa;
+  nm = satrec.xke / std::pow(am, 1.5);
+  em = em - tempe;
+
+  // fix tolerance for error recognition
+  // sgp4fix am is fixed from the previous nm check
+  if ((em >= 1.0) || (em < -0.001) /* || (am < 0.95)*/) {
+    return OrbitStatus::meanElements;
+  }
+  // sgp4fix fix tolerance to avoid a divide by zero
+  if (em < 1.0e-6) em = 1.0e-6;
+  mm = mm + satrec.no_unkozai * templ;
+  xlm = mm + argpm + nodem;
+
+  nodem = std::fmod(nodem, twopi);
+  argpm = std::fmod(argpm, twopi);
+  xlm = std::fmod(xlm, twopi);
+  mm = std::fmod(xlm - argpm - nodem, twopi);
+
+  /* ----------------- compute extra mean quantities ------------- */
+  sinim = std::sin(inclm);
+  cosim = std::cos(inclm);
+
+  /* -------------------- add lunar-solar periodics -------------- */
+  ep = em;
+  xincp = inclm;
+  argpp = argpm;
+  nodep = nodem;
+  mp = mm;
+  sinip = sinim;
+  cosip = cosim;
+  if (satrec.method == 'd') {
+    Dpper(satrec, satrec.t, satrec.inclo, 'n', ep, xincp, nodep, argpp, mp);
+    if (xincp < 0.0) {
+      xincp = -xincp;
+      nodep = nodep + pi;
+      argpp = argpp - pi;
+    }
+    if ((ep < 0.0) || (ep > 1.0)) {
+      return OrbitStatus::perturbedElements;
+    }
+  }  // if method = d
+
+  /* -------------------- long period periodics ------------------ */
+  if (satrec.method == 'd') {
+    sinip = std::sin(xincp);
+    cosip = std::cos(xincp);
+    satrec.aycof = -0.5 * satrec.j3oj2 * sinip;
+    // sgp4fix for divide by zero for xincp = 180 deg
+    if (std::fabs(cosip + 1.0) > 1.5e-12)
+      satrec.xlcof = -0.25 * satrec.j3oj2 * sinip * (3.0 + 5.0 * cosip) / (1.0 + cosip);
+    else
+      satrec.xlcof = -0.25 * satrec.j3oj2 * sinip * (3.0 + 5.0 * cosip) / temp4;
+  }
+  axnl = ep * std::cos(argpp);
+  temp = 1.0 / (am * (1.0 - ep * ep));
+  aynl = ep * std::sin(argpp) + temp * satrec.aycof;
+  xl = mp + argpp + nodep + temp * satrec.xlcof * axnl;
+
+  /* --------------------- solve kepler's equation --------------- */
+  u = std::fmod(xl - nodep, twopi);
+  eo1 = u;
+  tem5 = 9999.9;
+  ktr = 1;
+  //   sgp4fix for kepler iteration
+  //   the following iteration needs better limits on corrections
+  while ((std::fabs(tem5) >= 1.0e-12) && (ktr <= 10)) {
     sineo1 = std::sin(eo1);
     coseo1 = std::cos(eo1);
     tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
     tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
     if (std::fabs(tem5) >= 0.95) tem5 = tem5 > 0.0 ? 0.95 : -0.95;
     eo1 = eo1 + tem5;
+    ktr = ktr + 1;
   }
+
+  /* ------------- short period preliminary quantities ----------- */
+  ecose = axnl * coseo1 + aynl * sineo1;
+  esine = axnl * sineo1 - aynl * coseo1;
+  el2 = axnl * axnl + aynl * aynl;
+  pl = am * (1.0 - el2);
+  if (pl < 0.0) {
+    return OrbitStatus::semiLatusRectum;
+  } else {
+    rl = am * (1.0 - ecose);
+    rdotl = std::sqrt(am) * esine / rl;
+    rvdotl = std::sqrt(pl) / rl;
+    betal = std::sqrt(1.0 - el2);
+    temp = esine / (1.0 + betal);
+    sinu = am / rl * (sineo1 - aynl - axnl * temp);
+    cosu = am / rl * (coseo1 - axnl + aynl * temp);
+    su = std::atan2(sinu, cosu);
+    sin2u = (cosu + cosu) * sinu;
+    cos2u = 1.0 - 2.0 * sinu * sinu;
+    temp = 1.0 / pl;
+    temp1 = 0.5 * satrec.j2 * temp;
+    temp2 = temp1 * temp;
+
+    /* -------------- update for short period periodics ------------ */
+    if (satrec.method == 'd') {
+      cosisq = cosip * cosip;
+      satrec.con41 = 3.0 * cosisq - 1.0;
+      satrec.x1mth2 = 1.0 - cosisq;
+      satrec.x7thm1 = 7.0 * cosisq - 1.0;
+    }
+    mrt = rl * (1.0 - 1.5 * temp2 * betal * satrec.con41) + 0.5 * temp1 * satrec.x1mth2 * cos2u;
+    su = su - 0.25 * temp2 * satrec.x7thm1 * sin2u;
+    xnode = nodep + 1.5 * temp2 * cosip * sin2u;
+    xinc = xincp + 1.5 * temp2 * cosip * sinip * cos2u;
+    mvt = rdotl - nm * temp1 * satrec.x1mth2 * sin2u / satrec.xke;
+    rvdot = rvdotl + nm * temp1 * (satrec.x1mth2 * cos2u + 1.5 * satrec.con41) / satrec.xke;
+
+    /* --------------------- orientation vectors ------------------- */
+    sinsu = std::sin(su);
+    cossu = std::cos(su);
+    snod = std::sin(xnode);
+    cnod = std::cos(xnode);
+    sini = std::sin(xinc);
+    cosi = std::cos(xinc);
+    xmx = -snod * cosi;
+    xmy = cnod * cosi;
+    ux = xmx * sinsu + cnod * cossu;
+    uy = xmy * sinsu + snod * cossu;
+    uz = sini * sinsu;
+    vx = xmx * cossu - cnod * sinsu;
+    vy = xmy * cossu - snod * sinsu;
+    vz = sini * cossu;
+
+    /* --------- position and velocity (in km and km/sec) ---------- */
+    state.position[0] = (mrt * ux) * satrec.radiusearthkm;
+    state.position[1] = (mrt * uy) * satrec.radiusearthkm;
+    state.position[2] = (mrt * uz) * satrec.radiusearthkm;
+    state.velocity[0] = (mvt * ux + rvdot * vx) * vkmpersec;
+    state.velocity[1] = (mvt * uy + rvdot * vy) * vkmpersec;
+    state.velocity[2] = (mvt * uz + rvdot * vz) * vkmpersec;
+  }  // if pl > 0
+
+  // sgp4fix for decaying satellites
+  if (mrt < 1.0) {
+    return OrbitStatus::decayed;
+  }
+
+  return OrbitStatus::ok;
 }
 
-}  // namespace
-
-// gstime
-double GreenwichSiderealTime(double julian) {
-  const double tut1 = (julian - 2451545.0) / 36525.0;
-  double seconds = -6.2e-6 * tut1 * tut1 * tut1 + 0.093104 * tut1 * tut1 +
-                   (876600.0 * 3600.0 + 8640184.812866) * tut1 + 67310.54841;
-  double angle = std::fmod(seconds * kDegree / 240.0, kTwoPi);
-  if (angle < 0.0) angle += kTwoPi;
-  return angle;
-}
-
-// sgp4init: the checks of the elements, initl, the near-Earth and deep-space terms, sgp4 at 0.
-OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& orbit) {
-  orbit = Sgp4Orbit{};
+// twoline2rv's conversions of the elements to the model's units, then sgp4init. The checks
+// before it are this port's: with such numbers the reference computes on without an error.
+OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& satrec) {
+  satrec = Sgp4Orbit{};
   const double values[] = {elements.epochJulian, elements.meanMotion, elements.eccentricity,
                            elements.inclination, elements.raan,       elements.argPerigee,
                            elements.meanAnomaly, elements.bstar};
@@ -265,85 +453,16 @@ OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& orbit) {
     if (!std::isfinite(value)) return OrbitStatus::notFinite;
   }
   if (!(elements.eccentricity >= 0.0 && elements.eccentricity < 1.0)) {
-    return OrbitStatus::eccentricityOutOfRange;
+    return OrbitStatus::meanElements;
   }
-  if (!(elements.meanMotion > 0.0)) return OrbitStatus::meanMotionNotPositive;
-  orbit.epochJulian = elements.epochJulian;
-  orbit.ecco = elements.eccentricity;
-  orbit.inclo = elements.inclination * kDegree;
-  orbit.nodeo = elements.raan * kDegree;
-  orbit.argpo = elements.argPerigee * kDegree;
-  orbit.mo = elements.meanAnomaly * kDegree;
-  orbit.no = elements.meanMotion * kTwoPi / kMinutesPerDay;
-  orbit.bstar = elements.bstar;
-  const EpochTerms terms = UndoKozai(orbit);
-  SetNearEarthTerms(terms, orbit);
-  TemeState atEpoch;
-  return Propagate(orbit, 0.0, atEpoch);
-}
-
-// sgp4: the long-period periodics, Kepler's equation, the short-period periodics, then the
-// position and velocity.
-OrbitStatus Propagate(Sgp4Orbit& o, double t, TemeState& state) {
-  Osculating x{};
-  if (OrbitStatus status = ApplyDragAndPeriodics(o, t, x); status != OrbitStatus::ok) {
-    return status;
-  }
-  const PeriodicState& p = x.p;
-  const double axnl = p.ep * std::cos(p.argpp);
-  double temp = 1.0 / (x.am * (1.0 - p.ep * p.ep));
-  const double aynl = p.ep * std::sin(p.argpp) + temp * x.aycof;
-  const double xl = p.mp + p.argpp + p.nodep + temp * x.xlcof * axnl;
-  double sineo1 = 0, coseo1 = 0;
-  SolveKepler(std::fmod(xl - p.nodep, kTwoPi), axnl, aynl, sineo1, coseo1);
-
-  const double ecose = axnl * coseo1 + aynl * sineo1;
-  const double esine = axnl * sineo1 - aynl * coseo1;
-  const double el2 = axnl * axnl + aynl * aynl;
-  const double pl = x.am * (1.0 - el2);
-  if (pl < 0.0) return OrbitStatus::semiLatusNegative;
-  const double rl = x.am * (1.0 - ecose);
-  const double rdotl = std::sqrt(x.am) * esine / rl;
-  const double rvdotl = std::sqrt(pl) / rl;
-  const double betal = std::sqrt(1.0 - el2);
-  temp = esine / (1.0 + betal);
-  const double sinu = x.am / rl * (sineo1 - aynl - axnl * temp);
-  const double cosu = x.am / rl * (coseo1 - axnl + aynl * temp);
-  double su = std::atan2(sinu, cosu);
-  const double sin2u = (cosu + cosu) * sinu;
-  const double cos2u = 1.0 - 2.0 * sinu * sinu;
-  temp = 1.0 / pl;
-  const double temp1 = 0.5 * kJ2 * temp;
-  const double temp2 = temp1 * temp;
-
-  double con41 = o.con41, x1mth2 = o.x1mth2, x7thm1 = o.x7thm1;
-  if (o.deepSpace) {
-    const double cosisq = x.cosip * x.cosip;
-    con41 = 3.0 * cosisq - 1.0;
-    x1mth2 = 1.0 - cosisq;
-    x7thm1 = 7.0 * cosisq - 1.0;
-  }
-  const double mrt = rl * (1.0 - 1.5 * temp2 * betal * con41) + 0.5 * temp1 * x1mth2 * cos2u;
-  su = su - 0.25 * temp2 * x7thm1 * sin2u;
-  const double xnode = p.nodep + 1.5 * temp2 * x.cosip * sin2u;
-  const double xinc = p.inclp + 1.5 * temp2 * x.cosip * x.sinip * cos2u;
-  const double mvt = rdotl - x.nm * temp1 * x1mth2 * sin2u / kXke;
-  const double rvdot = rvdotl + x.nm * temp1 * (x1mth2 * cos2u + 1.5 * con41) / kXke;
-
-  const double sinsu = std::sin(su), cossu = std::cos(su);
-  const double snod = std::sin(xnode), cnod = std::cos(xnode);
-  const double sini = std::sin(xinc), cosi = std::cos(xinc);
-  const double xmx = -snod * cosi;
-  const double xmy = cnod * cosi;
-  const double u[3] = {xmx * sinsu + cnod * cossu, xmy * sinsu + snod * cossu, sini * sinsu};
-  const double v[3] = {xmx * cossu - cnod * sinsu, xmy * cossu - snod * sinsu, sini * cossu};
-  const double kmPerSecond = kEarthRadiusKm * kXke / 60.0;
-  for (int axis = 0; axis < 3; ++axis) {
-    state.position[axis] = mrt * u[axis] * kEarthRadiusKm;
-    state.velocity[axis] = (mvt * u[axis] + rvdot * v[axis]) * kmPerSecond;
-  }
-  if (mrt < 1.0) return OrbitStatus::decayed;
-  return OrbitStatus::ok;
+  if (!(elements.meanMotion > 0.0)) return OrbitStatus::meanMotion;
+  const double deg2rad = pi / 180.0;
+  const double xpdotp = 1440.0 / (2.0 * pi);  // 229.1831180523293
+  satrec.epochJulian = elements.epochJulian;
+  return Sgp4Init(elements.epochJulian - 2433281.5, elements.bstar, elements.eccentricity,
+                  elements.argPerigee * deg2rad, elements.inclination * deg2rad,
+                  elements.meanAnomaly * deg2rad, elements.meanMotion / xpdotp,
+                  elements.raan * deg2rad, satrec);
 }
 
 }  // namespace orbit

@@ -9,6 +9,8 @@
 //   J3 -0.00000253881    J4 -0.00000165597
 //
 // Positions and velocities come out in the true-equator, mean-equinox frame (TEME) of date.
+// sgp4.cpp holds the reference's initl, sgp4init, sgp4 and gstime, deep_space.cpp its dscom,
+// dpper, dsinit and dspace, each routine one function with the reference's variable names.
 #pragma once
 
 #include "orbit/deep_space.h"
@@ -28,29 +30,37 @@ struct MeanElements {
   double bstar = 0;        // drag term, per Earth radius
 };
 
+// The reference's error codes, under its numbers, and one of this port's own.
 enum class OrbitStatus {
-  ok,
-  notFinite,               // an element is not a finite number
-  eccentricityOutOfRange,  // the mean or perturbed eccentricity left 0 to below 1
-  meanMotionNotPositive,
-  semiLatusNegative,
-  decayed,  // the satellite is below the Earth's surface
+  ok = 0,
+  meanElements = 1,       // mean eccentricity >= 1.0 or < -0.001
+  meanMotion = 2,         // mean motion not above 0.0
+  perturbedElements = 3,  // perturbed eccentricity < 0.0 or > 1.0
+  semiLatusRectum = 4,    // semi-latus rectum < 0.0
+  subOrbital = 5,         // epoch elements sub-orbital: the improved model never reports it
+  decayed = 6,            // the satellite has decayed (below the Earth's surface)
+  notFinite = 7,          // not the reference's: an element is not a finite number
 };
 
-// The model's constants for one element set, and the state of the resonance integrator.
-struct Sgp4Orbit {
-  double epochJulian = 0;
-  double ecco = 0, inclo = 0, nodeo = 0, argpo = 0, mo = 0;
-  double no = 0;  // mean motion with the Kozai correction undone, radians per minute
-  double bstar = 0;
-  double gsto = 0;  // Greenwich sidereal time at epoch, radians
-  bool deepSpace = false;
-  bool simplified = false;  // perigee below 220 km or deep space: the drag terms are cut short
+// The reference's element set record: the elements in its units (radians, radians per minute,
+// days since 1949 December 31 00:00 UT) and what sgp4init works out for sgp4. method is 'n'
+// near Earth and 'd' deep space; isimp 1 when the drag terms are cut short (perigee below
+// 220 km, or deep space). The Earth's constants are members too, as the reference keeps them.
+struct Sgp4Orbit : DeepSpaceTerms {
+  static constexpr double radiusearthkm = kEarthRadiusKm;
+  static constexpr double xke = kXke;
+  static constexpr double j2 = kJ2;
+  static constexpr double j4 = kJ4;
+  static constexpr double j3oj2 = kJ3OverJ2;
+  double epochJulian = 0;  // the reference's jdsatepoch
+  double bstar = 0, ecco = 0, argpo = 0, inclo = 0, mo = 0, no_kozai = 0, no_unkozai = 0;
+  double nodeo = 0, gsto = 0, t = 0;
+  char method = 'n', init = 'n';
+  int isimp = 0;
   double aycof = 0, con41 = 0, cc1 = 0, cc4 = 0, cc5 = 0, d2 = 0, d3 = 0, d4 = 0;
   double delmo = 0, eta = 0, argpdot = 0, omgcof = 0, sinmao = 0;
   double t2cof = 0, t3cof = 0, t4cof = 0, t5cof = 0;
   double x1mth2 = 0, x7thm1 = 0, mdot = 0, nodedot = 0, xlcof = 0, xmcof = 0, nodecf = 0;
-  DeepSpace deep;
 };
 
 // Position (km) and velocity (km/s) in TEME.
@@ -59,18 +69,20 @@ struct TemeState {
   double velocity[3] = {0, 0, 0};
 };
 
-// sgp4init: sets up orbit for elements and propagates it to its epoch once. Elements that are not
-// finite, an eccentricity outside 0 to below 1 or a mean motion that is not positive are
-// refused at once; otherwise the status is that of the propagation to the epoch.
-[[nodiscard]] OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& orbit);
+// Sets up satrec for elements, as the reference's twoline2rv and sgp4init do. Elements that are
+// not finite (notFinite), an eccentricity outside 0 to below 1 (meanElements) or a mean motion
+// that is not positive (meanMotion) are refused before the model sees them; otherwise the
+// status is sgp4init's, that of the propagation to the epoch.
+[[nodiscard]] OrbitStatus InitOrbit(const MeanElements& elements, Sgp4Orbit& satrec);
 
-// sgp4: the state minutesSinceEpoch after the epoch (negative before it). On a status other than
-// ok, state means nothing. The resonance integrator of deep-space orbits keeps its place in
-// orbit between calls, which only makes later calls cheaper.
-[[nodiscard]] OrbitStatus Propagate(Sgp4Orbit& orbit, double minutesSinceEpoch, TemeState& state);
+// sgp4: the state tsince minutes after the epoch (negative before it), and the reference's
+// error code. On meanElements, meanMotion, perturbedElements and semiLatusRectum state is left
+// as it was; on decayed it holds the state below the surface. The resonance integrator of
+// deep-space orbits keeps its place in satrec between calls.
+[[nodiscard]] OrbitStatus Propagate(Sgp4Orbit& satrec, double tsince, TemeState& state);
 
 // gstime: Greenwich mean sidereal time (IAU 1982) at a Julian date (UT1 taken as UTC), radians 0 to
 // 2 pi.
-double GreenwichSiderealTime(double julian);
+double GreenwichSiderealTime(double jdut1);
 
 }  // namespace orbit

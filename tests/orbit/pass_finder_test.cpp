@@ -172,9 +172,10 @@ TEST(InitOrbit, RefusesElementsTheModelCannotUse) {
     double meanMotion, eccentricity, inclination;
     OrbitStatus status;
   } cases[] = {
-      {15.5, 1.2, 51.6, OrbitStatus::eccentricityOutOfRange},
-      {15.5, -0.1, 51.6, OrbitStatus::eccentricityOutOfRange},
-      {0.0, 0.001, 51.6, OrbitStatus::meanMotionNotPositive},
+      {15.5, 1.2, 51.6, OrbitStatus::meanElements},
+      {15.5, -0.1, 51.6, OrbitStatus::meanElements},
+      {0.0, 0.001, 51.6, OrbitStatus::meanMotion},
+      {-15.5, 0.001, 51.6, OrbitStatus::meanMotion},
       {16.0, 0.05, 51.6, OrbitStatus::decayed},  // perigee 60 km below the surface
       {15.5, 0.001, std::numeric_limits<double>::quiet_NaN(), OrbitStatus::notFinite},
   };
