@@ -238,7 +238,7 @@ def compare(key, least, mine, theirs, failures):
     if isinstance(mine, tuple) or isinstance(theirs, tuple):
         kinds = (mine[0] if isinstance(mine, tuple) else 'passes',
                  theirs[0] if isinstance(theirs, tuple) else 'passes')
-        if kinds[0] != kinds[1]:
+        if kinds[0] != kinds[1] or (kinds[0] == 'error' and int(mine[1]) != theirs[1]):
             failures.append('%s: %s here, %s from the reference' % (key, mine, theirs))
         elif kinds[0] == 'always' and abs(mine[2] - theirs[2]) > 0.1:
             failures.append('%s: always in view at %.2f, reference %.2f'

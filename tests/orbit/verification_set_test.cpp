@@ -1,16 +1,19 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The orbit model against the published verification set of the revised model: the element
 // sets of data/SGP4-VER.TLE and the reference's own output for them in the improved mode,
-// data/tcppver.out. Every position listed there must come out within 1 mm, and where the
-// reference stopped (a decay, an eccentricity out of range) the model must refuse as well.
+// data/tcppver.out. Every position and velocity listed there must come out within the
+// tolerances below, and where the reference stops, the model must stop at the same time with
+// the reference's error code (data/error_codes.txt, as the README there tells).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orbit/sgp4.h"
@@ -18,18 +21,31 @@
 namespace orbit {
 namespace {
 
-constexpr double kToleranceKm = 1e-6;  // 1 mm; the worst today is 0.12 mm
+// The listing has 8 decimals of km and 9 of km/s, so its rounding alone allows up to 0.87 um/s
+// (half a unit in each of three components); the worst today is 0.12 mm and 0.85 um/s.
+constexpr double kToleranceKm = 1e-6;           // 1 mm
+constexpr double kToleranceKmPerSecond = 1e-9;  // 1 um/s
 
 struct ElementSet {
   std::string catalog;
   MeanElements elements;
-  double stop = 0, step = 0;  // the last time and the step the reference was run with, minutes
+  double start = 0, stop = 0, step = 0;  // the run of the reference, minutes after the epoch
 };
 
 struct Listed {
   double t = 0;
   double position[3] = {0, 0, 0};
+  double velocity[3] = {0, 0, 0};
 };
+
+// Where the reference stops: the time and its error code.
+struct Stop {
+  double t = 0;
+  int code = 0;
+};
+
+// A run of the reference: one satellite is run over two ranges.
+using RunKey = std::pair<std::string, double>;  // catalog, start
 
 std::vector<std::string> LinesOf(const char* name) {
   std::ifstream in(std::string(KEPSRV_SOURCE_DIR "/tests/orbit/data/") + name);
@@ -73,8 +89,7 @@ std::vector<ElementSet> ReadElementSets() {
     e.argPerigee = std::stod(line.substr(34, 8));
     e.meanAnomaly = std::stod(line.substr(43, 8));
     e.meanMotion = std::stod(line.substr(52, 11));
-    double start = 0;
-    std::istringstream(line.substr(69)) >> start >> set.stop >> set.step;
+    std::istringstream(line.substr(69)) >> set.start >> set.stop >> set.step;
     sets.push_back(set);
   }
   return sets;
@@ -96,9 +111,30 @@ std::vector<std::vector<Listed>> ReadListed() {
     listed.t = std::stod(head);
     listed.position[0] = std::stod(second);
     fields >> listed.position[1] >> listed.position[2];
+    fields >> listed.velocity[0] >> listed.velocity[1] >> listed.velocity[2];
+    EXPECT_FALSE(fields.fail()) << line;
     groups.back().push_back(listed);
   }
   return groups;
+}
+
+// "CATALOG START MINUTES CODE" a line; '#' starts a comment line.
+std::map<RunKey, Stop> ReadStops() {
+  std::map<RunKey, Stop> stops;
+  for (const std::string& line : LinesOf("error_codes.txt")) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    RunKey run;
+    Stop stop;
+    fields >> run.first >> run.second >> stop.t >> stop.code;
+    EXPECT_FALSE(fields.fail()) << line;
+    stops[run] = stop;
+  }
+  return stops;
+}
+
+double Distance(const double (&a)[3], const double (&b)[3]) {
+  return std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
 }
 
 TEST(VerificationSet, ParsesItsOwnFields) {
@@ -112,54 +148,81 @@ TEST(VerificationSet, ParsesItsOwnFields) {
   EXPECT_DOUBLE_EQ(e.meanMotion, 10.82419157);
   EXPECT_DOUBLE_EQ(sets[0].stop, 4320.0);
   EXPECT_DOUBLE_EQ(sets[0].step, 360.0);
+  const std::vector<std::vector<Listed>> groups = ReadListed();
+  ASSERT_FALSE(groups.empty());
+  ASSERT_GE(groups[0].size(), 2u);
+  EXPECT_DOUBLE_EQ(groups[0][1].t, 360.0);  //  4.741887409 -4.151817765 -2.093935425
+  EXPECT_DOUBLE_EQ(groups[0][1].velocity[0], 4.741887409);
+  EXPECT_DOUBLE_EQ(groups[0][1].velocity[2], -2.093935425);
 }
 
 // The reference writes its line at the epoch before it looks at the result, and stops at the
-// first time it refuses: a set listed at its epoch alone was refused there, and a set whose
-// list ends before its last time was refused one step after the last line.
-TEST(VerificationSet, EveryListedPositionWithinAMillimetreAndTheSameRefusals) {
+// first time it reports an error: a set stopped at its epoch is listed there alone (with
+// numbers that mean nothing), and a set stopped later is listed up to one step before.
+TEST(VerificationSet, TheErrorCodesStopWhereTheListingStops) {
   const std::vector<ElementSet> sets = ReadElementSets();
   const std::vector<std::vector<Listed>> groups = ReadListed();
+  const std::map<RunKey, Stop> stops = ReadStops();
   ASSERT_EQ(sets.size(), groups.size());
-  int compared = 0, refusals = 0;
-  double worst = 0;
+  for (size_t i = 0; i < sets.size(); ++i) {
+    const std::vector<Listed>& group = groups[i];
+    ASSERT_FALSE(group.empty()) << sets[i].catalog;
+    const auto stop = stops.find({sets[i].catalog, sets[i].start});
+    const double last = group.back().t;
+    if (stop == stops.end()) {
+      EXPECT_NEAR(last, sets[i].stop, 1e-6) << sets[i].catalog << " runs to its end";
+    } else if (stop->second.t == 0.0) {
+      EXPECT_EQ(group.size(), 1u) << sets[i].catalog;
+    } else {
+      EXPECT_NEAR(stop->second.t, std::min(last + sets[i].step, sets[i].stop), 1e-6)
+          << sets[i].catalog;
+    }
+  }
+  EXPECT_EQ(stops.size(), 7u);
+}
+
+TEST(VerificationSet, EveryListedStateWithinToleranceAndTheReferencesErrorCodes) {
+  const std::vector<ElementSet> sets = ReadElementSets();
+  const std::vector<std::vector<Listed>> groups = ReadListed();
+  const std::map<RunKey, Stop> stops = ReadStops();
+  ASSERT_EQ(sets.size(), groups.size());
+  int compared = 0, stopped = 0;
+  double worstKm = 0, worstKmPerSecond = 0;
   for (size_t i = 0; i < sets.size(); ++i) {
     const ElementSet& set = sets[i];
-    const std::vector<Listed>& group = groups[i];
-    ASSERT_FALSE(group.empty()) << set.catalog;
+    const auto stop = stops.find({set.catalog, set.start});
     Sgp4Orbit model;
     const OrbitStatus init = InitOrbit(set.elements, model);
-    const bool refusedAtEpoch = group.size() == 1 && set.stop > 0.0;
-    if (refusedAtEpoch) {
-      EXPECT_NE(init, OrbitStatus::ok) << set.catalog << " is refused at its epoch";
-      ++refusals;
+    if (stop != stops.end() && stop->second.t == 0.0) {
+      EXPECT_EQ(static_cast<int>(init), stop->second.code) << set.catalog << " at its epoch";
+      ++stopped;
       continue;
     }
     ASSERT_EQ(init, OrbitStatus::ok) << set.catalog;
-    for (const Listed& listed : group) {
+    for (const Listed& listed : groups[i]) {
       TemeState state;
       ASSERT_EQ(Propagate(model, listed.t, state), OrbitStatus::ok)
           << set.catalog << " t=" << listed.t;
-      const double error =
-          std::hypot(state.position[0] - listed.position[0], state.position[1] - listed.position[1],
-                     state.position[2] - listed.position[2]);
-      EXPECT_LE(error, kToleranceKm) << set.catalog << " t=" << listed.t;
-      worst = std::max(worst, error);
+      const double km = Distance(state.position, listed.position);
+      const double kmPerSecond = Distance(state.velocity, listed.velocity);
+      EXPECT_LE(km, kToleranceKm) << set.catalog << " t=" << listed.t;
+      EXPECT_LE(kmPerSecond, kToleranceKmPerSecond) << set.catalog << " t=" << listed.t;
+      worstKm = std::max(worstKm, km);
+      worstKmPerSecond = std::max(worstKmPerSecond, kmPerSecond);
       ++compared;
     }
-    const double last = group.back().t;
-    if (last < set.stop - 1e-6) {
+    if (stop != stops.end()) {
       TemeState state;
-      const double next = std::min(last + set.step, set.stop);
-      EXPECT_NE(Propagate(model, next, state), OrbitStatus::ok)
-          << set.catalog << " is refused at t=" << next;
-      ++refusals;
+      EXPECT_EQ(static_cast<int>(Propagate(model, stop->second.t, state)), stop->second.code)
+          << set.catalog << " t=" << stop->second.t;
+      ++stopped;
     }
   }
   EXPECT_EQ(compared, 666);
-  EXPECT_EQ(refusals, 7);
-  std::cout << compared << " positions compared, worst " << worst * 1e6 << " mm; " << refusals
-            << " refusals as the reference's\n";
+  EXPECT_EQ(stopped, 7);
+  std::cout << compared << " states compared, worst " << worstKm * 1e6 << " mm and "
+            << worstKmPerSecond * 1e9 << " um/s; " << stopped
+            << " stops with the reference's error codes\n";
 }
 
 }  // namespace
