@@ -173,7 +173,12 @@ constexpr std::array<OrbitKind, 5> kOrbitKinds = {{
     {3, 5.0, 28.5, 2.2, 2.4, 0.70, 0.73, 0.00005},
 }};
 
-const OrbitKind& PickOrbitKind(Random& random) {
+constexpr std::size_t kLowOrbit = 0;
+constexpr std::size_t kGeostationary = 2;
+
+const OrbitKind& PickOrbitKind(Random& random, OrbitMix mix) {
+  if (mix == OrbitMix::recentLow) return kOrbitKinds[kLowOrbit];
+  if (mix == OrbitMix::recentGeostationary) return kOrbitKinds[kGeostationary];
   std::int64_t at = Between(random, 0, 99);
   for (const OrbitKind& kind : kOrbitKinds) {
     if (at < kind.weight) return kind;
@@ -182,16 +187,18 @@ const OrbitKind& PickOrbitKind(Random& random) {
   return kOrbitKinds[0];
 }
 
-// The epoch on a whole second of 2017 or 2018, with the year stored in two digits.
-void SetEpoch(Random& random, SatRecord& record) {
-  record.epochYear = static_cast<std::uint16_t>(Between(random, 17, 18));
+// The epoch on a whole second of 2017 or 2018 (of 2018-01-01 to 01-20 for a recent mix), with
+// the year stored in two digits.
+void SetEpoch(Random& random, SatRecord& record, OrbitMix mix) {
+  const bool recent = mix != OrbitMix::usual;
+  record.epochYear = static_cast<std::uint16_t>(recent ? 18 : Between(random, 17, 18));
   auto second = static_cast<double>(Between(random, 0, 86399));
-  record.epochDay = static_cast<double>(Between(random, 1, 365)) + second / 86400.0;
+  record.epochDay = static_cast<double>(Between(random, 1, recent ? 20 : 365)) + second / 86400.0;
 }
 
-void SetElements(Random& random, SatRecord& record) {
-  const OrbitKind& orbit = PickOrbitKind(random);
-  SetEpoch(random, record);
+void SetElements(Random& random, SatRecord& record, OrbitMix mix) {
+  const OrbitKind& orbit = PickOrbitKind(random, mix);
+  SetEpoch(random, record, mix);
   record.inclination = Fixed(random, orbit.inclinationLo, orbit.inclinationHi, 1e4);
   record.raan = Angle(random);
   record.eccentricity = Fixed(random, orbit.eccentricityLo, orbit.eccentricityHi, 1e7);
@@ -228,7 +235,7 @@ bool DatabaseOrder(const SatRecord& a, const SatRecord& b) {
 
 }  // namespace
 
-Catalogue MakeCatalogue(std::size_t count, std::uint64_t seed) {
+Catalogue MakeCatalogue(std::size_t count, std::uint64_t seed, OrbitMix mix) {
   Random random{seed};
   Catalogue catalogue;
   std::vector<std::int32_t> numbers = ShuffledNumbers(random, count);
@@ -238,7 +245,7 @@ Catalogue MakeCatalogue(std::size_t count, std::uint64_t seed) {
     SatRecord& record = catalogue.records[i];
     record.name = NewName(random, taken);
     record.catalogNumber = numbers[i];
-    SetElements(random, record);
+    SetElements(random, record, mix);
   }
   std::sort(catalogue.records.begin(), catalogue.records.end(), DatabaseOrder);
   catalogue.absentNumbers.assign(numbers.begin() + static_cast<std::ptrdiff_t>(count),

@@ -20,9 +20,14 @@ struct Catalogue {
   std::vector<std::int32_t> absentNumbers;
 };
 
+// The orbits of a catalogue: the usual kinds with epochs over 2017 and 2018, or only low
+// orbits, or only geostationary ones, with epochs in the 20 days before 2018-01-21.
+enum class OrbitMix { usual, recentLow, recentGeostationary };
+
 // count satellites of the usual kinds (low orbits, navigation, geostationary, Molniya and
-// transfer orbits, rocket bodies, debris); the same count and seed give the same catalogue.
-Catalogue MakeCatalogue(std::size_t count, std::uint64_t seed);
+// transfer orbits, rocket bodies, debris) or of the mix's; the same count, seed and mix give
+// the same catalogue.
+Catalogue MakeCatalogue(std::size_t count, std::uint64_t seed, OrbitMix mix = OrbitMix::usual);
 
 // The records encoded one after the other: the bytes of SATEL.DAT.
 std::vector<std::uint8_t> DatabaseBytes(const std::vector<satdb::SatRecord>& records);

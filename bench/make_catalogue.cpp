@@ -2,7 +2,10 @@
 // Writes the timing catalogue into a folder: the database, the same satellites as three-line
 // element sets, and the texts that the timed searches look for.
 //
-//   kepsrv_make_catalogue FOLDER [COUNT]     (COUNT defaults to 100000)
+//   kepsrv_make_catalogue FOLDER [COUNT [low|geostationary]]     (COUNT defaults to 100000)
+//
+// With "low" or "geostationary", every orbit is of that kind, its epoch in the 20 days before
+// 2018-01-21, so that every satellite is predicted from 2018-01-21 on.
 //
 //   SATEL.DAT     COUNT records of 138 bytes, in name order
 //   tle.txt       per satellite its name line and the two element lines, each ending CR LF
@@ -62,14 +65,27 @@ bool ParseCount(std::string_view text, std::size_t& count) {
 
 }  // namespace
 
+bool ParseMix(std::string_view text, bench::OrbitMix& mix) {
+  if (text == "low") {
+    mix = bench::OrbitMix::recentLow;
+  } else if (text == "geostationary") {
+    mix = bench::OrbitMix::recentGeostationary;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   std::size_t count = kDefaultCount;
-  if (argc < 2 || argc > 3 || (argc == 3 && !ParseCount(argv[2], count))) {
-    std::fprintf(stderr, "usage: %s FOLDER [COUNT]\n", argv[0]);
+  bench::OrbitMix mix = bench::OrbitMix::usual;
+  if (argc < 2 || argc > 4 || (argc >= 3 && !ParseCount(argv[2], count)) ||
+      (argc == 4 && !ParseMix(argv[3], mix))) {
+    std::fprintf(stderr, "usage: %s FOLDER [COUNT [low|geostationary]]\n", argv[0]);
     return 2;
   }
   std::string folder = std::string(argv[1]) + "/";
-  bench::Catalogue catalogue = bench::MakeCatalogue(count, kCatalogueSeed);
+  bench::Catalogue catalogue = bench::MakeCatalogue(count, kCatalogueSeed, mix);
   std::vector<std::uint8_t> database = bench::DatabaseBytes(catalogue.records);
   std::string_view databaseBytes(reinterpret_cast<const char*>(database.data()), database.size());
   bool written = WriteFile(folder + "SATEL.DAT", databaseBytes) &&

@@ -239,6 +239,14 @@ std::vector<std::string> TimetableLines(const TimetableCaption& caption,
     lines.push_back(Counted(notes.leftOut, " satellite", " satellites") +
                     " left out: elements more than 30 days from the start, or unpredictable.");
   }
+  if (notes.notPredicted > 0) {
+    lines.push_back(Counted(notes.notPredicted, " satellite", " satellites") +
+                    " not predicted: the message's work budget is spent.");
+  }
+  if (notes.tooCostly > 0) {
+    lines.push_back(Counted(notes.tooCostly, " satellite", " satellites") +
+                    " not predicted: more work than one satellite may take.");
+  }
   return lines;
 }
 

@@ -52,6 +52,8 @@ struct TimetableNotes {
   std::size_t more = 0;                   // passes left out after the rows shown
   std::vector<std::string> alwaysInView;  // names of the satellites always in view
   std::size_t leftOut = 0;                // satellites whose elements could not be used
+  std::size_t notPredicted = 0;           // satellites past the message's work budget
+  std::size_t tooCostly = 0;              // satellites whose search needed more than its share
 };
 
 // The caption, the heading and one row per pass (the satellite's name, names[satellite],

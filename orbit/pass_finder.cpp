@@ -35,12 +35,29 @@ struct Finder {
   Sgp4Orbit& orbit;
   const Observer& observer;
   double minElevation;
+  std::uint64_t looksLeft;
   OrbitStatus status = OrbitStatus::ok;
+  bool outOfLooks = false;
 };
 
+// The search cannot go on: the orbit failed, or the looks ran out.
+bool Stopped(const Finder& finder) { return finder.status != OrbitStatus::ok || finder.outOfLooks; }
+
+// One look counted before it is taken; false (and the finder out of looks) when none is left.
+bool TakeLook(Finder& finder) {
+  const std::uint64_t cost = LookCost(finder.orbit);
+  if (finder.looksLeft < cost) {
+    finder.outOfLooks = true;
+    return false;
+  }
+  finder.looksLeft -= cost;
+  return true;
+}
+
 // The satellite's state t minutes after the epoch; false (the finder's status set) when the
-// orbit fails there.
+// orbit fails there, or when no look is left.
 bool StateAt(Finder& finder, double t, TemeState& state) {
+  if (!TakeLook(finder)) return false;
   OrbitStatus status = Propagate(finder.orbit, t, state);
   if (status == OrbitStatus::ok) return true;
   if (finder.status == OrbitStatus::ok) finder.status = status;
@@ -128,6 +145,7 @@ PassPoint Point(const Finder& finder, const Sample& s) {
 // the next look is put off until it could have sunk that low; both ends are looked at.
 bool SeenInDarkness(Finder& finder, double from, double to) {
   for (double t = from;;) {
+    if (!TakeLook(finder)) return false;
     const double julian = finder.orbit.epochJulian + t / kMinutesPerDay;
     const SunDirection sun = SunAt(julian);
     const double above = SunElevation(finder.observer, sun, julian) - kTwilight;
@@ -160,7 +178,7 @@ Sample FollowPass(Finder& finder, std::vector<Sample>& samples, double limit, Pa
   Sample next = prev;
   for (;;) {
     next = Look(finder, prev.t + Step(prev));
-    if (finder.status != OrbitStatus::ok) return next;
+    if (Stopped(finder)) return next;
     if (next.f < 0.0) {
       samples.push_back(Crossing(finder, next, prev));
       pass.los = Point(finder, samples.back());
@@ -202,13 +220,13 @@ bool HiddenPass(Finder& finder, const Sample& prev, const Sample& next, Pass& pa
 
 PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWindow& window) {
   PassReport report;
-  Finder finder{orbit, observer, window.minElevation};
+  Finder finder{orbit, observer, window.minElevation, window.looksAllowed};
   const double start = (window.startJulian - orbit.epochJulian) * kMinutesPerDay;
   const double end = start + window.days * kMinutesPerDay;
   const double losLimit = start + kLosSearchDays * kMinutesPerDay;
   Sample prev = Look(finder, start);
   report.atStart = Point(finder, prev);
-  if (finder.status == OrbitStatus::ok && prev.f >= 0.0) {
+  if (!Stopped(finder) && prev.f >= 0.0) {
     // In view at the start: that pass comes first, from the start to its LOS, and the search
     // goes on after it; one that does not set within the LOS search is always in view.
     std::vector<Sample> samples{prev};
@@ -217,14 +235,14 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
     inProgress.aos = report.atStart;
     prev = FollowPass(finder, samples, losLimit, inProgress);
     report.alwaysAbove = !inProgress.losFound;
-    if (finder.status == OrbitStatus::ok && inProgress.losFound) {
+    if (!Stopped(finder) && inProgress.losFound) {
       MarkVisibility(finder, inProgress);
       report.passes.push_back(inProgress);
     }
   }
-  while (finder.status == OrbitStatus::ok && !report.alwaysAbove && prev.t < end) {
+  while (!Stopped(finder) && !report.alwaysAbove && prev.t < end) {
     Sample next = Look(finder, prev.t + Step(prev));
-    if (finder.status != OrbitStatus::ok) break;
+    if (Stopped(finder)) break;
     Pass pass;
     if (next.f >= 0.0) {
       std::vector<Sample> samples{Crossing(finder, prev, next)};
@@ -232,7 +250,7 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
       pass.aos = Point(finder, samples.front());
       if (next.t > samples.front().t) samples.push_back(next);
       prev = FollowPass(finder, samples, losLimit, pass);
-      if (finder.status != OrbitStatus::ok) break;
+      if (Stopped(finder)) break;
       MarkVisibility(finder, pass);
       report.passes.push_back(pass);
       if (!pass.losFound) break;
@@ -246,7 +264,12 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
     prev = next;
   }
   report.status = finder.status;
-  if (report.status != OrbitStatus::ok) report.passes.clear();
+  report.outOfLooks = finder.outOfLooks;
+  report.looks = window.looksAllowed - finder.looksLeft;
+  if (Stopped(finder)) {
+    report.passes.clear();
+    report.alwaysAbove = false;
+  }
   return report;
 }
 

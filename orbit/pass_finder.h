@@ -14,9 +14,16 @@
 // gives the Sun and the shadow. The pass is looked at every 20 s where the Sun is that low,
 // and the times when it cannot be are stepped over by the Sun's greatest rate in elevation,
 // so a mark can differ from the truth only for a sunlit and dark spell under 20 s.
+//
+// A search takes at most the looks its window allows: each position of the satellite and
+// each place of the Sun is one look (two for a deep-space orbit, whose positions take about
+// twice as long), counted before it is taken, so that its cost is bounded whatever the orbit;
+// a search that would need more stops there and finds nothing.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "orbit/earth_frame.h"
@@ -43,11 +50,20 @@ struct Pass {
 struct PassWindow {
   double startJulian = 0;  // UTC
   double days = 0;
-  double minElevation = 0;  // degrees
+  double minElevation = 0;                                                 // degrees
+  std::uint64_t looksAllowed = std::numeric_limits<std::uint64_t>::max();  // see above
 };
+
+// What one look at the orbit counts: a deep-space orbit's positions take about twice as long.
+constexpr std::uint64_t kDeepSpaceLook = 2;
+inline std::uint64_t LookCost(const Sgp4Orbit& orbit) {
+  return orbit.deepSpace ? kDeepSpaceLook : 1;
+}
 
 struct PassReport {
   OrbitStatus status = OrbitStatus::ok;  // not ok: the orbit failed somewhere, nothing else holds
+  bool outOfLooks = false;  // the window's looks ran out before the search ended: nothing holds
+  std::uint64_t looks = 0;  // the looks taken, at most the window's
   // In view at the start and still above the least elevation 30 days later: no pass is
   // listed. A satellite that is up for the whole window but sets before then has its pass.
   bool alwaysAbove = false;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "bbs/reply_size.h"
 #include "common/case_folding.h"
 #include "common/text_rules.h"
 #include "formats/pass_table.h"
@@ -76,32 +77,62 @@ struct Request {
   double startJulian = 0;
 };
 
-// Why a record has no passes to show.
-enum class Refusal { none, tooFar, unpredictable };
+// The prediction work of one record, in looks (orbit/pass_finder.h), charged to the message's
+// budget before the work is done: its epoch looked at; then, for one that is predicted, its
+// orbit set up (about as long as ten looks) and every look its window allows, enough for
+// the search of the LOS of a pass that lasts up to 30 days and for a day of low orbits'
+// passes per kLooksPerDay, each look counted as the orbit's looks count. The looks a search
+// did not take are given back after it.
+constexpr std::uint64_t kLooksToExamine = 1;
+constexpr std::uint64_t kLooksToSetUp = 10;
+constexpr std::uint64_t kLooksPerSearch = 3000;
+constexpr std::uint64_t kLooksPerDay = 1200;
 
-// The passes of record seen from the request's observer in window, in report; or why there are
-// none: elements (in elements) more than 30 days from the start, or that cannot be predicted.
+std::uint64_t LooksAllowed(double days, std::uint64_t lookCost) {
+  return lookCost * (kLooksPerSearch + static_cast<std::uint64_t>(std::ceil(days * kLooksPerDay)));
+}
+
+// What predicting one record of a window may take from the budget, whatever its orbit.
+std::uint64_t LooksCharged(const orbit::PassWindow& window) {
+  return kLooksToExamine + kLooksToSetUp + LooksAllowed(window.days, orbit::kDeepSpaceLook);
+}
+
+// Why a record has no passes to show.
+enum class Refusal { none, tooFar, unpredictable, budgetSpent, tooCostly };
+
+// The passes of record seen from the request's observer in window, in report, charged to
+// looksLeft; or why there are none: elements (in elements) more than 30 days from the start,
+// or that cannot be predicted, or a budget that cannot take the most a record may cost, or a
+// search that needed more than the record's share.
 Refusal PredictPasses(const Request& request, const satdb::SatRecord& record,
-                      const orbit::PassWindow& window, orbit::MeanElements& elements,
-                      orbit::PassReport& report) {
+                      orbit::PassWindow window, std::uint64_t& looksLeft,
+                      orbit::MeanElements& elements, orbit::PassReport& report) {
+  if (looksLeft < LooksCharged(window)) return Refusal::budgetSpent;
+  looksLeft -= kLooksToExamine;
   elements = orbit::ElementsOfRecord(record);
   if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch) {
     return Refusal::tooFar;
   }
+  looksLeft -= kLooksToSetUp;
   orbit::Sgp4Orbit model;
   if (orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) return Refusal::unpredictable;
+  window.looksAllowed = LooksAllowed(window.days, orbit::LookCost(model));
+  looksLeft -= window.looksAllowed;
   report = orbit::FindPasses(model, request.observer, window);
+  looksLeft += window.looksAllowed - report.looks;
+  if (report.outOfLooks) return Refusal::tooCostly;
   return report.status == orbit::OrbitStatus::ok ? Refusal::none : Refusal::unpredictable;
 }
 
 // The lines for one record: the table, or why there is none.
 std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRecord& record,
-                                      const bbs::ExtendedSettings& settings) {
+                                      const bbs::ExtendedSettings& settings,
+                                      std::uint64_t& looksLeft) {
   const orbit::PassWindow window = {request.startJulian, static_cast<double>(settings.days),
                                     static_cast<double>(settings.minElevation)};
   orbit::MeanElements elements;
   orbit::PassReport report;
-  switch (PredictPasses(request, record, window, elements, report)) {
+  switch (PredictPasses(request, record, window, looksLeft, elements, report)) {
     case Refusal::tooFar:
       return {"", record.name + ": elements of " + formats::DateOfJulian(elements.epochJulian) +
                       ", more than 30 days from the start."};
@@ -109,6 +140,10 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
       return {"", record.name +
                       ": elements that cannot be predicted (decayed, or eccentricity out of "
                       "range)."};
+    case Refusal::budgetSpent:
+      return {"", record.name + ": not predicted, the message's work budget is spent."};
+    case Refusal::tooCostly:
+      return {"", record.name + ": not predicted, more work than one satellite may take."};
     case Refusal::none: break;
   }
   const formats::PassCaption caption = {record.name, request.locator, request.startJulian,
@@ -116,6 +151,15 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
   std::vector<std::string> lines = formats::PassTableLines(caption, report);
   lines.insert(lines.begin(), "");
   return lines;
+}
+
+// The lines of a pass answer, each written and counted as any answer's line, until the reply
+// is over its limit: the answer stops there, and the run says that the rest was not processed.
+void AnswerLines(LineContext& context, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    if (bbs::Exceeds(context.state.replySize, context.state.maxReplySize)) return;
+    bbs::Answer(context.reply, line);
+  }
 }
 
 // Works out the locator and the start; false when a line has said why the request fails.
@@ -150,7 +194,8 @@ bool PrepareRequest(LineContext& context, Request& request) {
   return true;
 }
 
-// The passes of every record up to the list's end, merged by AOS: one answer.
+// The passes of every record up to the list's end, merged by AOS: one answer. Once the budget
+// cannot take a record's share, the records left are counted, not looked at.
 void AnswerTimetable(LineContext& context, const Request& request) {
   const bbs::ExtendedSettings& settings = context.extensions;
   const orbit::PassWindow window = {request.startJulian, settings.hours / 24.0,
@@ -158,13 +203,21 @@ void AnswerTimetable(LineContext& context, const Request& request) {
   std::vector<std::string> names;
   std::vector<orbit::PassReport> reports;
   formats::TimetableNotes notes;
+  std::uint64_t& looksLeft = context.state.predictionLooksLeft;
   for (std::size_t k = 0; k < context.database.searchable; ++k) {
+    if (looksLeft < LooksCharged(window)) {
+      notes.notPredicted = context.database.searchable - k;
+      break;
+    }
     const satdb::SatRecord record = satdb::RecordAt(context.database, k);
     orbit::MeanElements elements;
     orbit::PassReport report;
-    if (PredictPasses(request, record, window, elements, report) != Refusal::none) {
-      ++notes.leftOut;
-      continue;
+    switch (PredictPasses(request, record, window, looksLeft, elements, report)) {
+      case Refusal::none: break;
+      case Refusal::tooFar:
+      case Refusal::unpredictable: ++notes.leftOut; continue;
+      case Refusal::budgetSpent: ++notes.notPredicted; continue;
+      case Refusal::tooCostly: ++notes.tooCostly; continue;
     }
     if (report.alwaysAbove) notes.alwaysInView.push_back(record.name);
     names.push_back(record.name);
@@ -180,7 +233,7 @@ void AnswerTimetable(LineContext& context, const Request& request) {
                                              settings.minElevation};
   std::vector<std::string> lines = formats::TimetableLines(caption, names, rows, notes);
   lines.insert(lines.begin(), "");
-  bbs::Answer(context.reply, lines);
+  AnswerLines(context, lines);
 }
 
 }  // namespace
@@ -252,7 +305,8 @@ void AnswerPassRequest(LineContext& context) {
   const SearchKey key = byNumber ? SearchKey::catalog : SearchKey::name;
   const std::string target = byNumber ? request.query.name.substr(1) : request.query.name;
   auto answer = [&](const satdb::SatRecord& record) {
-    bbs::Answer(context.reply, AnswerRecord(request, record, context.extensions));
+    AnswerLines(context, AnswerRecord(request, record, context.extensions,
+                                      context.state.predictionLooksLeft));
   };
   if (!AnswerMatches(context, key, target, answer)) AnswerNotFound(context, key, target, 0);
 }

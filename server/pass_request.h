@@ -34,10 +34,13 @@ PassQuery SplitPassRequest(std::string_view argument);
 // when they name no such moment.
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
-// Answers the current line, whose first character is "!". The answer is written whole, each
-// line counted as its text and CR LF; a satellite found several times is answered for each
+// Answers the current line, whose first character is "!". Each line of the answer is written
+// and counted as its text and CR LF while the reply is within its limit, and the answer stops
+// at the first line that finds it over; a satellite found several times is answered for each
 // record in database order until the reply is over its limit; '!*' is one answer, the
-// timetable of every searchable record.
+// timetable of every searchable record. Every record predicted is charged to the message's
+// budget of prediction work (RunState::predictionLooksLeft) before it is predicted; one that
+// the budget cannot take is answered "not predicted" (counted in one line of a timetable).
 void AnswerPassRequest(LineContext& context);
 
 }  // namespace server

@@ -9,6 +9,13 @@
 
 namespace server {
 
+// The prediction work that the pass requests of one message share, in looks at a satellite or
+// at the Sun (see orbit/pass_finder.h), however many '!' lines it holds and whatever the days
+// and hours: each look is charged before it is taken, so that a message costs at most about
+// 0.8 s of prediction where every look is of a deep-space orbit (0.76 microseconds a look as
+// measured, 0.35 for a low orbit).
+constexpr std::uint64_t kPredictionLooksPerMessage = 1000000;
+
 struct RunState {
   bbs::ReplySize replySize;
   std::int32_t maxReplySize = 0;
@@ -24,6 +31,7 @@ struct RunState {
   std::uint64_t unknownCommands = 0;  // every one of the run, logged or not
   std::uint32_t hintedMisses = 0;     // names not found that were looked up for hints
   satdb::HintNames hintNames;         // read at the first of them
+  std::uint64_t predictionLooksLeft = kPredictionLooksPerMessage;
 };
 
 // The "Unknown command" lines that one run logs at most; the rest are only counted, so that

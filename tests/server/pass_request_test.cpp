@@ -105,7 +105,8 @@ class PassAnswerTest : public testing_support::LoggedTest {
 
   std::string Answer(const std::string& text, double runJulian, std::int32_t& replySize) {
     RunState state;
-    state.maxReplySize = 4567;
+    state.maxReplySize = maxReplySize;
+    state.predictionLooksLeft = looksLeft;
     bbs::ReplyWriter reply;
     common::RunLog log = OpenLog();
     std::string line = text;
@@ -113,6 +114,7 @@ class PassAnswerTest : public testing_support::LoggedTest {
     EXPECT_FALSE(InterpretLine(context));
     TakeLog(log);
     replySize = state.replySize.value;
+    looksLeft = state.predictionLooksLeft;
     return reply.message;
   }
 
@@ -130,6 +132,8 @@ class PassAnswerTest : public testing_support::LoggedTest {
 
   bbs::ExtendedSettings settings;
   satdb::Database database;
+  std::int32_t maxReplySize = 4567;
+  std::uint64_t looksLeft = kPredictionLooksPerMessage;  // what the next answer may spend
 };
 
 TEST_F(PassAnswerTest, StartsAtTheRunsTimeAndCountsWhatItWrites) {
@@ -181,6 +185,7 @@ std::string SingleCells(const std::string& row) {
 }
 
 TEST_F(PassAnswerTest, TimetableRowsAreTheSingleSatellitesRows) {
+  maxReplySize = 999999;
   settings.hours = 4;
   settings.maxPasses = 200;
   const std::vector<std::string> table = Lines("!* JO62QM 2018-01-21 18:00");
@@ -204,6 +209,7 @@ TEST_F(PassAnswerTest, TimetableRowsAreTheSingleSatellitesRows) {
   std::size_t visible = 0;
   for (auto& [name, rows] : rowsOf) {
     std::vector<std::string> single;
+    looksLeft = kPredictionLooksPerMessage;
     for (const std::string& line : Lines("!" + name + " JO62QM 2018-01-21 18:00")) {
       if (line.size() < 55 || line[2] != '-' || line.substr(0, 14) > "01-21  22:00:0") continue;
       single.push_back(SingleCells(line));
@@ -217,12 +223,14 @@ TEST_F(PassAnswerTest, TimetableRowsAreTheSingleSatellitesRows) {
 }
 
 TEST_F(PassAnswerTest, TimetableSaysHowManyMoreThereWere) {
+  maxReplySize = 999999;
   settings.hours = 4;
   const std::vector<std::string> all = [&] {
     settings.maxPasses = 200;
     return Lines("!* JO62QM 2018-01-21 18:00");
   }();
   settings.maxPasses = 5;
+  looksLeft = kPredictionLooksPerMessage;
   const std::vector<std::string> five = Lines("!* JO62QM 2018-01-21 18:00");
   ASSERT_GE(five.size(), 10u);
   for (std::size_t k = 0; k < 8; ++k) EXPECT_EQ(five[k], all[k]);
