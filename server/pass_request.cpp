@@ -77,24 +77,13 @@ struct Request {
   double startJulian = 0;
 };
 
-// The prediction work of one record, in looks (orbit/pass_finder.h), charged to the message's
-// budget before the work is done: its epoch looked at; then, for one that is predicted, its
-// orbit set up (about as long as ten looks) and every look its window allows, enough for
-// the search of the LOS of a pass that lasts up to 30 days and for a day of low orbits'
-// passes per kLooksPerDay, each look counted as the orbit's looks count. The looks a search
-// did not take are given back after it.
-constexpr std::uint64_t kLooksToExamine = 1;
-constexpr std::uint64_t kLooksToSetUp = 10;
 constexpr std::uint64_t kLooksPerSearch = 3000;
 constexpr std::uint64_t kLooksPerDay = 1200;
 
+// Every look a window allows a search of an orbit whose looks count lookCost: enough for the
+// LOS of a pass that lasts up to 30 days, and for a day of low orbits' passes per kLooksPerDay.
 std::uint64_t LooksAllowed(double days, std::uint64_t lookCost) {
   return lookCost * (kLooksPerSearch + static_cast<std::uint64_t>(std::ceil(days * kLooksPerDay)));
-}
-
-// What predicting one record of a window may take from the budget, whatever its orbit.
-std::uint64_t LooksCharged(const orbit::PassWindow& window) {
-  return kLooksToExamine + kLooksToSetUp + LooksAllowed(window.days, orbit::kDeepSpaceLook);
 }
 
 // Why a record has no passes to show.
@@ -107,7 +96,7 @@ enum class Refusal { none, tooFar, unpredictable, budgetSpent, tooCostly };
 Refusal PredictPasses(const Request& request, const satdb::SatRecord& record,
                       orbit::PassWindow window, std::uint64_t& looksLeft,
                       orbit::MeanElements& elements, orbit::PassReport& report) {
-  if (looksLeft < LooksCharged(window)) return Refusal::budgetSpent;
+  if (looksLeft < MostLooksOfRecord(window.days)) return Refusal::budgetSpent;
   looksLeft -= kLooksToExamine;
   elements = orbit::ElementsOfRecord(record);
   if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch) {
@@ -205,7 +194,7 @@ void AnswerTimetable(LineContext& context, const Request& request) {
   formats::TimetableNotes notes;
   std::uint64_t& looksLeft = context.state.predictionLooksLeft;
   for (std::size_t k = 0; k < context.database.searchable; ++k) {
-    if (looksLeft < LooksCharged(window)) {
+    if (looksLeft < MostLooksOfRecord(window.days)) {
       notes.notPredicted = context.database.searchable - k;
       break;
     }
@@ -262,6 +251,10 @@ PassQuery SplitPassRequest(std::string_view argument) {
   }
   query.name = rest;
   return query;
+}
+
+std::uint64_t MostLooksOfRecord(double days) {
+  return kLooksToExamine + kLooksToSetUp + LooksAllowed(days, orbit::kDeepSpaceLook);
 }
 
 bool StartOfRequest(const std::string& date, const std::string& time, double& julian) {

@@ -13,6 +13,7 @@
 // begins with two letters and two digits and follows the name.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,17 @@ PassQuery SplitPassRequest(std::string_view argument);
 // (H:MM or HH:MM, a "Z" at the end allowed; empty for 00:00), UTC, as a Julian date; false
 // when they name no such moment.
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
+
+// The prediction work of one record, in looks (orbit/pass_finder.h), charged to the message's
+// budget before the work is done: its epoch looked at; then, for one within 30 days of the
+// start, its orbit set up (about as long as ten looks) and every look its window allows,
+// which the search takes at most. The looks the search did not take are given back after it.
+constexpr std::uint64_t kLooksToExamine = 1;
+constexpr std::uint64_t kLooksToSetUp = 10;
+
+// The most that one record over a window of days may take from the budget, whatever its
+// orbit: a record is looked at only while the budget holds that much.
+std::uint64_t MostLooksOfRecord(double days);
 
 // Answers the current line, whose first character is "!". Each line of the answer is written
 // and counted as its text and CR LF while the reply is within its limit, and the answer stops

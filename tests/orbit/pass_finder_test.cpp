@@ -146,6 +146,35 @@ TEST(FindPasses, RangeAtTheHighestPoint) {
   }
 }
 
+// A search takes no more looks than its window allows, counted before each is taken: with
+// as many as it needs it finds what an unbounded one finds; with one fewer it stops and finds
+// nothing. A deep-space orbit's look counts two.
+TEST(FindPasses, TakesAtMostTheLooksItsWindowAllows) {
+  const Observer berlin = Berlin();
+  for (const char* name : {"ISS (ZARYA)", "METEOSAT-10 (MSG-", "MOLNIYA 1-36"}) {
+    Sgp4Orbit orbit = OrbitOf(name);
+    const PassReport unbounded = FindPasses(orbit, berlin, {kStart, 1, 0});
+    ASSERT_EQ(unbounded.status, OrbitStatus::ok) << name;
+    EXPECT_FALSE(unbounded.outOfLooks) << name;
+    EXPECT_EQ(unbounded.looks % LookCost(orbit), 0u) << name;
+    EXPECT_EQ(LookCost(orbit), orbit.deepSpace ? kDeepSpaceLook : 1u) << name;
+    PassWindow window = {kStart, 1, 0, unbounded.looks};
+    const PassReport enough = FindPasses(orbit, berlin, window);
+    EXPECT_FALSE(enough.outOfLooks) << name;
+    EXPECT_EQ(enough.looks, unbounded.looks) << name;
+    EXPECT_EQ(enough.passes.size(), unbounded.passes.size()) << name;
+    EXPECT_EQ(enough.alwaysAbove, unbounded.alwaysAbove) << name;
+    for (std::uint64_t allowed : {unbounded.looks - 1, std::uint64_t{1}, std::uint64_t{0}}) {
+      window.looksAllowed = allowed;
+      const PassReport cut = FindPasses(orbit, berlin, window);
+      EXPECT_TRUE(cut.outOfLooks) << name << " " << allowed;
+      EXPECT_LE(cut.looks, allowed) << name;
+      EXPECT_TRUE(cut.passes.empty()) << name;
+      EXPECT_FALSE(cut.alwaysAbove) << name;
+    }
+  }
+}
+
 TEST(MergeByAos, EveryPassOnceInOrderOfAos) {
   const char* names[] = {"ISS (ZARYA)", "AO-85", "INTEGRAL", "METEOSAT-10 (MSG-"};
   std::vector<PassReport> reports;

@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "common/text_rules.h"
+#include "orbit/locator.h"
+#include "orbit/pass_finder.h"
+#include "orbit/record_elements.h"
 #include "server/interpreter.h"
 #include "support/logged_test.h"
 
@@ -241,6 +244,85 @@ TEST_F(PassAnswerTest, TimetableSaysHowManyMoreThereWere) {
   }
   const std::string more = five[9];
   EXPECT_EQ(more, std::to_string(rows - 5) + " more passes are not listed.") << rows;
+}
+
+// The looks that predicting record k of the database over hours from 2018-01-21 18:00 takes:
+// what the budget is charged for it once the looks not taken are given back.
+std::uint64_t LooksSpentOn(const satdb::Database& database, std::size_t k, double hours) {
+  const orbit::MeanElements elements = orbit::ElementsOfRecord(satdb::RecordAt(database, k));
+  orbit::Sgp4Orbit model;
+  EXPECT_EQ(orbit::InitOrbit(elements, model), orbit::OrbitStatus::ok);
+  double latitude = 0, longitude = 0;
+  EXPECT_TRUE(orbit::ParseLocator("JO62QM", latitude, longitude));
+  const orbit::PassReport report = orbit::FindPasses(
+      model, orbit::MakeObserver(latitude, longitude), {2458140.25, hours / 24.0, 0});
+  return kLooksToExamine + kLooksToSetUp + report.looks;
+}
+
+// Three satellites (the database's first), four hours: the budget is charged what each
+// satellite's search took, and once it cannot take the most one may cost, the rest are
+// counted in one line, not predicted.
+TEST_F(PassAnswerTest, TimetableSharesTheMessagesBudget) {
+  database.searchable = 3;
+  maxReplySize = 999999;
+  settings.hours = 4;
+  const double days = 4 / 24.0;
+  const std::string request = "!* JO62QM 2018-01-21 18:00";
+  std::uint64_t each[3];
+  for (std::size_t k = 0; k < 3; ++k) each[k] = LooksSpentOn(database, k, 4);
+
+  looksLeft = 10 * MostLooksOfRecord(days);
+  const std::vector<std::string> all = Lines(request);
+  EXPECT_EQ(looksLeft, 10 * MostLooksOfRecord(days) - each[0] - each[1] - each[2]);
+  for (const std::string& line : all) EXPECT_EQ(line.find("not predicted"), std::string::npos);
+
+  // Enough for the first and then one look short of the most the second may cost.
+  looksLeft = each[0] + MostLooksOfRecord(days) - 1;
+  const std::vector<std::string> first = Lines(request);
+  EXPECT_EQ(looksLeft, MostLooksOfRecord(days) - 1);
+  ASSERT_GE(first.size(), 4u);
+  EXPECT_EQ(first.back(), "2 satellites not predicted: the message's work budget is spent.");
+  const std::string name = satdb::RecordAt(database, 0).name;
+  for (const std::string& line : first) {
+    if (line.size() > 20 && line[20] == '-') {
+      EXPECT_EQ(common::TrimRight(line.substr(0, 17)), name) << line;
+    }
+  }
+
+  looksLeft = MostLooksOfRecord(days) - 1;
+  EXPECT_EQ(Lines(request),
+            (std::vector<std::string>{
+                "", "Passes over JO62QM above 0 degrees in 4 hours from 2018-01-21 18:00 UTC:",
+                "No passes above 0 degrees in the next 4 hours.",
+                "3 satellites not predicted: the message's work budget is spent."}));
+  EXPECT_EQ(looksLeft, MostLooksOfRecord(days) - 1);
+}
+
+// Every '!' line of the message draws on the same budget: once it is spent, a satellite's
+// answer is one line, and a line after it costs nothing more.
+TEST_F(PassAnswerTest, SingleSatelliteSaysItWasNotPredicted) {
+  looksLeft = MostLooksOfRecord(settings.days) - 1;
+  const std::vector<std::string> spent = {
+      "", "ISS (ZARYA): not predicted, the message's work budget is spent."};
+  EXPECT_EQ(Lines("!ISS (ZARYA) JO62QM 2018-01-21 18:00"), spent);
+  EXPECT_EQ(Lines("!ISS (ZARYA) JO62QM 2018-01-21 18:00"), spent);
+  EXPECT_EQ(looksLeft, MostLooksOfRecord(settings.days) - 1);
+  looksLeft = MostLooksOfRecord(settings.days);
+  EXPECT_GT(Lines("!ISS (ZARYA) JO62QM 2018-01-21 18:00").size(), 4u);
+  EXPECT_LT(looksLeft, MostLooksOfRecord(settings.days));
+}
+
+// Every line of a pass answer counts against the reply limit: the answer stops at the first
+// line that finds the reply over it, as other answers stop.
+TEST_F(PassAnswerTest, AnswerStopsAtTheReplyLimit) {
+  maxReplySize = 999999;
+  const std::vector<std::string> whole = Lines("!ISS (ZARYA) JO62QM 2018-01-21 18:00");
+  ASSERT_GT(whole.size(), 6u);
+  maxReplySize = 200;
+  const std::vector<std::string> cut = Lines("!ISS (ZARYA) JO62QM 2018-01-21 18:00");
+  std::size_t counted = 0, k = 0;
+  for (; counted <= 200; ++k) counted += whole[k].size() + 2;
+  EXPECT_EQ(cut, std::vector<std::string>(whole.begin(), whole.begin() + k));
 }
 
 }  // namespace
