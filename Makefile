@@ -63,7 +63,7 @@ fuzz: prereqs
 # make bench: micro-benchmarks, then whole runs of the source build's kepsrv (linked
 # statically) beside cat, grep, awk and the test-side pass finder; in the typical message, one
 # linked dynamically, as the Debian package has it, and a program that does nothing are timed
-# beside it.
+# beside it; then the costliest pass messages (bench/pass_budget.sh).
 bench: build
 	@tools/ensure-prereqs.sh libbenchmark-dev time python3-sgp4
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
@@ -72,6 +72,8 @@ bench: build
 	  kepsrv kepsrv_do_nothing
 	@BENCH_ALSO="$(BENCH_BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_do_nothing" \
 	  bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
+	@echo
+	@bench/pass_budget.sh $(BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_make_catalogue
 
 # make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]: the two programs built for use
 # (Release, no tests, so no test framework needed), installed stripped with their manual
