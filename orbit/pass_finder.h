@@ -57,7 +57,7 @@ struct PassWindow {
 // What one look at the orbit counts: a deep-space orbit's positions take about twice as long.
 constexpr std::uint64_t kDeepSpaceLook = 2;
 inline std::uint64_t LookCost(const Sgp4Orbit& orbit) {
-  return orbit.deepSpace ? kDeepSpaceLook : 1;
+  return orbit.method == 'd' ? kDeepSpaceLook : 1;
 }
 
 struct PassReport {

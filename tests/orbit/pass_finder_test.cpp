@@ -151,13 +151,17 @@ TEST(FindPasses, RangeAtTheHighestPoint) {
 // nothing. A deep-space orbit's look counts two.
 TEST(FindPasses, TakesAtMostTheLooksItsWindowAllows) {
   const Observer berlin = Berlin();
-  for (const char* name : {"ISS (ZARYA)", "METEOSAT-10 (MSG-", "MOLNIYA 1-36"}) {
+  struct Case {
+    const char* name;
+    std::uint64_t lookCost;
+  } cases[] = {{"ISS (ZARYA)", 1}, {"METEOSAT-10 (MSG-", kDeepSpaceLook}, {"MOLNIYA 1-36", 2}};
+  for (const auto& [name, lookCost] : cases) {
     Sgp4Orbit orbit = OrbitOf(name);
+    EXPECT_EQ(LookCost(orbit), lookCost) << name;
     const PassReport unbounded = FindPasses(orbit, berlin, {kStart, 1, 0});
     ASSERT_EQ(unbounded.status, OrbitStatus::ok) << name;
     EXPECT_FALSE(unbounded.outOfLooks) << name;
     EXPECT_EQ(unbounded.looks % LookCost(orbit), 0u) << name;
-    EXPECT_EQ(LookCost(orbit), orbit.deepSpace ? kDeepSpaceLook : 1u) << name;
     PassWindow window = {kStart, 1, 0, unbounded.looks};
     const PassReport enough = FindPasses(orbit, berlin, window);
     EXPECT_FALSE(enough.outOfLooks) << name;
