@@ -147,6 +147,16 @@ std::string WhyNotOpened(const std::string& dosPath, OpenFor mode) {
   if (::stat(path.c_str(), &info) == 0) return TryOpen(path, O_WRONLY | O_APPEND);
   if (errno != ENOENT) return SystemReason(errno);
   std::string reason;
+  const PathFacts facts = LookAt(path);
+  if (facts.link) {
+    // Creating a file makes it with O_EXCL, which never follows a link.
+    const std::string folder = FolderOf(facts.linkTarget);
+    reason = "a symbolic link to " + facts.linkTarget + ", which does not exist";
+    std::string why;
+    if (!FolderWritable(folder, why)) return reason + ", into the folder " + folder + ": " + why;
+    reason += ": a run creates no file through a link";
+    return reason;
+  }
   const std::string folder = FolderOf(Absolute(path));
   if (!FolderWritable(folder, reason)) return "its folder " + folder + ": " + reason;
   return {};

@@ -51,7 +51,8 @@ enum class OpenFor {
 
 // Why opening dosPath (see ResolveDosPath) as a run does fails, in the system's words: empty
 // when it would open now. For appending, a missing file is tried as its folder's creation
-// would be, without creating anything.
+// would be, without creating anything; a symbolic link that leads nowhere fails with its
+// target named, as a run creates no file through a link, and a loop of links fails.
 std::string WhyNotOpened(const std::string& dosPath, OpenFor mode);
 
 }  // namespace platform

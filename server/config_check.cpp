@@ -50,6 +50,8 @@ struct FbbConf {
 constexpr char kProgramName[] = "kepsrv";
 
 constexpr std::string_view kConfBlanks = " \t";
+// What may end a value unseen: blanks, tabs and the CR of a line ended in CR LF.
+constexpr std::string_view kConfEnds = " \t\r";
 
 // A server key's value: its name, its program, its description, apart by blanks or tabs.
 bool NamesProgram(std::string_view value) {
@@ -61,20 +63,39 @@ bool NamesProgram(std::string_view value) {
   return (slash == std::string_view::npos ? program : program.substr(slash + 1)) == kProgramName;
 }
 
+// fbb.conf's lines: only LF ends one, so that a CR before it stays in the value it ends.
+std::vector<std::string> ConfLines(const std::vector<std::uint8_t>& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::uint8_t byte : bytes) {
+    if (byte == '\n') {
+      lines.push_back(std::move(line));
+      line.clear();
+    } else {
+      line.push_back(static_cast<char>(byte));
+    }
+  }
+  if (!line.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
+// The BBS takes the import key's value as it stands after the blanks that follow "=": blanks,
+// tabs and a CR at its end are part of the file's name.
 FbbConf ReadFbbConf(const std::string& path) {
   FbbConf conf;
   conf.importPath = kFbbImportDefault;
-  std::vector<std::string> lines;
-  conf.read = platform::ReadTextLines(path, lines, conf.reason);
-  for (const std::string& line : lines) {
-    const std::string_view text = common::Trim(line, kConfBlanks);
+  std::vector<std::uint8_t> bytes;
+  conf.read = platform::ReadWholeFile(path, bytes, conf.reason);
+  for (const std::string& line : ConfLines(bytes)) {
+    const std::string_view text = common::TrimLeft(line, kConfBlanks);
     const std::size_t equals = text.find('=');
     if (text.empty() || text[0] == '#' || equals == std::string_view::npos) continue;
     const std::string key =
         common::UpCaseStr(std::string(common::Trim(text.substr(0, equals), kConfBlanks)));
-    const std::string value(common::Trim(text.substr(equals + 1), kConfBlanks));
+    const std::string_view rest = common::TrimLeft(text.substr(equals + 1), kConfBlanks);
+    const std::string value(common::TrimRight(rest, kConfEnds));
     if (key == "IMPORT") {
-      conf.importPath = value;
+      conf.importPath = std::string(rest);
       conf.importGiven = true;
     } else if (key == "SDIR") {
       conf.serverFolder = value;
@@ -83,6 +104,32 @@ FbbConf ReadFbbConf(const std::string& path) {
     }
   }
   return conf;
+}
+
+// A value whose end holds blanks, tabs or CRs, quoted and with those named: "'/x/mail.in\\r'
+// (ends in a CR)"; any other value as it stands.
+std::string Visible(const std::string& value) {
+  const std::size_t end = common::TrimRight(value, kConfEnds).size();
+  if (end == value.size()) return value;
+  std::string quoted = "'";
+  for (const char c : value) {
+    quoted += c == '\t' ? std::string("\\t") : c == '\r' ? std::string("\\r") : std::string(1, c);
+  }
+  quoted += "' (ends in ";
+  // Runs of one character: "a tab and 2 blanks".
+  std::vector<std::string> runs;
+  for (std::size_t at = end; at < value.size();) {
+    std::size_t next = at;
+    while (next < value.size() && value[next] == value[at]) ++next;
+    const std::string name = value[at] == ' ' ? "blank" : value[at] == '\t' ? "tab" : "CR";
+    runs.push_back(next - at == 1 ? "a " + name : std::to_string(next - at) + " " + name + "s");
+    at = next;
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0) quoted += i + 1 == runs.size() ? " and " : ", ";
+    quoted += runs[i];
+  }
+  return quoted + ")";
 }
 
 std::string LastComponent(const std::string& path) {
@@ -125,7 +172,7 @@ void CheckFbbConf(const CheckContext& context, const FbbConf& conf, Findings& fi
     return;
   }
   Add(findings, Verdict::ok,
-      "fbb.conf " + path + ": import = " + conf.importPath +
+      "fbb.conf " + path + ": import = " + Visible(conf.importPath) +
           (conf.importGiven ? "" : " (no import key: FBB's default)"));
   if (conf.serverLine.empty()) {
     Add(findings, Verdict::warning,
@@ -143,6 +190,14 @@ void CheckFbbConf(const CheckContext& context, const FbbConf& conf, Findings& fi
   }
 }
 
+// How to mend an import value that ends unseen; empty for any other value.
+std::string ImportEndHint(const std::string& value) {
+  if (Visible(value) == value) return {};
+  return value.back() == '\r'
+             ? "; save fbb.conf with lines ended in LF alone, then restart the BBS's daemon"
+             : "; end fbb.conf's import line at the name, then restart the BBS's daemon";
+}
+
 // The import file: the one file FBB reads, in a folder a run may create it in.
 void CheckImport(const std::string& path, const FbbConf& conf, Findings& findings) {
   if (path.empty()) {
@@ -152,8 +207,9 @@ void CheckImport(const std::string& path, const FbbConf& conf, Findings& finding
   const std::size_t before = findings.size();
   const std::string resolved = platform::ResolveDosPath(path);
   const std::string full = platform::FullPath(path);
-  const std::string wanted = conf.read ? "the path of fbb.conf's import, " + conf.importPath
-                                       : std::string("the full path of FBB's import file");
+  const std::string wanted = conf.read
+                                 ? "the path of fbb.conf's import, " + Visible(conf.importPath)
+                                 : std::string("the full path of FBB's import file");
   if (resolved[0] != '/') {
     Add(findings, Verdict::error,
         "import file " + path + " is relative: replies go to " + full +
@@ -165,8 +221,8 @@ void CheckImport(const std::string& path, const FbbConf& conf, Findings& finding
             wanted);
   } else if (conf.read && path != conf.importPath) {
     Add(findings, Verdict::error,
-        "import file " + path + " is not fbb.conf's import " + conf.importPath +
-            " byte for byte: FBB reads that file only");
+        "import file " + path + " is not fbb.conf's import " + Visible(conf.importPath) +
+            " byte for byte: FBB reads that file only" + ImportEndHint(conf.importPath));
   } else if (!conf.read && LastComponent(path) != kFbbImportName) {
     Add(findings, Verdict::error,
         "import file " + path + ": FBB on Linux reads a file named " + kFbbImportName +
@@ -176,7 +232,8 @@ void CheckImport(const std::string& path, const FbbConf& conf, Findings& finding
   std::string reason;
   if (!platform::FolderWritable(folder, reason)) {
     Add(findings, Verdict::error, "import folder " + folder + ": " + reason);
-  } else if (platform::LookAt(full).kind != platform::PathKind::missing) {
+  } else {
+    // A link that leads nowhere, or round in a loop, fails the run's open as a file would.
     reason = platform::WhyNotOpened(path, platform::OpenFor::appending);
     if (!reason.empty()) Add(findings, Verdict::error, "import file " + full + ": " + reason);
   }
@@ -298,14 +355,10 @@ void CheckRunLog(Findings& findings) {
   const platform::PathFacts facts = platform::LookAt(kLogFile);
   const std::string full =
       facts.link && !facts.linkTarget.empty() ? facts.linkTarget : platform::FullPath(kLogFile);
-  std::string reason;
-  if (facts.kind != platform::PathKind::missing) {
-    reason = platform::WhyNotOpened(full, platform::OpenFor::appending);
-  } else if (!platform::FolderWritable(platform::FolderOf(full), reason)) {
-    reason = "its folder " + platform::FolderOf(full) + ": " + reason;
-  }
+  const std::string reason = platform::WhyNotOpened(kLogFile, platform::OpenFor::appending);
   if (!reason.empty()) {
-    Add(findings, Verdict::error, "run log " + full + ": " + reason);
+    // The reason names a link's target itself.
+    Add(findings, Verdict::error, "run log " + platform::FullPath(kLogFile) + ": " + reason);
   } else {
     Add(findings, Verdict::ok, "run log " + full);
   }

@@ -113,6 +113,38 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
        "ERROR: import file ROOT/mail/MAIL.IN is not fbb.conf's import ROOT/mail/mail.in byte for "
        "byte: FBB reads that file only\n",
        false},
+      // FBB imports a file whose name ends as fbb.conf's import value does.
+      {"fbb.conf's import ends in a blank",
+       [](ConfigCheckTest& t) { WriteFile("fbb.conf", "import = " + t.root + "/mail/mail.in \n"); },
+       "ERROR: import file ROOT/mail/mail.in is not fbb.conf's import 'ROOT/mail/mail.in ' (ends "
+       "in a blank) byte for byte: FBB reads that file only; end fbb.conf's import line at the "
+       "name, then restart the BBS's daemon\n",
+       false},
+      {"fbb.conf's import ends in a tab and blanks",
+       [](ConfigCheckTest& t) {
+         WriteFile("fbb.conf", "import =\t" + t.root + "/mail/mail.in\t  \n");
+       },
+       "ok: fbb.conf ROOT/fbb.conf: import = 'ROOT/mail/mail.in\\t  ' (ends in a tab and 2 "
+       "blanks)\n",
+       false},
+      {"fbb.conf's lines end in CR LF",
+       [](ConfigCheckTest& t) {
+         WriteFile("fbb.conf",
+                   "import = " + t.root + "/mail/mail.in\r\nsdir = " + t.root + "/srv\r\n");
+       },
+       "is not fbb.conf's import 'ROOT/mail/mail.in\\r' (ends in a CR) byte for byte: FBB "
+       "reads that file only; save fbb.conf with lines ended in LF alone, then restart the BBS's "
+       "daemon\n",
+       false},
+      {"fbb.conf's import given without blanks",
+       [](ConfigCheckTest& t) { WriteFile("fbb.conf", "import=" + t.root + "/mail/mail.in\n"); },
+       "ok: import file ROOT/mail/mail.in, fbb.conf's import, in a writable folder\n", true},
+      {"fbb.conf a FIFO that nobody writes",
+       [](ConfigCheckTest&) {
+         ::unlink("fbb.conf");
+         EXPECT_EQ(::mkfifo("fbb.conf", 0666), 0);
+       },
+       "warning: no fbb.conf at ROOT/fbb.conf (it is not a regular file)", true},
       {"import folder missing", [](ConfigCheckTest&) { ::rmdir("mail"); },
        "ERROR: import folder ROOT/mail: No such file or directory\n", false},
       {"import folder a file",
@@ -174,18 +206,56 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
       {"placeholder callsign",
        [](ConfigCheckTest& t) { t.Configure(t.root + "/mail/mail.in", "N0CALL"); },
        "warning: callsign N0CALL is the sample's placeholder: give the BBS's own callsign\n", true},
-      {"run log's folder missing",
+      {"run log linked into a missing folder",
        [](ConfigCheckTest& t) {
          EXPECT_EQ(::symlink((t.root + "/log/KEPSRV.LOG").c_str(), "srv/KEPSRV.LOG"), 0);
        },
-       "ERROR: run log ROOT/log/KEPSRV.LOG: its folder ROOT/log: No such file or directory\n",
+       "ERROR: run log ROOT/srv/KEPSRV.LOG: a symbolic link to ROOT/log/KEPSRV.LOG, which does "
+       "not exist, into the folder ROOT/log: No such file or directory\n",
        false},
-      {"run log linked into a folder that is there",
+      // A run opens its log without creating it through a link.
+      {"run log a link to a missing file",
        [](ConfigCheckTest& t) {
          ::mkdir("log", 0777);
          EXPECT_EQ(::symlink((t.root + "/log/KEPSRV.LOG").c_str(), "srv/KEPSRV.LOG"), 0);
        },
+       "ERROR: run log ROOT/srv/KEPSRV.LOG: a symbolic link to ROOT/log/KEPSRV.LOG, which does "
+       "not exist: a run creates no file through a link\n",
+       false},
+      {"run log linked to a file that is there",
+       [](ConfigCheckTest& t) {
+         ::mkdir("log", 0777);
+         WriteFile("log/KEPSRV.LOG", "");
+         EXPECT_EQ(::symlink((t.root + "/log/KEPSRV.LOG").c_str(), "srv/KEPSRV.LOG"), 0);
+       },
        "ok: run log ROOT/log/KEPSRV.LOG\n", true},
+      {"run log a link loop",
+       [](ConfigCheckTest&) { EXPECT_EQ(::symlink("KEPSRV.LOG", "srv/KEPSRV.LOG"), 0); },
+       "ERROR: run log ROOT/srv/KEPSRV.LOG: Too many levels of symbolic links\n", false},
+      {"import a link loop",
+       [](ConfigCheckTest&) {
+         EXPECT_EQ(::symlink("loop.in", "mail/mail.in"), 0);
+         EXPECT_EQ(::symlink("mail.in", "mail/loop.in"), 0);
+       },
+       "ERROR: import file ROOT/mail/mail.in: Too many levels of symbolic links\n", false},
+      {"import a link into a missing folder",
+       [](ConfigCheckTest& t) {
+         EXPECT_EQ(::symlink((t.root + "/spool/mail.in").c_str(), "mail/mail.in"), 0);
+       },
+       "ERROR: import file ROOT/mail/mail.in: a symbolic link to ROOT/spool/mail.in, which does "
+       "not exist, into the folder ROOT/spool: No such file or directory\n",
+       false},
+      {"import a link to a missing file",
+       [](ConfigCheckTest&) { EXPECT_EQ(::symlink("real.in", "mail/mail.in"), 0); },
+       "ERROR: import file ROOT/mail/mail.in: a symbolic link to ROOT/mail/real.in, which does "
+       "not exist: a run creates no file through a link\n",
+       false},
+      {"import linked to a file that is there",
+       [](ConfigCheckTest&) {
+         WriteFile("mail/real.in", "");
+         EXPECT_EQ(::symlink("real.in", "mail/mail.in"), 0);
+       },
+       "ok: import file ROOT/mail/mail.in, fbb.conf's import, in a writable folder\n", true},
       {"misspelt setting",
        [](ConfigCheckTest& t) {
          t.Configure(t.root + "/mail/mail.in", "N0BBS", "passes=on\r\npases=on\r\n");

@@ -164,6 +164,39 @@ TEST_F(RunFilesTest, AnImportFileThatCannotBeAppendedToIsLeftAlone) {
   EXPECT_TRUE(S_ISDIR(info.st_mode));
 }
 
+// A run creates no import file through a link; the log names why the open failed.
+TEST_F(RunFilesTest, AnImportLinkThatLeadsNowhereIsNamedInTheLog) {
+  WriteFile("KEPSRV.CFG", "DB\r\nMAIL.IN\r\nHELP\r\n");
+  WriteFile("DB", "");
+  WriteFile("HELP", "");
+  ::mkdir("spool", 0777);
+  const struct {
+    const char* target;
+    std::string reason;
+  } cases[] = {
+      {"spool/mail.in", "a symbolic link to " + Here("spool/mail.in") +
+                            ", which does not exist: a run creates no file through a link"},
+      {"gone/mail.in", "a symbolic link to " + Here("gone/mail.in") +
+                           ", which does not exist, into the folder " + Here("gone") +
+                           ": No such file or directory"},
+      {"MAIL.IN", "Too many levels of symbolic links"},
+  };
+  for (const auto& c : cases) {
+    ::unlink("MAIL.IN");
+    ASSERT_EQ(::symlink(c.target, "MAIL.IN"), 0);
+    bbs::ServerConfig config;
+    bool ok = true;
+    EXPECT_EQ(RunReadConfig(config, ok), kStamp +
+                                             std::string("ERROR: Can't create target file "
+                                                         "MAIL.IN\r\n") +
+                                             kStamp + "Path tried: " + Here("MAIL.IN") + ": " +
+                                             c.reason + "\r\n")
+        << c.target;
+    EXPECT_FALSE(ok);
+  }
+  EXPECT_FALSE(FileExists("spool/mail.in"));
+}
+
 TEST_F(RunFilesTest, ExtendedSettingsFollowTheFiveValuesOnly) {
   WriteFile("SATEL.DAT", "");
   WriteFile("KEPSRV.HLP", "help\r\n");
