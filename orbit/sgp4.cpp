@@ -255,7 +255,7 @@ OrbitStatus Propagate(Sgp4Orbit& satrec, double tsince, TemeState& state) {
   x2o3 = 2.0 / 3.0;
   vkmpersec = satrec.radiusearthkm * satrec.xke / 60.0;
 
-  /* --------------------- clear sgp4 error flag ----------------- */
+  /* ---------------- the time of this propagation --------------- */
   satrec.t = tsince;
 
   /* ------- update for secular gravity and atmospheric drag ----- */
