@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,13 @@ namespace platform {
 [[nodiscard]] bool ReadTextLines(const std::string& path, std::vector<std::string>& lines,
                                  std::string& reason);
 
-// Writes bytes to a new file in path's folder and renames it to path, so that path holds
-// either its old content or all of bytes. The file takes the mode of the file it replaces,
-// else 0666 less the umask. False with reason when the file cannot be written; path is then
-// as it was and no other file is left behind.
-[[nodiscard]] bool ReplaceFile(const std::string& path, const std::vector<std::uint8_t>& bytes,
+// Writes bytes to a new file in path's folder, ".replacing-NAME-XXXXXX" (NAME path's last
+// component), locked while it is written, and renames it to path, so that path holds either
+// its old content or all of bytes. The file takes the mode of the file it replaces, else 0666
+// less the umask. False with reason when the file cannot be written; path is then as it was
+// and no other file is left behind. First, every such file of path that a killed run left
+// (one no run holds locked, owned by this user or removed by root) is removed.
+[[nodiscard]] bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                                std::string& reason);
 
 }  // namespace platform

@@ -62,7 +62,8 @@ OmmMessage Jpss1() {
       {"ELEMENT_SET_NO", "999"},
       {"REV_AT_EPOCH", "901"},
       {"MEAN_MOTION_DOT", "-3.6e-07"},
-      {"BSTAR", "whatever"},
+      {"BSTAR", "0.36e-4"},
+      {"COMMENT", "whatever"},
   };
   std::size_t line = 5;
   for (const auto& f : fields) m.fields.push_back({f[0], f[1], OmmValueKind::text, line++});
@@ -115,6 +116,10 @@ TEST(OmmSet, RefusesWhatTheRecordCannotHoldWithTheLineAndTheReason) {
        "ELEMENT_SET_NO \"9.5\" is not a whole number from 0 to 2147483647"},
       {"EPOCH", "43013", OmmValueKind::number, 7, "EPOCH is the number 43013, not a string"},
       {"OBJECT_NAME", "", OmmValueKind::text, 5, "OBJECT_NAME is empty"},
+      {"BSTAR", "-0.99999e9", OmmValueKind::text, 0, nullptr},
+      {"BSTAR", "1e9", OmmValueKind::number, 18,
+       "BSTAR 1e+09 is not above -1e9 and below 1e9 (what the two-line form holds)"},
+      {"BSTAR", "fast", OmmValueKind::text, 18, "BSTAR \"fast\" is not a finite number"},
       {"TIME_SYSTEM", "UTC", OmmValueKind::text, 0, nullptr},
       {"TIME_SYSTEM", "TAI", OmmValueKind::text, 99,
        "TIME_SYSTEM is \"TAI\", not UTC; the record holds only UTC elements"},

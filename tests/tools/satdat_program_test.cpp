@@ -303,7 +303,8 @@ struct BadKeps {
   bool written;     // OUT.DAT exists afterwards
 };
 
-TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndExitCode1) {
+// Exit code 0 when OUT was written, the bad sets named and counted; 1 when nothing could be.
+TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndWritesTheRest) {
   std::string jpss = Jpss1("020.90595486");
   std::string cut = jpss.substr(0, jpss.size() - 20) + "\r\n";
   std::string wrongSum = Replaced(kNoaa16, "190152", "190153");
@@ -315,7 +316,8 @@ TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndExitCode1) {
       {"a truncated set among good ones", std::string(kNoaa16) + cut,
        "keps.txt:6: JPSS-1: line 2 is cut short at 51 characters (a line has 69); "
        "set skipped\n"
-       "OUT.DAT: 1 records from 1 sets read: 1 new, 0 updated, 0 unchanged, 0 dropped\n",
+       "OUT.DAT: 1 records from 1 sets read: 1 new, 0 updated, 0 unchanged, 0 dropped; "
+       "1 sets skipped\n",
        true},
       {"a wrong checksum alone", wrongSum,
        "keps.txt:3: NOAA 16 [-]: line 2 fails its checksum (the digit is '3', the line "
@@ -339,7 +341,7 @@ TEST_F(SatdatProgram, SkipsBadSetsWithOneMessageEachAndExitCode1) {
     ::unlink("OUT.DAT");
     WriteFile("keps.txt", c.text);
     ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "keps.txt"});
-    EXPECT_EQ(run.exitCode, 1) << c.what;
+    EXPECT_EQ(run.exitCode, c.written ? 0 : 1) << c.what;
     EXPECT_EQ(run.err, c.err) << c.what;
     EXPECT_EQ(FileExists("OUT.DAT"), c.written) << c.what;
     if (c.written) {
@@ -409,16 +411,21 @@ TEST_F(SatdatProgram, RefusesToMergeWithADatabaseItCannotReadWhole) {
   }
 }
 
-TEST_F(SatdatProgram, LeavesOutAnOldRecordWithoutName) {
-  WriteFile("keps.txt", kNoaa16);
-  ASSERT_EQ(Satdat({"import", "-o", "OLD.DAT", "keps.txt"}).exitCode, 0);
-  WriteFile("OLD.DAT", std::string(138, '\0') + ReadFile("OLD.DAT"));
-  ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "--merge", "OLD.DAT", "keps.txt"});
-  EXPECT_EQ(run.exitCode, 1);
+// Past the first records, which tell a database, an old record without a name or one that
+// reads as no satellite is left out, and the rest merged.
+TEST_F(SatdatProgram, LeavesOutAnOldRecordWithoutNameOrNoSatellite) {
+  ASSERT_EQ(Satdat({"import", "-o", "OLD.DAT", kKeps}).exitCode, 0);
+  std::string notSatellite = ReadFile("OLD.DAT").substr(0, 138);
+  notSatellite.replace(84, 8, std::string("\0\0\0\0\0\0\x39\x40", 8));  // 25 rev/day
+  WriteFile("OLD.DAT", ReadFile("OLD.DAT") + std::string(138, '\0') + notSatellite);
+  ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "--merge", "OLD.DAT", kKeps});
+  EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(run.err,
-            "OLD.DAT: record 1 has no name; left out\n"
-            "OUT.DAT: 1 records from 1 sets read: 0 new, 0 updated, 1 unchanged, 0 dropped\n");
-  EXPECT_EQ(ReadFile("OUT.DAT").size(), 138u);
+            "OLD.DAT: record 151 has no name; left out\n"
+            "OLD.DAT: record 152 does not read as a satellite; left out\n"
+            "OUT.DAT: 150 records from 150 sets read: 0 new, 0 updated, 150 unchanged, "
+            "0 dropped\n");
+  EXPECT_EQ(ReadFile("OUT.DAT").size(), 150u * 138u);
 }
 
 TEST_F(SatdatProgram, DumpShowsDefectsAndExitsWith1) {

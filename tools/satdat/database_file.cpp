@@ -4,16 +4,39 @@
 
 #include <cstring>
 
+#include "platform/byte_reader.h"
 #include "platform/terminal.h"
-#include "platform/whole_file.h"
 #include "tools/satdat/linfbb64.h"
 
 namespace satdat {
 
+namespace {
+
+constexpr std::size_t kPieceSize = 1 << 16;
+
+// The regular file at path read whole; a FIFO or a device is refused, not waited on.
+bool ReadWhole(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& reason) {
+  bytes.clear();
+  platform::ByteReader reader;
+  if (!platform::OpenByteReader(reader, path, reason)) return false;
+  platform::PieceRead read;
+  do {
+    std::size_t had = bytes.size(), count = 0;
+    bytes.resize(had + kPieceSize);
+    read = platform::ReadPiece(reader, reinterpret_cast<char*>(bytes.data() + had), kPieceSize,
+                               count, reason);
+    bytes.resize(had + count);
+  } while (read == platform::PieceRead::piece);
+  platform::CloseByteReader(reader);
+  return read == platform::PieceRead::ended;
+}
+
+}  // namespace
+
 bool ReadDatabaseFile(const std::string& command, const std::string& path,
                       std::vector<std::uint8_t>& bytes, const satdb::RecordLayout*& layout) {
   std::string reason;
-  if (!platform::ReadWholeFile(path, bytes, reason)) {
+  if (!ReadWhole(path, bytes, reason)) {
     platform::PrintError("satdat " + command + ": cannot read " + path + ": " + reason);
     return false;
   }

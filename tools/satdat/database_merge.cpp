@@ -10,60 +10,39 @@
 namespace satdat {
 namespace {
 
-// A record in the merge, with what the merge compares.
-struct Candidate {
-  satdb::StoredRecord bytes;
-  std::int32_t catalogNumber = 0;
-  std::uint16_t year = 0;  // the full year
-  double day = 0;
-  std::string name;
-};
-
-Candidate OfStored(const satdb::StoredRecord& bytes) {
+// The epoch of a stored record as days on one scale across years (two-digit years 57 to 99
+// in the 1900s, 00 to 56 in the 2000s).
+double EpochDays(const satdb::StoredRecord& bytes) {
   satdb::SatRecord record = satdb::DecodeSatRecord(bytes);
-  return {bytes, record.catalogNumber, satdb::RealEpochYear(record.epochYear), record.epochDay,
-          StoredName(bytes)};
+  return satdb::DayNumber(0, 1, satdb::RealEpochYear(record.epochYear)) + record.epochDay;
 }
 
-Candidate OfSet(const KepsSet& set) {
-  satdb::StoredRecord bytes = StoreSet(set);
-  return {bytes, set.record.catalogNumber, set.record.epochYear, set.record.epochDay,
-          StoredName(bytes)};
-}
-
-bool NotOlder(const Candidate& later, const Candidate& earlier) {
-  if (later.year != earlier.year) return later.year > earlier.year;
-  return later.day >= earlier.day;
-}
-
-void Offer(std::vector<Candidate>& kept, std::unordered_map<std::int32_t, std::size_t>& byNumber,
-           Candidate candidate) {
-  auto found = byNumber.find(candidate.catalogNumber);
-  if (found == byNumber.end()) {
-    byNumber.emplace(candidate.catalogNumber, kept.size());
-    kept.push_back(std::move(candidate));
-  } else if (NotOlder(candidate, kept[found->second])) {
-    kept[found->second] = std::move(candidate);
-  }
-}
-
-// The epoch as days on one scale across years.
-double EpochDays(const Candidate& c) { return satdb::DayNumber(0, 1, c.year) + c.day; }
-
-// Leaves out every candidate more than maxAgeDays older than the newest; how many it left out.
-std::size_t DropOlder(std::vector<Candidate>& kept, double maxAgeDays) {
+// Leaves out every record more than maxAgeDays older than the newest; how many it left out.
+std::size_t DropOlder(std::vector<satdb::StoredRecord>& kept, double maxAgeDays) {
+  std::vector<double> days;
+  days.reserve(kept.size());
   double newest = 0;
-  for (const Candidate& c : kept) newest = std::max(newest, EpochDays(c));
-  std::size_t before = kept.size();
-  kept.erase(std::remove_if(kept.begin(), kept.end(),
-                            [&](const Candidate& c) { return newest - EpochDays(c) > maxAgeDays; }),
-             kept.end());
-  return before - kept.size();
+  for (const satdb::StoredRecord& r : kept) {
+    days.push_back(EpochDays(r));
+    newest = std::max(newest, days.back());
+  }
+  std::size_t to = 0;
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    if (newest - days[k] <= maxAgeDays) kept[to++] = kept[k];
+  }
+  std::size_t dropped = kept.size() - to;
+  kept.resize(to);
+  return dropped;
 }
 
-bool SortsBefore(const Candidate& a, const Candidate& b) {
-  if (a.name != b.name) return a.name < b.name;
-  return a.catalogNumber < b.catalogNumber;
+std::string_view NameOf(const satdb::StoredRecord& r) {
+  return {reinterpret_cast<const char*>(r.data()), satdb::StoredNameLength(r.data())};
+}
+
+bool SortsBefore(const satdb::StoredRecord& a, const satdb::StoredRecord& b) {
+  std::string_view nameA = NameOf(a), nameB = NameOf(b);
+  if (nameA != nameB) return nameA < nameB;
+  return satdb::StoredCatalogNumber(a.data()) < satdb::StoredCatalogNumber(b.data());
 }
 
 }  // namespace
@@ -79,34 +58,50 @@ std::string StoredName(const satdb::StoredRecord& bytes) {
                      satdb::StoredNameLength(bytes.data()));
 }
 
-std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
-                                              const std::vector<KepsSet>& sets, double maxAgeDays,
-                                              MergeSummary* summary) {
-  std::vector<Candidate> kept;
-  std::unordered_map<std::int32_t, std::size_t> byNumber;
-  for (const satdb::StoredRecord& bytes : old) Offer(kept, byNumber, OfStored(bytes));
-  std::unordered_map<std::int32_t, satdb::StoredRecord> oldByNumber;
-  for (const Candidate& candidate : kept)
-    oldByNumber.emplace(candidate.catalogNumber, candidate.bytes);
-  for (const KepsSet& set : sets) Offer(kept, byNumber, OfSet(set));
+void OfferRecord(NewestRecords& kept, const satdb::StoredRecord& record) {
+  std::int32_t number = satdb::StoredCatalogNumber(record.data());
+  auto found = kept.byNumber.find(number);
+  if (found == kept.byNumber.end()) {
+    kept.byNumber.emplace(number, kept.records.size());
+    kept.records.push_back(record);
+  } else if (EpochDays(record) >= EpochDays(kept.records[found->second])) {
+    kept.records[found->second] = record;
+  }
+}
+
+std::vector<satdb::StoredRecord> MergeNewest(const std::vector<satdb::StoredRecord>& old,
+                                             NewestRecords sets, double maxAgeDays,
+                                             MergeSummary* summary) {
+  // Old records come first, so that a set of the same epoch replaces them.
+  NewestRecords kept;
+  for (const satdb::StoredRecord& bytes : old) OfferRecord(kept, bytes);
+  std::unordered_map<std::int32_t, std::size_t> oldByNumber = kept.byNumber;
+  std::vector<satdb::StoredRecord> oldKept(kept.records);
+  for (const satdb::StoredRecord& bytes : sets.records) OfferRecord(kept, bytes);
+  sets = NewestRecords{};
   MergeSummary counts;
-  if (maxAgeDays >= 0) counts.dropped = DropOlder(kept, maxAgeDays);
-  for (const Candidate& candidate : kept) {
-    auto found = oldByNumber.find(candidate.catalogNumber);
+  if (maxAgeDays >= 0) counts.dropped = DropOlder(kept.records, maxAgeDays);
+  for (const satdb::StoredRecord& record : kept.records) {
+    auto found = oldByNumber.find(satdb::StoredCatalogNumber(record.data()));
     if (found == oldByNumber.end()) {
       ++counts.added;
-    } else if (found->second == candidate.bytes) {
+    } else if (oldKept[found->second] == record) {
       ++counts.unchanged;
     } else {
       ++counts.updated;
     }
   }
   if (summary != nullptr) *summary = counts;
-  std::stable_sort(kept.begin(), kept.end(), SortsBefore);
-  std::vector<satdb::StoredRecord> records;
-  records.reserve(kept.size());
-  for (const Candidate& candidate : kept) records.push_back(candidate.bytes);
-  return records;
+  std::stable_sort(kept.records.begin(), kept.records.end(), SortsBefore);
+  return std::move(kept.records);
+}
+
+std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
+                                              const std::vector<KepsSet>& sets, double maxAgeDays,
+                                              MergeSummary* summary) {
+  NewestRecords newest;
+  for (const KepsSet& set : sets) OfferRecord(newest, StoreSet(set));
+  return MergeNewest(old, std::move(newest), maxAgeDays, summary);
 }
 
 }  // namespace satdat

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "satdb/sat_record.h"
@@ -36,6 +37,22 @@ struct MergeSummary {
 };
 
 constexpr double kKeepEveryAge = -1;
+
+// The newest record of each catalog number offered so far, in the order each number was first
+// offered: 138 bytes a satellite and its index, however many sets were offered.
+struct NewestRecords {
+  std::vector<satdb::StoredRecord> records;
+  std::unordered_map<std::int32_t, std::size_t> byNumber;
+};
+
+// Keeps record when kept holds no record of its catalog number or an older one (by the epoch
+// rule of MergeRecords); the later one wins a tie.
+void OfferRecord(NewestRecords& kept, const satdb::StoredRecord& record);
+
+// MergeRecords of the records sets kept, in their order.
+std::vector<satdb::StoredRecord> MergeNewest(const std::vector<satdb::StoredRecord>& old,
+                                             NewestRecords sets, double maxAgeDays,
+                                             MergeSummary* summary);
 
 std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,
                                               const std::vector<KepsSet>& sets,

@@ -2,9 +2,12 @@
 // One file of element sets read in the form its content shows.
 #include "tools/satdat/element_file.h"
 
+#include <cstring>
+
 #include "common/short_string.h"
 #include "platform/byte_reader.h"
-#include "platform/whole_file.h"
+#include "platform/text_reader.h"
+#include "tools/satdat/element_bounds.h"
 #include "tools/satdat/omm_json.h"
 #include "tools/satdat/omm_lines.h"
 #include "tools/satdat/omm_xml.h"
@@ -14,6 +17,12 @@ namespace {
 
 constexpr std::size_t kPieceSize = 1 << 16;
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16Little = "\xFF\xFE";
+constexpr std::string_view kUtf16Big = "\xFE\xFF";
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -39,27 +48,54 @@ struct Pieces {
   }
 };
 
-bool ReadKeps(const std::string& path, ElementFile& file, std::string& reason) {
-  std::vector<std::string> lines;
-  if (!platform::ReadTextLines(path, lines, reason)) return false;
-  for (std::size_t k = 0; k < lines.size() && file.longLine == 0; ++k) {
-    if (lines[k].size() >= common::kShortStringMax) file.longLine = k + 1;
+bool ReadKeps(const std::string& path, const ElementSink& sink, ElementFile& file,
+              std::string& reason) {
+  platform::TextReader text;
+  if (!platform::OpenTextReader(text, path)) {
+    reason = "it cannot be opened";
+    return false;
   }
-  KepsScan scan = ScanKeps(lines);
-  file.sets = std::move(scan.sets);
-  file.problems = std::move(scan.problems);
-  return true;
+  std::size_t number = 0;
+  platform::LineRead read = platform::LineRead::line;
+  LineSource next = [&](std::string& line) {
+    read = platform::ReadTextLine(text, line);
+    if (read != platform::LineRead::line) return false;
+    if (++number == 1 && StartsWith(line, kByteOrderMark)) line.erase(0, kByteOrderMark.size());
+    if (file.longLine == 0 && line.size() >= common::kShortStringMax) file.longLine = number;
+    return true;
+  };
+  ScanKepsLines(next, sink);
+  if (read == platform::LineRead::failed) reason = std::strerror(text.error);
+  platform::CloseTextReader(text);
+  return read != platform::LineRead::failed;
 }
 
-OmmScan ReadOmm(ElementForm form, const PieceSource& next) {
+OmmScan ReadOmm(ElementForm form, const PieceSource& next, const ElementSink* sink) {
   switch (form) {
-    case ElementForm::csv: return ReadOmmCsv(next);
-    case ElementForm::xml: return ReadOmmXml(next);
-    case ElementForm::json: return ReadOmmJson(next);
+    case ElementForm::csv: return ReadOmmCsv(next, sink);
+    case ElementForm::xml: return ReadOmmXml(next, sink);
+    case ElementForm::json: return ReadOmmJson(next, sink);
     case ElementForm::kvn:
     case ElementForm::keps: break;
   }
-  return ReadOmmKvn(next);
+  return ReadOmmKvn(next, sink);
+}
+
+// The caller's sink behind the bounds of a sound set, counting what goes through.
+ElementSink Checked(const ElementSink& sink, ElementFile& file) {
+  return {[&sink, &file](KepsSet& set) {
+            std::string why = UnsoundElement(set.record);
+            if (why.empty()) {
+              ++file.sets;
+              return sink.set(set);
+            }
+            ++file.problems;
+            sink.problem({set.line, set.record.name, why});
+          },
+          [&sink, &file](const KepsProblem& problem) {
+            ++file.problems;
+            sink.problem(problem);
+          }};
 }
 
 }  // namespace
@@ -90,8 +126,10 @@ ElementForm DetectForm(std::string_view start) {
   return ElementForm::keps;
 }
 
-bool ReadElementFile(const std::string& path, ElementFile& file, std::string& reason) {
+bool ReadElementFile(const std::string& path, const ElementSink& sink, ElementFile& file,
+                     std::string& reason) {
   file = ElementFile{};
+  ElementSink checked = Checked(sink, file);
   Pieces pieces;
   if (!platform::OpenByteReader(pieces.reader, path, reason)) return false;
   pieces.first.resize(kPieceSize);
@@ -99,19 +137,24 @@ bool ReadElementFile(const std::string& path, ElementFile& file, std::string& re
   bool read = platform::ReadPiece(pieces.reader, pieces.first.data(), kPieceSize, count, reason) !=
               platform::PieceRead::failed;
   pieces.first.resize(count);
+  if (read && (StartsWith(pieces.first, kUtf16Little) || StartsWith(pieces.first, kUtf16Big))) {
+    platform::CloseByteReader(pieces.reader);
+    reason = "it is UTF-16 text (it begins with a UTF-16 byte order mark); save it as UTF-8";
+    return false;
+  }
   file.form = DetectForm(pieces.first);
   if (!read || file.form == ElementForm::keps) {
     platform::CloseByteReader(pieces.reader);
-    return read && ReadKeps(path, file, reason);
+    return read && ReadKeps(path, checked, file, reason);
   }
-  OmmScan scan = ReadOmm(file.form, [&pieces](std::string& piece) { return pieces.Next(piece); });
+  if (StartsWith(pieces.first, kByteOrderMark)) pieces.first.erase(0, kByteOrderMark.size());
+  OmmScan scan = ReadOmm(
+      file.form, [&pieces](std::string& piece) { return pieces.Next(piece); }, &checked);
   platform::CloseByteReader(pieces.reader);
   if (!pieces.reason.empty()) {
     reason = pieces.reason;
     return false;
   }
-  if (scan.broken.empty()) file.sets = std::move(scan.sets);
-  file.problems = std::move(scan.problems);
   file.broken = std::move(scan.broken);
   file.brokenLine = scan.brokenLine;
   return true;

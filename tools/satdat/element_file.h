@@ -9,6 +9,8 @@
 //     or OBJECT_NAME among commas
 //   KEYWORD = value                         OMM in KVN
 //   anything else                           keps text
+// A UTF-8 byte order mark before it is passed over; a file that begins with a UTF-16 one
+// (FF FE or FE FF) is refused.
 #pragma once
 
 #include <string>
@@ -29,14 +31,18 @@ ElementForm DetectForm(std::string_view start);
 
 struct ElementFile {
   ElementForm form = ElementForm::keps;
-  std::vector<KepsSet> sets;  // in the order of the file; none when broken
-  std::vector<KepsProblem> problems;
-  std::string broken;  // why no set of a broken OMM file counts, empty when it is sound
+  std::size_t sets = 0;      // the sets handed on
+  std::size_t problems = 0;  // the sets skipped
+  std::string broken;        // why no set of a broken OMM file counts, empty when it is sound
   std::size_t brokenLine = 0;
   std::size_t longLine = 0;  // keps text: the first line cut at 255 characters, 0 for none
 };
 
-// Reads the file at path. False with reason when it cannot be read.
-[[nodiscard]] bool ReadElementFile(const std::string& path, ElementFile& file, std::string& reason);
+// Reads the file at path, handing sink each set in the order of the file and each problem as
+// it is found; a set whose elements are not physically sound (UnsoundElement) is a problem.
+// When the file turns out broken, the sets already handed on must not count. False with
+// reason when it cannot be read.
+[[nodiscard]] bool ReadElementFile(const std::string& path, const ElementSink& sink,
+                                   ElementFile& file, std::string& reason);
 
 }  // namespace satdat

@@ -14,11 +14,19 @@ namespace {
 
 constexpr std::size_t kNameMax = 24;  // the name field of the published three-line form
 
+// The longest span of lines a set is read from: an AMSAT block, and the line after it.
+constexpr std::size_t kLookAhead = 14;
+// Lines already scanned are dropped from the window once there are this many of them.
+constexpr std::size_t kDropAfter = 4096;
+
+// The scan over a window of the text's lines: lines[k] is the text's line base + k (counted
+// from 0); next and consumed count within the window.
 struct Scanner {
-  const std::vector<std::string>& lines;
+  std::vector<std::string> lines;
+  std::size_t base = 0;
   std::size_t next = 0;      // the line to look at
   std::size_t consumed = 0;  // lines before this one belong to sets already read
-  KepsScan result;
+  const ElementSink& sink;
 };
 
 // "Subject: keps", "From: ...", FBB's "R:180120/1200Z ...": a word and a colon at once.
@@ -48,7 +56,12 @@ std::string NameBefore(const Scanner& s, std::size_t at) {
 }
 
 void AddProblem(Scanner& s, std::size_t line, std::string satellite, std::string text) {
-  s.result.problems.push_back({line + 1, std::move(satellite), std::move(text)});
+  s.sink.problem({s.base + line + 1, std::move(satellite), std::move(text)});
+}
+
+void AddSet(Scanner& s, KepsSet& set, std::size_t line) {
+  set.line = s.base + line;
+  s.sink.set(set);
 }
 
 // Line 1 at s.next, with or without a line 2 after it.
@@ -65,8 +78,7 @@ void ReadTwoLineSet(Scanner& s) {
   SetFault fault;
   if (ReadTleLines(s.lines[at], s.lines[at + 1], set.record, fault)) {
     set.record.name = name.empty() ? UnnamedSetName(s.lines[at]) : name;
-    set.line = name.empty() ? at + 1 : at;
-    s.result.sets.push_back(std::move(set));
+    AddSet(s, set, name.empty() ? at + 1 : at);
   } else {
     AddProblem(s, at + fault.offset, known, fault.text);
   }
@@ -78,8 +90,7 @@ void ReadBlock(Scanner& s) {
   SetFault fault;
   std::size_t used = 0;
   if (ReadAmsatBlock(s.lines, s.next, set.record, used, fault)) {
-    set.line = s.next + 1;
-    s.result.sets.push_back(std::move(set));
+    AddSet(s, set, s.next + 1);
   } else {
     std::string name(
         common::Trim(s.lines[s.next].substr(s.lines[s.next].find(':') + 1), common::kBlankOrTab));
@@ -103,10 +114,44 @@ void ScanLine(Scanner& s) {
 
 }  // namespace
 
+// Keeps the line before next (a name) and what lies after it; the rest is dropped.
+void DropScanned(Scanner& s) {
+  if (s.next < kDropAfter) return;
+  std::size_t drop = s.next - 1;
+  s.lines.erase(s.lines.begin(), s.lines.begin() + static_cast<std::ptrdiff_t>(drop));
+  s.base += drop;
+  s.next -= drop;
+  s.consumed = s.consumed > drop ? s.consumed - drop : 0;
+}
+
 KepsScan ScanKeps(const std::vector<std::string>& lines) {
-  Scanner s{lines, 0, 0, {}};
-  while (s.next < lines.size()) ScanLine(s);
-  return std::move(s.result);
+  KepsScan scan;
+  ElementSink sink{[&scan](KepsSet& set) { scan.sets.push_back(set); },
+                   [&scan](const KepsProblem& problem) { scan.problems.push_back(problem); }};
+  std::size_t at = 0;
+  ScanKepsLines(
+      [&](std::string& line) {
+        if (at == lines.size()) return false;
+        line = lines[at++];
+        return true;
+      },
+      sink);
+  return scan;
+}
+
+void ScanKepsLines(const LineSource& next, const ElementSink& sink) {
+  Scanner s{{}, 0, 0, 0, sink};
+  bool more = true;
+  std::string line;
+  for (;;) {
+    while (more && s.lines.size() < s.next + kLookAhead) {
+      more = next(line);
+      if (more) s.lines.push_back(line);
+    }
+    if (s.next >= s.lines.size()) return;
+    ScanLine(s);
+    DropScanned(s);
+  }
 }
 
 }  // namespace satdat

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,13 @@ struct KepsProblem {
   std::string text;
 };
 
+// Where a reader hands each set and each problem as it finds them, so that a file of any
+// size is read in bounded memory.
+struct ElementSink {
+  std::function<void(KepsSet& set)> set;
+  std::function<void(const KepsProblem& problem)> problem;
+};
+
 struct KepsScan {
   std::vector<KepsSet> sets;  // in the order of the text
   std::vector<KepsProblem> problems;
@@ -31,5 +39,12 @@ struct KepsScan {
 // by UnnamedSetName. A line 1 or line 2 without its partner is an incomplete set; so is an
 // AMSAT block that breaks off.
 KepsScan ScanKeps(const std::vector<std::string>& lines);
+
+// Puts the next line of a text into line; false at its end.
+using LineSource = std::function<bool(std::string& line)>;
+
+// The same scan over the lines that next gives, each set and problem handed to sink as it is
+// found; only the few lines a set can span are held at once.
+void ScanKepsLines(const LineSource& next, const ElementSink& sink);
 
 }  // namespace satdat

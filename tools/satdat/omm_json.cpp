@@ -86,8 +86,8 @@ struct JsonReader {
   }
   void NotAnObject() {
     std::string number = std::to_string(elements);
-    scan.problems.push_back(
-        {text.line, "element " + number, "element " + number + " of the array is no object"});
+    AddScanProblem(
+        scan, {text.line, "element " + number, "element " + number + " of the array is no object"});
   }
   // A value outside any object: the top array's element, or the whole text.
   bool Scalar() {
@@ -175,8 +175,11 @@ struct JsonReader {
 
 }  // namespace
 
-OmmScan ReadOmmJson(const PieceSource& next) {
+OmmScan ReadOmmJson(const PieceSource& next) { return ReadOmmJson(next, nullptr); }
+
+OmmScan ReadOmmJson(const PieceSource& next, const ElementSink* sink) {
   JsonReader reader;
+  reader.scan.sink = sink;
   reader.text.next = &next;
   JsonIterator first{&reader.text}, last{nullptr};
   (void)Json::sax_parse(first, last, &reader);

@@ -15,5 +15,7 @@ namespace satdat {
 // The messages of a JSON text. A text that is not JSON, or is cut short, is broken at the
 // line of the fault; an element of the array that is not an object is a problem of its own.
 OmmScan ReadOmmJson(const PieceSource& next);
+// The same, each set and problem handed to sink as it is read (see OmmScan).
+OmmScan ReadOmmJson(const PieceSource& next, const ElementSink* sink);
 
 }  // namespace satdat

@@ -51,8 +51,6 @@ std::string LongLine(const TextLine& line) {
          std::to_string(kLongestOmmLine) + " characters";
 }
 
-bool Blank(std::string_view line) { return common::Trim(line, common::kBlankOrTab).empty(); }
-
 // The fields of a CSV row, trimmed; false for a quote that is never closed.
 bool SplitCsv(std::string_view row, std::vector<std::string>& fields) {
   fields.clear();
@@ -79,6 +77,14 @@ bool SplitCsv(std::string_view row, std::vector<std::string>& fields) {
   return !quoted;
 }
 
+// A CSV row as read: its fields, the line it begins on, and whether it was too long to keep.
+struct CsvRowText {
+  std::vector<std::string> fields;
+  std::size_t number = 0;
+  bool overlong = false;
+  bool unclosed = false;  // a quote still open at the end of the text
+};
+
 struct CsvReader {
   OmmScan scan;
   std::vector<std::string> header;
@@ -87,12 +93,14 @@ struct CsvReader {
 };
 
 // Why a row cannot be read; empty when it can.
-std::string RowFault(const CsvReader& csv, const TextLine& line, bool split,
-                     std::size_t fieldCount) {
-  if (line.overlong) return LongLine(line);
-  if (!split) return "the row has an unclosed quote";
-  if (fieldCount == csv.header.size()) return {};
-  return "the row has " + std::to_string(fieldCount) + " fields, the header (line " +
+std::string RowFault(const CsvReader& csv, const CsvRowText& row) {
+  if (row.overlong) {
+    return "line " + std::to_string(row.number) + " is longer than " +
+           std::to_string(kLongestOmmLine) + " characters";
+  }
+  if (row.unclosed) return "the row has an unclosed quote";
+  if (row.fields.size() == csv.header.size()) return {};
+  return "the row has " + std::to_string(row.fields.size()) + " fields, the header (line " +
          std::to_string(csv.headerLine) + ") " + std::to_string(csv.header.size());
 }
 
@@ -104,32 +112,112 @@ std::string RowSatellite(const CsvReader& csv, const std::vector<std::string>& f
   return "row " + std::to_string(csv.rows);
 }
 
-void CsvHeader(CsvReader& csv, const TextLine& line, bool split, std::vector<std::string> fields) {
-  if (split && !line.overlong) {
-    csv.header = std::move(fields);
-    csv.headerLine = line.number;
+void CsvHeader(CsvReader& csv, CsvRowText& row) {
+  if (!row.overlong && !row.unclosed) {
+    csv.header = std::move(row.fields);
+    csv.headerLine = row.number;
     return;
   }
-  BreakOmmScan(csv.scan, line.number,
-               line.overlong ? LongLine(line) : "the header row has an unclosed quote");
+  BreakOmmScan(csv.scan, row.number,
+               row.overlong ? RowFault(csv, row) : "the header row has an unclosed quote");
 }
 
-void CsvRow(CsvReader& csv, const TextLine& line) {
-  if (!csv.scan.broken.empty() || Blank(line.text)) return;
-  std::vector<std::string> fields;
-  bool split = !line.overlong && SplitCsv(line.text, fields);
-  if (csv.header.empty()) return CsvHeader(csv, line, split, std::move(fields));
-  OmmMessage message{{}, line.number, ++csv.rows};
-  std::string fault = RowFault(csv, line, split, fields.size());
+bool BlankRow(const CsvRowText& row) {
+  return !row.overlong && !row.unclosed && row.fields.size() == 1 && row.fields[0].empty();
+}
+
+void CsvRow(CsvReader& csv, CsvRowText& row) {
+  if (!csv.scan.broken.empty() || BlankRow(row)) return;
+  if (row.overlong) row.fields.clear();  // its name may be what made it overlong
+  if (csv.header.empty()) return CsvHeader(csv, row);
+  OmmMessage message{{}, row.number, ++csv.rows};
+  std::string fault = RowFault(csv, row);
   if (!fault.empty()) {
-    csv.scan.problems.push_back({line.number, RowSatellite(csv, fields), fault});
+    AddScanProblem(csv.scan, {row.number, RowSatellite(csv, row.fields), fault});
     return;
   }
-  for (std::size_t k = 0; k < fields.size(); ++k) {
-    message.fields.push_back({csv.header[k], fields[k], OmmValueKind::text, line.number});
+  for (std::size_t k = 0; k < row.fields.size(); ++k) {
+    message.fields.push_back({csv.header[k], row.fields[k], OmmValueKind::text, row.number});
   }
   TakeOmmMessage(csv.scan, message);
 }
+
+// The rows of a CSV text by RFC 4180: a field that begins with a quote (after blanks) runs to
+// the quote that closes it, over commas and line ends; "" within it is one quote. A row keeps
+// at most kLongestOmmLine characters and is overlong when it had more.
+struct CsvSplitter {
+  CsvRowText row;
+  std::string field;
+  std::size_t length = 0;  // the characters of the row so far
+  std::size_t line = 1;    // the line of the next character
+  bool quoted = false, wasQuoted = false, quoteSeen = false, afterCr = false, any = false;
+
+  void EndField() {
+    row.fields.push_back(wasQuoted ? field : std::string(common::Trim(field, common::kBlankOrTab)));
+    field.clear();
+    wasQuoted = false;
+  }
+  void EndRow(CsvReader& csv) {
+    EndField();
+    CsvRow(csv, row);
+    row = CsvRowText{};
+    row.number = line;
+    length = 0;
+  }
+  void Keep(char c) {
+    if (++length > kLongestOmmLine) {
+      row.overlong = true;
+    } else {
+      field += c;
+    }
+  }
+  // A line end counts a line: CR, LF, or the LF of a CR LF, which is not counted again.
+  bool LineEnd(char c) {
+    bool lfOfCrLf = afterCr && c == '\n';
+    afterCr = c == '\r';
+    if ((c == '\r' || c == '\n') && !lfOfCrLf) ++line;
+    return (c == '\r' || c == '\n') && !lfOfCrLf;
+  }
+  void Take(CsvReader& csv, char c) {
+    any = true;
+    if (quoteSeen) {
+      quoteSeen = false;
+      if (c == '"') {
+        LineEnd(c);
+        return Keep('"');
+      }
+      quoted = false;
+    }
+    bool lfOfCrLf = afterCr && c == '\n';
+    bool ended = LineEnd(c);
+    if (quoted) {
+      if (c == '"') {
+        quoteSeen = true;
+      } else {
+        Keep(c);
+      }
+      return;
+    }
+    if (lfOfCrLf) return;
+    if (ended) return EndRow(csv);
+    if (c == '"' && common::Trim(field, common::kBlankOrTab).empty()) {
+      field.clear();
+      quoted = wasQuoted = true;
+    } else if (c == ',') {
+      ++length;
+      EndField();
+    } else {
+      Keep(c);
+    }
+  }
+  void Finish(CsvReader& csv) {
+    if (!any) return;
+    if (quoteSeen) quoted = false;
+    row.unclosed = quoted;
+    if (row.fields.empty() && field.empty() && !wasQuoted && !row.unclosed && length == 0) return;
+    EndRow(csv);
+  }
+};
 
 struct KvnReader {
   OmmScan scan;
@@ -204,15 +292,27 @@ bool IsKeyword(std::string_view text) {
 
 }  // namespace
 
-OmmScan ReadOmmCsv(const PieceSource& next) {
+OmmScan ReadOmmCsv(const PieceSource& next) { return ReadOmmCsv(next, nullptr); }
+
+OmmScan ReadOmmCsv(const PieceSource& next, const ElementSink* sink) {
   CsvReader csv;
-  ForEachLine(next, [&csv](const TextLine& line) { CsvRow(csv, line); });
+  csv.scan.sink = sink;
+  CsvSplitter splitter;
+  splitter.row.number = 1;
+  std::string piece;
+  while (next(piece)) {
+    for (char c : piece) splitter.Take(csv, c);
+  }
+  splitter.Finish(csv);
   if (csv.header.empty() && csv.scan.broken.empty()) BreakOmmScan(csv.scan, 1, "no header row");
   return std::move(csv.scan);
 }
 
-OmmScan ReadOmmKvn(const PieceSource& next) {
+OmmScan ReadOmmKvn(const PieceSource& next) { return ReadOmmKvn(next, nullptr); }
+
+OmmScan ReadOmmKvn(const PieceSource& next, const ElementSink* sink) {
   KvnReader kvn;
+  kvn.scan.sink = sink;
   ForEachLine(next, [&kvn](const TextLine& line) { KvnLine(kvn, line); });
   EndKvnMessage(kvn);
   return std::move(kvn.scan);

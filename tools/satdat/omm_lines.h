@@ -7,7 +7,8 @@
 //        OBJECT_NAME = ISS (ZARYA)
 //        MEAN_MOTION = 15.54 [rev/day]                  a unit in brackets is passed over
 //        COMMENT any text                               passed over, as blank lines are
-// Lines end in CR LF, CR or LF. A CSV field may be quoted ("A, B"; "" for a quote).
+// Lines end in CR LF, CR or LF. A CSV field may be quoted ("A, B"; "" for a quote), and a
+// quoted field may hold line ends: its row then goes on over the next line.
 #pragma once
 
 #include "tools/satdat/omm_set.h"
@@ -17,11 +18,14 @@ namespace satdat {
 // The longest line of either form; a longer one is a fault of its message.
 constexpr std::size_t kLongestOmmLine = 4096;
 
-// The messages of a CSV text: a row with more or fewer fields than the header is skipped.
+// The messages of a CSV text: a row with more or fewer fields than the header is skipped, and
+// so is one longer than kLongestOmmLine characters.
 OmmScan ReadOmmCsv(const PieceSource& next);
+OmmScan ReadOmmCsv(const PieceSource& next, const ElementSink* sink);
 
 // The messages of a KVN text: a line that is not KEYWORD = value spoils its message.
 OmmScan ReadOmmKvn(const PieceSource& next);
+OmmScan ReadOmmKvn(const PieceSource& next, const ElementSink* sink);
 
 // True when the header row names the OMM keywords NORAD_CAT_ID or OBJECT_NAME as a column.
 bool LooksLikeOmmCsv(std::string_view firstLine);

@@ -6,6 +6,7 @@
 
 #include "common/text_rules.h"
 #include "satdb/epoch_calendar.h"
+#include "tools/satdat/element_bounds.h"
 #include "tools/satdat/keps_fields.h"
 
 namespace satdat {
@@ -127,11 +128,17 @@ bool Expect(const OmmField& field, const char* meant, std::string& why) {
 }
 bool TimeSystem(const OmmField& f, SatRecord&, std::string& why) { return Expect(f, "UTC", why); }
 bool Theory(const OmmField& f, SatRecord&, std::string& why) { return Expect(f, "SGP4", why); }
+bool Bstar(const OmmField& f, SatRecord&, std::string& why) {
+  double bstar = 0;
+  if (!Real(f, bstar, why)) return false;
+  why = UnsoundBstar(bstar);
+  return why.empty();
+}
 bool Frame(const OmmField& f, SatRecord&, std::string& why) { return Expect(f, "TEME", why); }
 
 constexpr std::size_t kRequired = 12;  // the first rows, which every message must give
 
-constexpr std::array<OmmKeyword, 15> kKeywords = {{
+constexpr std::array<OmmKeyword, 16> kKeywords = {{
     {"OBJECT_NAME", ReadName},
     {"NORAD_CAT_ID", ReadCatalog},
     {"EPOCH", ReadEpoch},
@@ -147,6 +154,7 @@ constexpr std::array<OmmKeyword, 15> kKeywords = {{
     {"TIME_SYSTEM", TimeSystem},
     {"MEAN_ELEMENT_THEORY", Theory},
     {"REF_FRAME", Frame},
+    {"BSTAR", Bstar},
 }};
 
 // The one field of the keyword; false with fault when it is given twice, or missing where
@@ -250,7 +258,11 @@ void TakeOmmMessage(OmmScan& scan, const OmmMessage& message) {
   KepsSet set;
   OmmFault fault;
   if (ReadOmmSet(message, set, fault)) {
-    scan.sets.push_back(std::move(set));
+    if (scan.sink != nullptr) {
+      scan.sink->set(set);
+    } else {
+      scan.sets.push_back(std::move(set));
+    }
     return;
   }
   AddOmmProblem(scan, message, fault.line, fault.text);
@@ -265,7 +277,15 @@ void AddOmmProblem(OmmScan& scan, const OmmMessage& message, std::size_t line, s
     }
   }
   if (satellite.empty()) satellite = "message " + std::to_string(message.index);
-  scan.problems.push_back({line, satellite, std::move(text)});
+  AddScanProblem(scan, {line, satellite, std::move(text)});
+}
+
+void AddScanProblem(OmmScan& scan, KepsProblem problem) {
+  if (scan.sink != nullptr) {
+    scan.sink->problem(problem);
+  } else {
+    scan.problems.push_back(std::move(problem));
+  }
 }
 
 void BreakOmmScan(OmmScan& scan, std::size_t line, std::string why) {

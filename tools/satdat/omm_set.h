@@ -9,7 +9,8 @@
 //   RA_OF_ASC_NODE      raan             ELEMENT_SET_NO       elementSet
 //   ECCENTRICITY        eccentricity     REV_AT_EPOCH         epochRev
 // TIME_SYSTEM, MEAN_ELEMENT_THEORY and REF_FRAME, where given, must be UTC, SGP4 and TEME;
-// every other keyword (OBJECT_ID, BSTAR, COMMENT, the header's...) is passed over.
+// BSTAR, where given, must be a number the two-line form holds (it is not stored); every other
+// keyword (OBJECT_ID, COMMENT, the header's...) is passed over.
 #pragma once
 
 #include <cstddef>
@@ -67,14 +68,18 @@ constexpr std::size_t kCatalogDigits = 9;
 // file itself is broken (not well-formed, cut short, a value beyond every bound), why and
 // where: then no set of it counts.
 struct OmmScan {
-  std::vector<KepsSet> sets;
-  std::vector<KepsProblem> problems;
-  std::string broken;  // empty when the file could be read to its end
+  std::vector<KepsSet> sets;          // none when sink is given
+  std::vector<KepsProblem> problems;  // none when sink is given
+  const ElementSink* sink = nullptr;  // where sets and problems go as they are read, if given
+  std::string broken;                 // empty when the file could be read to its end
   std::size_t brokenLine = 0;
 };
 
 // Reads the message into a set of scan, or into one of its problems.
 void TakeOmmMessage(OmmScan& scan, const OmmMessage& message);
+
+// Adds problem to scan, or hands it to scan's sink.
+void AddScanProblem(OmmScan& scan, KepsProblem problem);
 
 // Adds a problem of the message at line to scan, the message named by its OBJECT_NAME as far
 // as it is known, or else by its number.

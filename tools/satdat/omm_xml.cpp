@@ -102,8 +102,11 @@ bool Feed(XmlReader& xml, const std::string& piece, bool final) {
 
 }  // namespace
 
-OmmScan ReadOmmXml(const PieceSource& next) {
+OmmScan ReadOmmXml(const PieceSource& next) { return ReadOmmXml(next, nullptr); }
+
+OmmScan ReadOmmXml(const PieceSource& next, const ElementSink* sink) {
   XmlReader xml;
+  xml.scan.sink = sink;
   xml.parser = XML_ParserCreate(nullptr);
   if (xml.parser == nullptr) {
     BreakOmmScan(xml.scan, 1, "no memory for the XML parser");

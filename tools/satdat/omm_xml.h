@@ -17,5 +17,7 @@ namespace satdat {
 // The messages of an XML text. A text that is not well-formed XML, or is cut short, is broken
 // at the line of the fault.
 OmmScan ReadOmmXml(const PieceSource& next);
+// The same, each set and problem handed to sink as it is read (see OmmScan).
+OmmScan ReadOmmXml(const PieceSource& next, const ElementSink* sink);
 
 }  // namespace satdat
