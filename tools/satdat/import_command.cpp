@@ -79,7 +79,8 @@ struct ImportRun {
 };
 
 void ReportProblem(ImportRun& run, const std::string& file, const KepsProblem& problem) {
-  std::string satellite = problem.satellite.empty() ? "" : problem.satellite + ": ";
+  std::string satellite =
+      problem.satellite.empty() ? "" : common::BlankControlBytes(problem.satellite) + ": ";
   platform::PrintError(file + ":" + std::to_string(problem.line) + ": " + satellite + problem.text +
                        "; set skipped");
   ++run.skipped;

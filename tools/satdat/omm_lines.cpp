@@ -128,7 +128,8 @@ bool BlankRow(const CsvRowText& row) {
 
 void CsvRow(CsvReader& csv, CsvRowText& row) {
   if (!csv.scan.broken.empty() || BlankRow(row)) return;
-  if (row.overlong) row.fields.clear();  // its name may be what made it overlong
+  // The name of a row too long, or cut short inside a quote, may be what is wrong with it.
+  if (row.overlong || row.unclosed) row.fields.clear();
   if (csv.header.empty()) return CsvHeader(csv, row);
   OmmMessage message{{}, row.number, ++csv.rows};
   std::string fault = RowFault(csv, row);
