@@ -1,15 +1,19 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installation (cmake --install, make install) and the Debian package (cpack, make deb).
+# Installation (cmake --install, make install), and what goes where in the Debian package
+# (debian/rules installs through these rules with KEPSRV_FBB_LAYOUT on):
 #
 #   PREFIX/bin/kepsrv, PREFIX/bin/satdat
 #   with KEPSRV_FBB_LAYOUT (the package): kepsrv in the server folder of Debian's fbb package,
 #     PREFIX/lib/TRIPLET/fbb/server, with PREFIX/bin/kepsrv a link to it; beside it the links
 #     KEPSRV.CFG and KEPSRV.HLP to /etc/kepsrv/ (configuration files of the package) and
-#     KEPSRV.LOG to /var/log/kepsrv/ (made by postinst, rotated by /etc/logrotate.d/kepsrv)
+#     KEPSRV.LOG to /var/log/kepsrv/ (made by the postinst, rotated by
+#     /etc/logrotate.d/kepsrv); the update job PREFIX/libexec/kepsrv/kepsrv-update and its
+#     /etc/kepsrv/update.conf (debhelper adds the logrotate file, the systemd units, the
+#     copyright, the changelog and the lintian overrides from debian/)
 #   PREFIX/share/man/man1/kepsrv.1.gz, satdat.1.gz
-#   PREFIX/share/doc/kepsrv/README.md, copyright, changelog.gz and examples/ (keps, the
-#     amateur satellites in OMM form, KEPSRV.CFG, KEPSRV.HLP, a message)
-#   PREFIX/share/lintian/overrides/kepsrv
+#   PREFIX/share/doc/kepsrv/README.md and examples/ (keps, the amateur satellites in OMM
+#     form, KEPSRV.CFG, KEPSRV.HLP, a message); without KEPSRV_FBB_LAYOUT also copyright and
+#     changelog.gz
 include(GNUInstallDirs)
 
 option(KEPSRV_FBB_LAYOUT "Install kepsrv into the server folder of Debian's fbb package" OFF)
@@ -34,19 +38,12 @@ if(KEPSRV_FBB_LAYOUT)
   install(FILES ${links}/bin/kepsrv DESTINATION ${CMAKE_INSTALL_BINDIR})
   install(FILES ${links}/server/KEPSRV.CFG ${links}/server/KEPSRV.HLP ${links}/server/KEPSRV.LOG
           DESTINATION ${fbb_server_dir})
-  install(FILES examples/fbb/KEPSRV.CFG examples/KEPSRV.HLP DESTINATION /etc/kepsrv)
-  install(FILES debian/logrotate DESTINATION /etc/logrotate.d RENAME kepsrv)
-  foreach(script postinst postrm)
-    configure_file(debian/${script}.in ${PROJECT_BINARY_DIR}/debian/${script} @ONLY
-                   FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
-                   GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-  endforeach()
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/debian/conffiles
-      ${PROJECT_BINARY_DIR}/debian/postinst ${PROJECT_BINARY_DIR}/debian/postrm)
-  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  # The configuration files lie outside the prefix: the package is staged through DESTDIR.
-  set(CPACK_SET_DESTDIR ON)
-  set(CPACK_INSTALL_PREFIX /usr)
+  install(FILES examples/fbb/KEPSRV.CFG examples/KEPSRV.HLP debian/update.conf
+          DESTINATION /etc/kepsrv)
+  # The update job takes a relative database name from the server folder, where kepsrv runs.
+  configure_file(debian/kepsrv-update.in ${PROJECT_BINARY_DIR}/kepsrv-update @ONLY)
+  install(PROGRAMS ${PROJECT_BINARY_DIR}/kepsrv-update
+          DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/kepsrv)
 else()
   install(TARGETS kepsrv satdat RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -65,18 +62,22 @@ foreach(page ${man_pages})
     VERBATIM)
   list(APPEND compressed_pages ${gz})
 endforeach()
-# The changelog, compressed the same way, under the name Debian gives a native package's.
-set(changelog_gz ${PROJECT_BINARY_DIR}/changelog.gz)
-add_custom_command(OUTPUT ${changelog_gz}
-  COMMAND ${KEPSRV_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${changelog_gz}
-  DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
-  VERBATIM)
-add_custom_target(compressed_docs ALL DEPENDS ${compressed_pages} ${changelog_gz})
+set(compressed_docs ${compressed_pages})
 install(FILES ${compressed_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-install(FILES README.md debian/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(FILES debian/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
-        RENAME kepsrv)
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+if(NOT KEPSRV_FBB_LAYOUT)
+  # The changelog, compressed the same way, under the name Debian gives a native package's;
+  # in the package, debhelper installs both from debian/.
+  set(changelog_gz ${PROJECT_BINARY_DIR}/changelog.gz)
+  add_custom_command(OUTPUT ${changelog_gz}
+    COMMAND ${KEPSRV_GZIP} -9 -n -c ${PROJECT_SOURCE_DIR}/debian/changelog > ${changelog_gz}
+    DEPENDS ${PROJECT_SOURCE_DIR}/debian/changelog
+    VERBATIM)
+  list(APPEND compressed_docs ${changelog_gz})
+  install(FILES debian/copyright ${changelog_gz} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
 install(FILES
   examples/AMATEUR.XML
   examples/KEPS.TXT
@@ -85,33 +86,3 @@ install(FILES
   examples/MESSAGE.TXT
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES examples/fbb/KEPSRV.CFG DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fbb)
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME kepsrv)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "satellite enquiry server for the FBB packet-radio BBS")
-set(CPACK_PACKAGE_DESCRIPTION
-  "KEPSRV answers messages to the FBB BBS that ask for the Keplerian elements of
-satellites, in AMSAT verbose or NASA two-line form, from the BBS's satellite
-database. satdat builds that database from NASA and AMSAT keps, shows it, and
-converts the records of the BBS's 64-bit Linux updater.")
-# The package's Maintainer field: whoever builds and hands out the package sets their own
-# name and address (cmake -DKEPSRV_MAINTAINER="Name <address>").
-set(KEPSRV_MAINTAINER "KEPSRV maintainers <kepsrv@example.org>" CACHE STRING
-    "Maintainer of the Debian package, as Name <address>")
-set(CPACK_PACKAGE_CONTACT "${KEPSRV_MAINTAINER}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_STRIP_FILES ON)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS fbb)
-# The libraries the programs link (libc, libstdc++, libgcc) as dpkg-shlibdeps finds them,
-# where it is installed; a minimal set otherwise.
-find_program(KEPSRV_SHLIBDEPS dpkg-shlibdeps)
-if(KEPSRV_SHLIBDEPS)
-  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libgcc-s1")
-endif()
-include(CPack)

@@ -1,27 +1,38 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Builds the Debian package as a distribution would: the Debian build flags (with every
-# hardening feature a packager may turn on), the programs linked dynamically, no tests.
+# Builds the Debian package as a distribution does, with dpkg-buildpackage -us -uc -b, from a
+# copy of the source tree in DIR (the files git tracks and the new ones it does not ignore),
+# so that the tree itself stays clean and the package lands in DIR; beside it the source
+# package (dpkg-source --build of the same copy).
 #
-#   tools/build-deb.sh BUILD_DIR [CMAKE_ARGS...]    (run from the source root)
+#   tools/build-deb.sh DIR      (run from the source root)
 #
-# The package is left as BUILD_DIR/kepsrv_VERSION_ARCH.deb; its Maintainer field comes from
-# -DKEPSRV_MAINTAINER="Name <address>". Without dpkg-buildflags (no dpkg-dev) the compiler's
-# own defaults are used.
+# From the environment: JOBS (parallel jobs), KEPSRV_MAINTAINER ("Name <address>" for the
+# package's Maintainer field), and the variables dpkg-buildflags reads, such as
+# DEB_CXXFLAGS_APPEND=-Werror, which make test sets. The whole build's output is kept in
+# DIR/build.log; the last lines of it are shown when the build fails.
 set -eu
-[ $# -ge 1 ] || { echo "usage: $0 BUILD_DIR [CMAKE_ARGS...]" >&2; exit 2; }
-dir=$1
-shift
-cxxflags="-O2 -g"
-ldflags=""
-if command -v dpkg-buildflags >/dev/null 2>&1; then
-  export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-  cxxflags="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
-  ldflags=$(dpkg-buildflags --get LDFLAGS)
+[ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
+mkdir -p "$1"
+dir=$(cd "$1" && pwd)
+version=$(dpkg-parsechangelog -S Version)
+src=$dir/kepsrv-$version
+rm -rf "$dir"/kepsrv-* "$dir"/kepsrv_*
+mkdir "$src"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard |
+    tar --null --files-from=- --ignore-failed-read -cf - 2>/dev/null | tar -xf - -C "$src"
+else
+  tar --exclude='./build*' --exclude=./.git -cf - . | tar -xf - -C "$src"
 fi
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DKEPSRV_STATIC=OFF -DKEPSRV_FBB_LAYOUT=ON \
-  -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
-cmake --build "$dir" -j "${JOBS:-2}" >/dev/null
-rm -f "$dir"/kepsrv_*.deb
-(cd "$dir" && cpack -G DEB >cpack.log 2>&1) || { cat "$dir/cpack.log" >&2; exit 1; }
+# The source package first, from the clean copy (lintian checks it too).
+(cd "$dir" && dpkg-source --build "kepsrv-$version") >"$dir/source.log" 2>&1 ||
+  { cat "$dir/source.log" >&2; exit 1; }
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:+$DEB_BUILD_OPTIONS }parallel=${JOBS:-2}"
+if ! (cd "$src" && dpkg-buildpackage -us -uc -b) >"$dir/build.log" 2>&1; then
+  tail -n 40 "$dir/build.log" >&2
+  echo "$0: dpkg-buildpackage failed (the whole output: $dir/build.log)" >&2
+  exit 1
+fi
+rm -rf "$src"
 ls "$dir"/kepsrv_*.deb
