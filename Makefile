@@ -84,13 +84,14 @@ install:
 	@cmake --build $(INSTALL_BUILD) -j $(JOBS) >/dev/null
 	DESTDIR="$(DESTDIR)" cmake --install $(INSTALL_BUILD) --prefix $(PREFIX) --strip
 
-# make deb [KEPSRV_MAINTAINER="Name <address>"]: $(DEB_BUILD)/kepsrv_1.01_amd64.deb, built with
-# the Debian flags and linked dynamically: kepsrv in the server folder of Debian's fbb package
-# (linked from /usr/bin), its configuration in /etc/kepsrv, its log in /var/log/kepsrv.
+# make deb [KEPSRV_MAINTAINER="Name <address>"]: $(DEB_BUILD)/kepsrv_1.01_amd64.deb, built by
+# dpkg-buildpackage -us -uc -b from debian/ (the Debian flags, linked dynamically): kepsrv in
+# the server folder of Debian's fbb package (linked from /usr/bin), its configuration in
+# /etc/kepsrv, its log in /var/log/kepsrv, the update timer (off until enabled).
+export KEPSRV_MAINTAINER
 deb:
-	@tools/ensure-prereqs.sh $(LIBRARIES)
-	@JOBS=$(JOBS) tools/build-deb.sh $(DEB_BUILD) \
-	  $(if $(KEPSRV_MAINTAINER),"-DKEPSRV_MAINTAINER=$(KEPSRV_MAINTAINER)")
+	@tools/ensure-prereqs.sh build-essential dpkg-dev debhelper $(LIBRARIES)
+	@JOBS=$(JOBS) tools/build-deb.sh $(DEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD) $(CI_BUILD) $(DEMO_BUILD) $(DEB_BUILD) $(BENCH_BUILD) $(INSTALL_BUILD) \

@@ -11,9 +11,10 @@
 #   build-san      GCC Debug with sanitizers, with tests
 #   gcc-release    GCC Release, as a user builds it
 #   clang-release  clang Release
-#   debian         the Debian flags, linked dynamically, and the package
-#   lintian        lintian over the package (needs debian)
-#   package-root   the package installed and removed in a scratch root (needs debian)
+#   debian         the Debian package, with dpkg-buildpackage (warnings as errors)
+#   lintian        lintian --pedantic over the package and its source (needs debian)
+#   package-root   the package installed, removed and purged in a scratch root, its
+#                  autopkgtest run there, and its update job (needs debian)
 #   spdx           the licence tag in each source
 #   format         clang-format reports nothing
 #   docs           the marked examples of the documentation run as written (needs build)
@@ -24,7 +25,7 @@
 # Settings from the environment:
 #   BUILD, SAN_BUILD   the test builds: RelWithDebInfo and Debug with sanitizers
 #   CI_BUILD           the builds a user or packager makes, without tests: GCC Release,
-#                      clang Release, the Debian flags (that one also makes the package)
+#                      clang Release, the Debian package (CI_BUILD/debian)
 #   JOBS               parallel compile and test jobs
 #   FUZZ_SECONDS_EACH  time for each fuzz target (default 10)
 #
@@ -173,8 +174,9 @@ prerequisites_of() {
     build | build-san) echo libgtest-dev "$LIBRARIES" ;;
     gcc-release) echo "$LIBRARIES" ;;
     clang-release) echo clang "$LIBRARIES" ;;
-    debian) echo dpkg-dev "$LIBRARIES" ;;
+    debian) echo build-essential dpkg-dev debhelper "$LIBRARIES" ;;
     lintian) echo lintian ;;
+    package-root) echo curl logrotate ;;
     format) echo clang-format ;;
     tests | tests-san) echo python3 python3-sgp4 python3-ephem ;;
     fuzz) echo clang clang-fuzzer-runtime ;;
@@ -198,12 +200,21 @@ stage build-san "build: GCC Debug, sanitizers, with tests" build-san \
 stage gcc-release "build: GCC Release" build-gcc-release \
   configure_and_build "$CI_BUILD/gcc-release" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF
 stage clang-release "build: clang Release" build-clang-release clang_build
-stage debian "build: Debian flags, dynamic, package" build-debian \
-  tools/build-deb.sh "$CI_BUILD/debian" -DKEPSRV_WERROR=ON
-stage lintian "package: lintian --fail-on error,warning" lintian \
-  lintian --fail-on error,warning --display-info "$CI_BUILD"/debian/kepsrv_*.deb
-stage package-root "package: installed and removed in a scratch root" package-root \
-  tests/package/install_remove.sh "$CI_BUILD"/debian/kepsrv_*.deb
+# The package as a distribution builds it, but with warnings as errors (dpkg-buildflags adds
+# DEB_CXXFLAGS_APPEND to the Debian flags; debian/rules itself never makes them errors).
+stage debian "build: Debian package, dpkg-buildpackage" build-debian \
+  env DEB_CXXFLAGS_APPEND=-Werror tools/build-deb.sh "$CI_BUILD/debian"
+# Every tag lintian still reports is explained in debian/kepsrv.lintian-overrides or
+# debian/source/lintian-overrides.
+stage lintian "package: lintian --pedantic, all explained" lintian \
+  lintian --pedantic --display-info --display-experimental \
+  --fail-on error,warning,info,pedantic,experimental \
+  "$CI_BUILD"/debian/kepsrv_*.changes "$CI_BUILD"/debian/kepsrv_*.dsc
+package_root() {
+  tests/package/install_remove.sh "$1" && tests/package/update_job.sh "$1"
+}
+stage package-root "package: scratch root, autopkgtest, updates" package-root \
+  package_root "$CI_BUILD"/debian/kepsrv_*.deb
 stage spdx "sources: SPDX licence tag in each" spdx tools/check-spdx.sh
 stage format "sources: clang-format reports nothing" format tools/check-format.sh
 stage docs "docs: the marked examples run as written" doc-examples \
