@@ -62,6 +62,7 @@ head -c $(($(wc -c < "$dir/sets.xml") / 2)) "$dir/sets.xml" > "$dir/cut.xml"
 
 satdat import -o "$db" "$src/examples/KEPS.TXT" 2>/dev/null || { echo "FAIL: satdat import"; exit 1; }
 chmod 0664 "$db"
+leftovers() { find "$dir/sat" -mindepth 1 ! -name satel.dat; }
 records() { satdat dump "$db" 2>/dev/null | grep -c -E '^ *[0-9]+ '; }
 before=$(records)
 cp "$db" "$dir/before.dat"
@@ -71,14 +72,15 @@ for url in "file://$dir/cut.xml" "file://$dir/missing.xml"; do
   run "$url"
   [ $status -eq 1 ] || fail "$url: exit $status, not 1"
   cmp -s "$db" "$dir/before.dat" || fail "$url: the database changed"
-  [ "$(wc -l < "$dir/err")" -eq 1 ] && grep -q "^kepsrv-update: $db kept as it was: " "$dir/err" ||
+  if [ "$(wc -l < "$dir/err")" -ne 1 ] || ! grep -q "^kepsrv-update: $db kept as it was: " "$dir/err"; then
     fail "$url: not the one line that keeps the database: $(cat "$dir/err")"
+  fi
   [ ! -s "$dir/out" ] || fail "$url: standard output: $(cat "$dir/out")"
 done
 grep -q "download of file://$dir/missing.xml failed" "$dir/err" || fail "no reason for the failed download: $(cat "$dir/err")"
 "$job" --config >/dev/null 2>&1
 [ $? -eq 2 ] || fail "a usage error does not exit 2"
-[ -z "$(ls -A "$dir/sat" | grep -v -x satel.dat)" ] || fail "left in the database's folder: $(ls -A "$dir/sat")"
+[ -z "$(leftovers)" ] || fail "left in the database's folder: $(leftovers)"
 
 # 200 sets, one bad: merged with the 150 records there, the bad set named.
 run "file://$dir/sets.xml"
@@ -95,7 +97,7 @@ case $line in
   *) fail "200 sets: the line does not name the database, the source and the bad set: $line" ;;
 esac
 grep -q -E "(^|[^0-9])199 sets" <<< "$line" || fail "200 sets: the line does not count 199 sets: $line"
-[ -z "$(ls -A "$dir/sat" | grep -v -x satel.dat)" ] || fail "left in the database's folder: $(ls -A "$dir/sat")"
+[ -z "$(leftovers)" ] || fail "left in the database's folder: $(leftovers)"
 
 # A database that is missing, or empty as xfbbd makes it, is made from the download alone.
 for start in missing empty; do
