@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The installed tree and the Debian package of a build: the files where they belong, the
-# installed programs answering the installed example, and the package installing into and
-# removing from a dpkg root of its own.
+# The installed tree of a build: the files where they belong, and the installed programs
+# answering the installed example. (The Debian package is built and checked by make test's
+# debian, lintian and package-root stages.)
 #
 #   install_test.sh BUILD_DIR
 set -u
@@ -24,7 +24,6 @@ share/doc/kepsrv/examples/KEPSRV.CFG
 share/doc/kepsrv/examples/KEPSRV.HLP
 share/doc/kepsrv/examples/MESSAGE.TXT
 share/doc/kepsrv/examples/fbb/KEPSRV.CFG
-share/lintian/overrides/kepsrv
 share/man/man1/kepsrv.1.gz
 share/man/man1/satdat.1.gz"
 
@@ -45,32 +44,5 @@ mkdir "$scratch/run" && cp "$prefix/share/doc/kepsrv/examples/"* "$scratch/run/"
 grep -q '^1 43013U  0   0   18020.90595486 -.00000036' "$scratch/run/MAIL.IN" 2>/dev/null ||
   fail "the installed kepsrv did not answer #43013 in NASA form"
 
-# The Debian package, where the tools to make and read one are at hand.
-if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null && command -v dpkg >/dev/null
-then
-  ( cd "$build" && cpack -G DEB -B "$scratch/deb" >"$scratch/cpack.log" 2>&1 ) ||
-    fail "cpack: $(tail -n 3 "$scratch/cpack.log")"
-  deb=$(ls "$scratch"/deb/kepsrv_*.deb 2>/dev/null)
-  if [ -n "$deb" ]; then
-    [ "$(dpkg-deb -f "$deb" Package)" = kepsrv ] || fail "package name"
-    root=$scratch/root
-    mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-    : > "$root/var/lib/dpkg/status"
-    dpkg --root="$root" --force-depends --force-not-root -i "$deb" >"$scratch/dpkg.log" 2>&1 ||
-      fail "dpkg -i: $(tail -n 2 "$scratch/dpkg.log")"
-    found=$(cd "$root/usr" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
-    [ "$found" = "$expected" ] || fail "packaged files differ:
-$found"
-    dpkg --root="$root" --force-not-root -P kepsrv >>"$scratch/dpkg.log" 2>&1 ||
-      fail "dpkg -P: $(tail -n 2 "$scratch/dpkg.log")"
-    left=$(cd "$root" && find . -path ./var -prune -o ! -name . -print)
-    [ -z "$left" ] || fail "left behind after purge: $left"
-  else
-    fail "cpack made no package"
-  fi
-else
-  echo "(no cpack or dpkg here: the package is not checked)"
-fi
-
-[ "$failures" -eq 0 ] && echo "install and package: ok"
+[ "$failures" -eq 0 ] && echo "install: ok"
 [ "$failures" -eq 0 ]
