@@ -118,26 +118,26 @@ bool IsSettingName(std::string_view name) {
 
 }  // namespace
 
-std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings) {
+SettingLine ClassifySettingLine(std::string_view line) {
+  SettingLine classified;
+  classified.text = std::string(common::Trim(line));
   std::string_view name, value;
-  if (!SplitSetting(line, name, value)) return {};
-  const Setting* setting = FindSetting(name);
-  return setting != nullptr ? setting->apply(value, settings) : std::string();
-}
-
-std::string UnknownSettingName(std::string_view line) {
-  std::string_view name, value;
-  if (!SplitSetting(line, name, value) || !IsSettingName(name) || FindSetting(name) != nullptr) {
-    return {};
+  if (!SplitSetting(line, name, value)) return classified;
+  classified.value = std::string(value);
+  if (const Setting* setting = FindSetting(name); setting != nullptr) {
+    classified.kind = SettingLineKind::known;
+    classified.name = Lower(setting->name);
+  } else if (IsSettingName(name)) {
+    classified.kind = SettingLineKind::unknown;
+    classified.name = std::string(name);
   }
-  return std::string(name);
+  return classified;
 }
 
-std::string KnownSettingName(std::string_view line) {
-  std::string_view name, value;
-  if (!SplitSetting(line, name, value)) return {};
-  const Setting* setting = FindSetting(name);
-  return setting != nullptr ? Lower(setting->name) : std::string();
+std::string ApplySetting(const SettingLine& line, ExtendedSettings& settings) {
+  if (line.kind != SettingLineKind::known) return {};
+  const Setting* setting = FindSetting(line.name);
+  return setting != nullptr ? setting->apply(line.value, settings) : std::string();
 }
 
 std::string KnownSettingNames() {
@@ -153,11 +153,12 @@ void ReadExtendedSettings(platform::TextReader& file, common::RunLog& log,
                           ExtendedSettings& settings) {
   std::string line;
   while (platform::ReadTextLine(file, line) == platform::LineRead::line) {
-    const std::string reason = ApplySettingLine(line, settings);
+    const SettingLine classified = ClassifySettingLine(line);
+    const std::string reason = ApplySetting(classified, settings);
     if (!reason.empty()) {
-      common::LogLine(log, {"ERROR: ", common::Trim(line), ": ", reason, "."});
-    } else if (!UnknownSettingName(line).empty()) {
-      common::LogLine(log, {"Unknown setting ignored: ", common::Trim(line)});
+      common::LogLine(log, {"ERROR: ", classified.text, ": ", reason, "."});
+    } else if (classified.kind == SettingLineKind::unknown) {
+      common::LogLine(log, {"Unknown setting ignored: ", classified.text});
     }
   }
 }

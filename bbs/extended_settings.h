@@ -38,16 +38,25 @@ struct ExtendedSettings {
   std::int32_t maxPasses = 40;
 };
 
-// Applies one line of the file after the five values: "" when it was applied or ignored,
-// otherwise the reason why its value is refused (the line then changes nothing).
-std::string ApplySettingLine(std::string_view line, ExtendedSettings& settings);
+enum class SettingLineKind {
+  known,    // NAME=VALUE with a known name, whatever its value
+  unknown,  // one word of letters, digits, "_" or "-" before the "=", not a known name
+  other,    // a comment, a note, a line without "="
+};
 
-// The name of a line that looks like NAME=VALUE but names no known setting, as written;
-// empty for every other line (comments, notes, known settings).
-std::string UnknownSettingName(std::string_view line);
+// One line of the file after the five values, split once for the run and for the check.
+struct SettingLine {
+  SettingLineKind kind = SettingLineKind::other;
+  std::string name;   // a known setting's name in lower case; an unknown one's as written
+  std::string value;  // what follows the "=", trimmed
+  std::string text;   // the whole line, trimmed, as the log and the check show it
+};
 
-// The known setting a NAME=VALUE line sets, its name in lower case; empty for every other line.
-std::string KnownSettingName(std::string_view line);
+SettingLine ClassifySettingLine(std::string_view line);
+
+// Sets a known line's value: "" when it was taken or the line is no known setting, otherwise
+// the reason why its value is refused (the line then changes nothing).
+std::string ApplySetting(const SettingLine& line, ExtendedSettings& settings);
 
 // The known names, in lower case, in the order of the table: "passes, hints, ...".
 std::string KnownSettingNames();

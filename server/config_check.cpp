@@ -8,6 +8,7 @@
 
 #include "bbs/config.h"
 #include "bbs/extended_settings.h"
+#include "bbs/fbb_conf.h"
 #include "bbs/message_header.h"
 #include "common/case_folding.h"
 #include "common/text_rules.h"
@@ -24,9 +25,6 @@
 namespace server {
 namespace {
 
-// Where xfbbd looks for its import file when fbb.conf has no import key.
-constexpr char kFbbImportDefault[] = "/var/ax25/fbb/mail/mail.in";
-constexpr char kFbbImportName[] = "mail.in";
 // The callsign of the shipped configuration for FBB, to be replaced by the BBS's own.
 constexpr char kPlaceholderCallsign[] = "N0CALL";
 constexpr double kStaleEpochDays = 30;
@@ -38,107 +36,29 @@ void Add(Findings& findings, Verdict verdict, std::string text) {
 }
 
 // What the BBS's own configuration says of its import file and its server folder.
-struct FbbConf {
+struct FbbConfFacts {
   bool read = false;
   std::string reason;      // why it could not be read
-  std::string importPath;  // the import key's value, else FBB's default
+  std::string importPath;  // the import key's value whole, else FBB's default
   bool importGiven = false;
   std::string serverFolder;  // the sdir key's value; empty when none
   std::string serverLine;    // the value of the first server key whose program is kepsrv
 };
 
-constexpr char kProgramName[] = "kepsrv";
-
-constexpr std::string_view kConfBlanks = " \t";
-// What may end a value unseen: blanks, tabs and the CR of a line ended in CR LF.
-constexpr std::string_view kConfEnds = " \t\r";
-
-// A server key's value: its name, its program, its description, apart by blanks or tabs.
-bool NamesProgram(std::string_view value) {
-  const std::size_t nameEnd = value.find_first_of(kConfBlanks);
-  if (nameEnd == std::string_view::npos) return false;
-  const std::string_view rest = common::TrimLeft(value.substr(nameEnd), kConfBlanks);
-  const std::string_view program = rest.substr(0, rest.find_first_of(kConfBlanks));
-  const std::size_t slash = program.rfind('/');
-  return (slash == std::string_view::npos ? program : program.substr(slash + 1)) == kProgramName;
-}
-
-// fbb.conf's lines: only LF ends one, so that a CR before it stays in the value it ends.
-std::vector<std::string> ConfLines(const std::vector<std::uint8_t>& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  for (const std::uint8_t byte : bytes) {
-    if (byte == '\n') {
-      lines.push_back(std::move(line));
-      line.clear();
-    } else {
-      line.push_back(static_cast<char>(byte));
-    }
-  }
-  if (!line.empty()) lines.push_back(std::move(line));
-  return lines;
-}
-
-// The BBS takes the import key's value as it stands after the blanks that follow "=": blanks,
-// tabs and a CR at its end are part of the file's name.
-FbbConf ReadFbbConf(const std::string& path) {
-  FbbConf conf;
-  conf.importPath = kFbbImportDefault;
-  std::vector<std::uint8_t> bytes;
-  conf.read = platform::ReadWholeFile(path, bytes, conf.reason);
-  for (const std::string& line : ConfLines(bytes)) {
-    const std::string_view text = common::TrimLeft(line, kConfBlanks);
-    const std::size_t equals = text.find('=');
-    if (text.empty() || text[0] == '#' || equals == std::string_view::npos) continue;
-    const std::string key =
-        common::UpCaseStr(std::string(common::Trim(text.substr(0, equals), kConfBlanks)));
-    const std::string_view rest = common::TrimLeft(text.substr(equals + 1), kConfBlanks);
-    const std::string value(common::TrimRight(rest, kConfEnds));
-    if (key == "IMPORT") {
-      conf.importPath = std::string(rest);
-      conf.importGiven = true;
-    } else if (key == "SDIR") {
-      conf.serverFolder = value;
-    } else if (key == "SERVER" && conf.serverLine.empty() && NamesProgram(value)) {
-      conf.serverLine = value;
-    }
-  }
-  return conf;
-}
-
-// A value whose end holds blanks, tabs or CRs, quoted and with those named: "'/x/mail.in\\r'
-// (ends in a CR)"; any other value as it stands.
-std::string Visible(const std::string& value) {
-  const std::size_t end = common::TrimRight(value, kConfEnds).size();
-  if (end == value.size()) return value;
-  std::string quoted = "'";
-  for (const char c : value) {
-    quoted += c == '\t' ? std::string("\\t") : c == '\r' ? std::string("\\r") : std::string(1, c);
-  }
-  quoted += "' (ends in ";
-  // Runs of one character: "a tab and 2 blanks".
-  std::vector<std::string> runs;
-  for (std::size_t at = end; at < value.size();) {
-    std::size_t next = at;
-    while (next < value.size() && value[next] == value[at]) ++next;
-    const std::string name = value[at] == ' ' ? "blank" : value[at] == '\t' ? "tab" : "CR";
-    runs.push_back(next - at == 1 ? "a " + name : std::to_string(next - at) + " " + name + "s");
-    at = next;
-  }
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    if (i > 0) quoted += i + 1 == runs.size() ? " and " : ", ";
-    quoted += runs[i];
-  }
-  return quoted + ")";
+FbbConfFacts ReadFbbConfFacts(const std::string& path) {
+  FbbConfFacts facts;
+  bbs::FbbConf conf;
+  facts.read = bbs::ReadFbbConf(path, conf, facts.reason);
+  facts.importPath = bbs::ImportPath(conf);
+  facts.importGiven = bbs::LastValue(conf, "IMPORT") != nullptr;
+  facts.serverFolder = bbs::ServerFolder(conf);
+  facts.serverLine = bbs::KepsrvServer(conf);
+  return facts;
 }
 
 std::string LastComponent(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool InsideFolder(const std::string& fullPath, const std::string& folder) {
-  return fullPath.rfind(folder == "/" ? folder : folder + "/", 0) == 0;
 }
 
 // KEPSRV.CFG as a run reads it: the five values, then the lines after them.
@@ -161,18 +81,18 @@ void CheckConfigFile(bool found, Findings& findings) {
       "no configuration " + full + " can be read: a run takes the defaults (kepsrv --help)");
 }
 
-void CheckFbbConf(const CheckContext& context, const FbbConf& conf, Findings& findings) {
+void CheckFbbConf(const CheckContext& context, const FbbConfFacts& conf, Findings& findings) {
   const std::string& path = context.fbbConfPath;
   if (!conf.read) {
     Add(findings, Verdict::warning,
         "no fbb.conf at " + path + " (" + conf.reason + ")" +
             (context.fbbConfFromEnvironment ? ", named by FBBCONF"
                                             : "; set FBBCONF to the one the BBS reads") +
-            ": the import file is checked against FBB's usual name " + kFbbImportName);
+            ": the import file is checked against FBB's usual name " + bbs::kFbbImportName);
     return;
   }
   Add(findings, Verdict::ok,
-      "fbb.conf " + path + ": import = " + Visible(conf.importPath) +
+      "fbb.conf " + path + ": import = " + bbs::ShownValue(conf.importPath) +
           (conf.importGiven ? "" : " (no import key: FBB's default)"));
   if (conf.serverLine.empty()) {
     Add(findings, Verdict::warning,
@@ -192,14 +112,14 @@ void CheckFbbConf(const CheckContext& context, const FbbConf& conf, Findings& fi
 
 // How to mend an import value that ends unseen; empty for any other value.
 std::string ImportEndHint(const std::string& value) {
-  if (Visible(value) == value) return {};
+  if (!bbs::EndsUnseen(value)) return {};
   return value.back() == '\r'
              ? "; save fbb.conf with lines ended in LF alone, then restart the BBS's daemon"
              : "; end fbb.conf's import line at the name, then restart the BBS's daemon";
 }
 
 // The import file: the one file FBB reads, in a folder a run may create it in.
-void CheckImport(const std::string& path, const FbbConf& conf, Findings& findings) {
+void CheckImport(const std::string& path, const FbbConfFacts& conf, Findings& findings) {
   if (path.empty()) {
     Add(findings, Verdict::error, "import file: KEPSRV.CFG gives no path (its second value)");
     return;
@@ -207,25 +127,24 @@ void CheckImport(const std::string& path, const FbbConf& conf, Findings& finding
   const std::size_t before = findings.size();
   const std::string resolved = platform::ResolveDosPath(path);
   const std::string full = platform::FullPath(path);
-  const std::string wanted = conf.read
-                                 ? "the path of fbb.conf's import, " + Visible(conf.importPath)
-                                 : std::string("the full path of FBB's import file");
+  const std::string wanted =
+      conf.read ? "the path of fbb.conf's import, " + bbs::ShownValue(conf.importPath)
+                : std::string("the full path of FBB's import file");
   if (resolved[0] != '/') {
     Add(findings, Verdict::error,
         "import file " + path + " is relative: replies go to " + full +
             ", which FBB never reads; give " + wanted);
-  } else if (InsideFolder(full, platform::CurrentFolder()) &&
-             !(conf.read && path == conf.importPath)) {
+  } else if (bbs::InServerFolder(full) && !(conf.read && path == conf.importPath)) {
     Add(findings, Verdict::error,
         "import file " + path + " lies in the server folder, where FBB never reads replies; give " +
             wanted);
   } else if (conf.read && path != conf.importPath) {
     Add(findings, Verdict::error,
-        "import file " + path + " is not fbb.conf's import " + Visible(conf.importPath) +
+        "import file " + path + " is not fbb.conf's import " + bbs::ShownValue(conf.importPath) +
             " byte for byte: FBB reads that file only" + ImportEndHint(conf.importPath));
-  } else if (!conf.read && LastComponent(path) != kFbbImportName) {
+  } else if (!conf.read && LastComponent(path) != bbs::kFbbImportName) {
     Add(findings, Verdict::error,
-        "import file " + path + ": FBB on Linux reads a file named " + kFbbImportName +
+        "import file " + path + ": FBB on Linux reads a file named " + bbs::kFbbImportName +
             ", in lower case");
   }
   const std::string folder = platform::FolderOf(full);
@@ -367,22 +286,20 @@ void CheckRunLog(Findings& findings) {
 void CheckSettings(const std::vector<std::string>& lines, Findings& findings) {
   bbs::ExtendedSettings settings;
   bool any = false;
-  for (const std::string& line : lines) {
-    const std::string_view text = common::Trim(line);
-    const std::string reason = bbs::ApplySettingLine(line, settings);
-    const std::string unknown = bbs::UnknownSettingName(line);
+  for (const std::string& text : lines) {
+    const bbs::SettingLine line = bbs::ClassifySettingLine(text);
+    if (line.kind == bbs::SettingLineKind::other) continue;
+    any = true;
+    const std::string reason = bbs::ApplySetting(line, settings);
     if (!reason.empty()) {
       Add(findings, Verdict::error,
-          "setting '" + std::string(text) + "': " + reason + "; the default is kept");
-    } else if (!unknown.empty()) {
+          "setting '" + line.text + "': " + reason + "; the default is kept");
+    } else if (line.kind == bbs::SettingLineKind::unknown) {
       Add(findings, Verdict::error,
-          "unknown setting '" + unknown + "' ignored; known: " + bbs::KnownSettingNames());
-    } else if (!bbs::KnownSettingName(line).empty()) {
-      Add(findings, Verdict::ok, "setting " + std::string(text));
+          "unknown setting '" + line.name + "' ignored; known: " + bbs::KnownSettingNames());
     } else {
-      continue;
+      Add(findings, Verdict::ok, "setting " + line.text);
     }
-    any = true;
   }
   if (!any) {
     Add(findings, Verdict::ok,
@@ -397,7 +314,7 @@ std::vector<Finding> CheckServerFolder(const CheckContext& context) {
   bbs::ServerConfig config;
   std::vector<std::string> rest;
   CheckConfigFile(ReadServerConfig(config, rest), findings);
-  const FbbConf conf = ReadFbbConf(context.fbbConfPath);
+  const FbbConfFacts conf = ReadFbbConfFacts(context.fbbConfPath);
   CheckFbbConf(context, conf, findings);
   CheckImport(config.importPath, conf, findings);
   CheckDatabase(config.databasePath, context.now, findings);

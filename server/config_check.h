@@ -24,12 +24,10 @@ struct Finding {
 };
 
 struct CheckContext {
-  std::string fbbConfPath;              // the BBS's configuration: FBBCONF, else FBB's own default
+  std::string fbbConfPath;  // the BBS's configuration: FBBCONF, else bbs::kFbbConfDefault
   bool fbbConfFromEnvironment = false;  // named by FBBCONF
   double now = 0;                       // the time of the check, a Julian date (UTC)
 };
-
-inline constexpr char kFbbConfDefault[] = "/etc/ax25/fbb/fbb.conf";
 
 // Every finding for the current directory taken as the server folder, in the order: the
 // configuration, fbb.conf, the import file, the database, the help file, the callsign and the

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bbs/config.h"
+#include "bbs/fbb_conf.h"
 #include "bbs/message_header.h"
 #include "platform/clock.h"
 #include "platform/dos_path.h"
@@ -102,7 +103,7 @@ void LogReplyInServerFolder(const std::string& importPath, common::RunLog& log) 
   const std::string resolved = platform::ResolveDosPath(importPath);
   if (resolved.empty() || resolved[0] == '/') return;
   const std::string full = platform::FullPath(importPath);
-  if (full.rfind(platform::CurrentFolder() + "/", 0) != 0) return;
+  if (!bbs::InServerFolder(full)) return;
   common::LogLine(log, {"Reply appended to ", full});
 }
 
@@ -149,7 +150,7 @@ int CheckFolder(const char* folder) {
   CheckContext context;
   context.fbbConfFromEnvironment =
       platform::EnvironmentValue("FBBCONF", context.fbbConfPath) && !context.fbbConfPath.empty();
-  if (!context.fbbConfFromEnvironment) context.fbbConfPath = kFbbConfDefault;
+  if (!context.fbbConfFromEnvironment) context.fbbConfPath = bbs::kFbbConfDefault;
   context.now = platform::JulianNow();
   const std::vector<Finding> findings = CheckServerFolder(context);
   std::vector<std::string> lines;

@@ -25,6 +25,10 @@ void ExpectSettings(const bbs::ExtendedSettings& s, const Settings& want, const 
 
 constexpr Settings kDefaults = {false, false, "", 2, 0};
 
+std::string ApplySettingLine(std::string_view line, bbs::ExtendedSettings& s) {
+  return bbs::ApplySetting(bbs::ClassifySettingLine(line), s);
+}
+
 TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
   struct Case {
     const char* line;
@@ -57,7 +61,7 @@ TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
   };
   for (const Case& c : cases) {
     bbs::ExtendedSettings s;
-    EXPECT_EQ(bbs::ApplySettingLine(c.line, s), "") << c.line;
+    EXPECT_EQ(ApplySettingLine(c.line, s), "") << c.line;
     ExpectSettings(s, c.settings, c.line);
   }
 }
@@ -70,36 +74,43 @@ TEST(ApplySettingLine, RefusesBadValuesAndKeepsTheDefault) {
         "locator=JO 62",   "hours=0",           "hours=49",    "hours=12h",    "maxpasses=0",
         "maxpasses=201",   "maxpasses=1000"}) {
     bbs::ExtendedSettings s;
-    EXPECT_NE(bbs::ApplySettingLine(line, s), "") << line;
+    EXPECT_NE(ApplySettingLine(line, s), "") << line;
     ExpectSettings(s, kDefaults, line);
   }
   bbs::ExtendedSettings s;
-  ASSERT_EQ(bbs::ApplySettingLine("days=5", s), "");
-  EXPECT_NE(bbs::ApplySettingLine("days=9", s), "");
+  ASSERT_EQ(ApplySettingLine("days=5", s), "");
+  EXPECT_NE(ApplySettingLine("days=9", s), "");
   EXPECT_EQ(s.days, 5);  // a refused line leaves what an earlier one set
 }
 
-TEST(UnknownSettingName, NamesOnlyWhatLooksLikeAMisspeltSetting) {
+TEST(ClassifySettingLine, NamesOnlyWhatLooksLikeAMisspeltSetting) {
+  using Kind = bbs::SettingLineKind;
   struct Case {
     const char* line;
-    const char* unknown;
+    Kind kind;
+    const char* name;
   } cases[] = {
-      {"pases=on", "pases"},
-      {"  Passe = on ", "Passe"},
-      {"min_elevation=10", "min_elevation"},
-      {"max-passes=3", "max-passes"},
-      {"hints2=on", "hints2"},
-      {"passes=on", ""},           // known
-      {"PASSES=maybe", ""},        // known, its value refused elsewhere
-      {"; pases=on", ""},          // a comment
-      {"my notes: pases=on", ""},  // a note: not one word before the "="
-      {"pases on", ""},            // no "="
-      {"=on", ""},                 // no name
-      {"\tpases=on", ""},          // a tab belongs to the name
+      {"pases=on", Kind::unknown, "pases"},
+      {"  Passe = on ", Kind::unknown, "Passe"},
+      {"min_elevation=10", Kind::unknown, "min_elevation"},
+      {"max-passes=3", Kind::unknown, "max-passes"},
+      {"hints2=on", Kind::unknown, "hints2"},
+      {" Days = 3", Kind::known, "days"},
+      {"PASSES=maybe", Kind::known, "passes"},  // its value refused when applied
+      {"; pases=on", Kind::other, ""},          // a comment
+      {"my notes: pases=on", Kind::other, ""},  // a note: not one word before the "="
+      {"pases on", Kind::other, ""},            // no "="
+      {"=on", Kind::other, ""},                 // no name
+      {"\tpases=on", Kind::other, ""},          // a tab belongs to the name
   };
-  for (const Case& c : cases) EXPECT_EQ(bbs::UnknownSettingName(c.line), c.unknown) << c.line;
-  EXPECT_EQ(bbs::KnownSettingName(" Days = 3"), "days");
-  EXPECT_EQ(bbs::KnownSettingName("pases=on"), "");
+  for (const Case& c : cases) {
+    const bbs::SettingLine line = bbs::ClassifySettingLine(c.line);
+    EXPECT_EQ(line.kind, c.kind) << c.line;
+    EXPECT_EQ(line.name, c.name) << c.line;
+  }
+  const bbs::SettingLine line = bbs::ClassifySettingLine("  Days =  3 ");
+  EXPECT_EQ(line.value, "3");
+  EXPECT_EQ(line.text, "Days =  3");
   // The list follows the table: every known name is in it, in lower case.
   const std::string known = bbs::KnownSettingNames();
   EXPECT_EQ(known.rfind("passes, hints, locator, days, minelevation", 0), 0u) << known;

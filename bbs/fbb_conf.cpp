@@ -1,0 +1,127 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// fbb.conf, the BBS's own configuration, read as its daemon reads it.
+#include "bbs/fbb_conf.h"
+
+#include "common/case_folding.h"
+#include "common/text_rules.h"
+#include "platform/path_facts.h"
+#include "platform/whole_file.h"
+
+namespace bbs {
+namespace {
+
+constexpr std::string_view kConfBlanks = " \t";
+// What may end a value unseen: blanks, tabs and the CR of a line ended in CR LF.
+constexpr std::string_view kUnseenEnds = " \t\r";
+constexpr char kProgramName[] = "kepsrv";
+
+FbbConfLine ParseLine(std::string text) {
+  FbbConfLine line;
+  line.text = std::move(text);
+  const std::string_view rest = common::TrimLeft(line.text, kConfBlanks);
+  const std::size_t equals = rest.find('=');
+  if (rest.empty() || rest[0] == '#' || equals == std::string_view::npos) return line;
+  line.key = common::UpCaseStr(std::string(common::Trim(rest.substr(0, equals), kConfBlanks)));
+  line.value = std::string(common::TrimLeft(rest.substr(equals + 1), kConfBlanks));
+  return line;
+}
+
+// A server key's value: its name, its program, its description, apart by blanks or tabs.
+bool NamesKepsrv(std::string_view value) {
+  const std::size_t nameEnd = value.find_first_of(kConfBlanks);
+  if (nameEnd == std::string_view::npos) return false;
+  const std::string_view rest = common::TrimLeft(value.substr(nameEnd), kConfBlanks);
+  const std::string_view program = rest.substr(0, rest.find_first_of(kConfBlanks));
+  const std::size_t slash = program.rfind('/');
+  return (slash == std::string_view::npos ? program : program.substr(slash + 1)) == kProgramName;
+}
+
+std::string WithoutUnseenEnd(std::string_view value) {
+  return std::string(common::TrimRight(value, kUnseenEnds));
+}
+
+}  // namespace
+
+FbbConf ParseFbbConf(std::string_view text) {
+  FbbConf conf;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t feed = text.find('\n', at);
+    if (feed == std::string_view::npos) {
+      conf.lines.push_back(ParseLine(std::string(text.substr(at))));
+      conf.endsInLineFeed = false;
+      break;
+    }
+    conf.lines.push_back(ParseLine(std::string(text.substr(at, feed - at))));
+    at = feed + 1;
+  }
+  return conf;
+}
+
+bool ReadFbbConf(const std::string& path, FbbConf& conf, std::string& reason) {
+  std::vector<std::uint8_t> bytes;
+  const bool read = platform::ReadWholeFile(path, bytes, reason);
+  conf = ParseFbbConf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return read;
+}
+
+const std::string* LastValue(const FbbConf& conf, std::string_view key) {
+  const std::string* value = nullptr;
+  for (const FbbConfLine& line : conf.lines) {
+    if (line.key == key) value = &line.value;
+  }
+  return value;
+}
+
+std::string ImportPath(const FbbConf& conf) {
+  const std::string* value = LastValue(conf, "IMPORT");
+  return value != nullptr ? *value : std::string(kFbbImportDefault);
+}
+
+std::string ServerFolder(const FbbConf& conf) {
+  const std::string* value = LastValue(conf, "SDIR");
+  return value != nullptr ? WithoutUnseenEnd(*value) : std::string();
+}
+
+std::string KepsrvServer(const FbbConf& conf) {
+  for (const FbbConfLine& line : conf.lines) {
+    if (line.key != "SERVER") continue;
+    const std::string value = WithoutUnseenEnd(line.value);
+    if (NamesKepsrv(value)) return value;
+  }
+  return {};
+}
+
+bool EndsUnseen(const std::string& value) {
+  return common::TrimRight(value, kUnseenEnds).size() != value.size();
+}
+
+std::string ShownValue(const std::string& value) {
+  if (!EndsUnseen(value)) return value;
+  std::string shown = "'";
+  for (const char c : value) {
+    shown += c == '\t' ? std::string("\\t") : c == '\r' ? std::string("\\r") : std::string(1, c);
+  }
+  shown += "' (ends in ";
+  // Runs of one character: "a tab and 2 blanks".
+  std::vector<std::string> runs;
+  for (std::size_t at = common::TrimRight(value, kUnseenEnds).size(); at < value.size();) {
+    std::size_t next = at;
+    while (next < value.size() && value[next] == value[at]) ++next;
+    const std::string name = value[at] == ' ' ? "blank" : value[at] == '\t' ? "tab" : "CR";
+    runs.push_back(next - at == 1 ? "a " + name : std::to_string(next - at) + " " + name + "s");
+    at = next;
+  }
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    if (i > 0) shown += i + 1 == runs.size() ? " and " : ", ";
+    shown += runs[i];
+  }
+  return shown + ")";
+}
+
+bool InServerFolder(const std::string& fullPath) {
+  const std::string folder = platform::CurrentFolder();
+  return fullPath.rfind(folder == "/" ? folder : folder + "/", 0) == 0;
+}
+
+}  // namespace bbs

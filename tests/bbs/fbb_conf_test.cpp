@@ -1,0 +1,72 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+// fbb.conf read as the BBS's daemon reads it: keys, whole values, every line kept.
+#include "bbs/fbb_conf.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/path_facts.h"
+
+namespace {
+
+TEST(FbbConf, KeysAndWholeValuesFromLinesEndedInLfAlone) {
+  const std::string text =
+      "# import = /not/this\n"
+      "  Import\t=  /var/mail/mail.in \r\n"
+      "callsign = N0BBS\n"
+      "\n"
+      "a note without an equals sign\n"
+      "server = REQDIR reqdir Directory\n"
+      "SERVER = KEPSRV\t/usr/bin/kepsrv  Satellite enquiry server \t\n"
+      "server = KEPS2 kepsrv Another\n"
+      "sdir =\t/srv/fbb \r\n"
+      "import = /var/mail/mail.in";
+  const bbs::FbbConf conf = bbs::ParseFbbConf(text);
+  ASSERT_EQ(conf.lines.size(), 10u);
+  EXPECT_FALSE(conf.endsInLineFeed);
+  EXPECT_EQ(conf.lines[1].text, "  Import\t=  /var/mail/mail.in \r");
+  EXPECT_EQ(conf.lines[1].key, "IMPORT");
+  EXPECT_EQ(conf.lines[1].value, "/var/mail/mail.in \r");
+  for (std::size_t i : {0, 3, 4}) EXPECT_EQ(conf.lines[i].key, "") << conf.lines[i].text;
+  // The last import line is the one taken; sdir and server lose their unseen ends.
+  EXPECT_EQ(bbs::ImportPath(conf), "/var/mail/mail.in");
+  EXPECT_EQ(*bbs::LastValue(conf, "CALLSIGN"), "N0BBS");
+  EXPECT_EQ(bbs::LastValue(conf, "PORT"), nullptr);
+  EXPECT_EQ(bbs::ServerFolder(conf), "/srv/fbb");
+  EXPECT_EQ(bbs::KepsrvServer(conf), "KEPSRV\t/usr/bin/kepsrv  Satellite enquiry server");
+
+  const bbs::FbbConf bare = bbs::ParseFbbConf("server = KEPS kepsrv.sh x\n");
+  EXPECT_TRUE(bare.endsInLineFeed);
+  EXPECT_EQ(bbs::ImportPath(bare), bbs::kFbbImportDefault);
+  EXPECT_EQ(bbs::ServerFolder(bare), "");
+  EXPECT_EQ(bbs::KepsrvServer(bare), "");
+  EXPECT_TRUE(bbs::ParseFbbConf("").lines.empty());
+}
+
+TEST(FbbConf, AValueThatEndsUnseenIsShownQuotedWithItsEndNamed) {
+  const struct {
+    const char* value;
+    const char* shown;
+  } cases[] = {
+      {"/var/mail/mail.in", "/var/mail/mail.in"},
+      {"/var/my mail/mail.in", "/var/my mail/mail.in"},
+      {"/m/mail.in ", "'/m/mail.in ' (ends in a blank)"},
+      {"/m/mail.in\r", "'/m/mail.in\\r' (ends in a CR)"},
+      {"/m/mail.in\t  ", "'/m/mail.in\\t  ' (ends in a tab and 2 blanks)"},
+      {"/m/mail.in \t\r", "'/m/mail.in \\t\\r' (ends in a blank, a tab and a CR)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(bbs::ShownValue(c.value), c.shown);
+    EXPECT_EQ(bbs::EndsUnseen(c.value), std::string(c.value) != c.shown) << c.value;
+  }
+}
+
+TEST(FbbConf, TheServerFolderIsTheCurrentDirectory) {
+  const std::string here = platform::CurrentFolder();
+  EXPECT_TRUE(bbs::InServerFolder(here + "/MAIL.IN"));
+  EXPECT_TRUE(bbs::InServerFolder(here + "/in/mail.in"));
+  EXPECT_FALSE(bbs::InServerFolder(here + "2/mail.in"));
+  EXPECT_FALSE(bbs::InServerFolder(platform::FolderOf(here) + "/mail.in"));
+}
+
+}  // namespace
