@@ -88,7 +88,7 @@ FirstBodyLine ReadRouting(platform::TextReader& message, std::string& senderAddr
 
 void WriteReplyHead(ReplyWriter& reply, const std::string& replyHeader,
                     const std::string& subject) {
-  WriteLine(reply, replyHeader);
+  WriteHeaderLine(reply, replyHeader);
   WriteSubject(reply, "Re: " + subject);
   WriteLine(reply, "KEPSRV Satellite Enquiry Server v1.01");
   WriteLine(reply, std::string(37, '~'));

@@ -29,12 +29,40 @@ const ControlTable& Controls() {
 
 // A body line that SafeImportLine would leave as it is, as nearly every line is.
 bool SafeAsItStands(std::string_view text, LineRole role) {
-  if (role != LineRole::body || (!text.empty() && text[0] == '/')) return false;
+  if (role != LineRole::body || text.size() > kPieceMax || (!text.empty() && text[0] == '/')) {
+    return false;
+  }
   const ControlTable& table = Controls();
   for (char c : text) {
     if (table.control[static_cast<unsigned char>(c)]) return false;
   }
   return true;
+}
+
+// A line start as the BBS may read it: a "/" there gets a blank before it.
+void AddGuarded(std::string& line, std::string_view text) {
+  if (!text.empty() && text[0] == '/') line += ' ';
+  line += text;
+}
+
+// The body line, its control bytes already blanks, in lines of at most kPieceMax joined by
+// CR LF. A line that fits is left as it stands but for its guard.
+std::string Wrapped(std::string_view rest) {
+  std::string lines;
+  for (;;) {
+    std::size_t room = kPieceMax - (!rest.empty() && rest[0] == '/' ? 1 : 0);
+    if (rest.size() <= room) {
+      AddGuarded(lines, rest);
+      return lines;
+    }
+    std::size_t end = rest.rfind(' ', room);
+    std::size_t next = end + 1;
+    if (end == std::string_view::npos || end == 0) end = next = room;
+    AddGuarded(lines, rest.substr(0, end));
+    rest.remove_prefix(next);
+    if (rest.empty()) return lines;
+    lines += "\r\n";
+  }
 }
 
 void AddLine(ReplyWriter& writer, std::string_view text, LineRole role) {
@@ -50,9 +78,14 @@ void AddLine(ReplyWriter& writer, std::string_view text, LineRole role) {
 
 std::string SafeImportLine(std::string_view text, LineRole role) {
   std::string line = common::BlankControlBytes(text);
+  if (role == LineRole::body) return Wrapped(line);
   if (!line.empty() && line[0] == '/') line.insert(0, 1, ' ');
-  if (role == LineRole::subject && line.size() > kSubjectMax) line.resize(kSubjectMax);
+  line.resize(std::min(line.size(), role == LineRole::subject ? kSubjectMax : kPieceMax));
   return line;
+}
+
+void WriteHeaderLine(ReplyWriter& writer, std::string_view text) {
+  AddLine(writer, text, LineRole::header);
 }
 
 void WriteLine(ReplyWriter& writer, std::string_view text) {

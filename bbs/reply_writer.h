@@ -25,7 +25,15 @@ struct ReplyWriter {
 };
 
 // What a line is to the BBS that imports it.
-enum class LineRole { body, subject };
+enum class LineRole { header, subject, body };
+
+// The longest piece of a line that the BBS reads as a line. It reads every line of the
+// import file in pieces of 79 bytes, counted from the line's first byte, CR and tab one byte
+// each, and acts on each piece as on a line of its own: a piece beginning "/EX" ends the
+// message and one beginning "/AB" drops it, and the pieces after either are read as a new
+// header, subject and body. A line of at most 79 bytes is one piece; the CR LF after the
+// 79th byte is a piece that the BBS drops.
+constexpr std::size_t kPieceMax = 79;
 
 // The longest subject the BBS keeps; it reads what follows the 60th character as the first
 // body line, where "/EX" would end the message and "R:" set its bulletin id.
@@ -34,11 +42,19 @@ constexpr std::size_t kSubjectMax = 60;
 // The line as the import file may hold it, the one rule for every line written there but
 // the trailer's own "/EX": each control byte written as a blank (common::BlankControlBytes);
 // a line whose first character is "/" gets one blank before it, since the BBS ends a message
-// at a line beginning "/EX" and drops it at one beginning "/AB", in any case; a subject is
-// then cut at kSubjectMax characters.
+// at a line beginning "/EX" and drops it at one beginning "/AB", in any case. So that every
+// piece the BBS reads is a line that begins there (see kPieceMax), no line is longer than
+// kPieceMax: a header is cut there (what follows it would be read as the subject), a
+// subject at kSubjectMax, and a longer body line is wrapped into lines of at most kPieceMax,
+// joined here by CR LF: each ends at the last blank that lets it fit, which is dropped, or
+// where it is full when there is none, and each continuation is guarded as a line start is.
 std::string SafeImportLine(std::string_view text, LineRole role);
 
-// Adds one line, made safe as a body line, and its CR LF to the message being built.
+// Adds the header line of a message ("SP TO < FROM"), made safe and cut as a header.
+void WriteHeaderLine(ReplyWriter& writer, std::string_view text);
+
+// Adds one line, made safe (and wrapped) as a body line, and its CR LF to the message being
+// built.
 void WriteLine(ReplyWriter& writer, std::string_view text);
 
 // Adds the subject line of a message, made safe and cut as a subject.
@@ -64,8 +80,8 @@ struct FixedCount {
 };
 
 // Writes one line of an answer with WriteLine and counts it: the text as formatted, before
-// it is made safe for the import file, and 2 for its CR LF (so a blank put before a "/" adds
-// nothing to the count).
+// it is made safe for the import file, and 2 for its CR LF (so a blank put before a "/", or
+// the line ends of a line wrapped, add nothing to the count).
 void Answer(CountedReply& reply, std::string_view text);
 
 // Each line as Answer writes and counts it.

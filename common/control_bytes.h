@@ -14,6 +14,8 @@ bool IsControlByte(unsigned char c);
 
 // The text with each control byte written as a blank; its length is unchanged. This is the
 // whole rule for a line of the run log, and the first rule for a line of the import file.
+// The BBS never reads the run log as commands (only the sysop reads it), so its lines are
+// not wrapped to the BBS's pieces of 79 bytes as the import file's are.
 std::string BlankControlBytes(std::string_view text);
 
 }  // namespace common

@@ -82,8 +82,9 @@ void CheckNasa(const SatRecord& record) {
 }
 
 // What the element writers add to the reply: the lines made safe for the import file (no
-// control byte but the tab and the line ends, no line beginning "/"), and their lengths as
-// formatted plus 2 each in replySize, which stops at INT32_MAX.
+// control byte but the tab and the line ends, no line beginning "/" or longer than a piece
+// of the BBS), and their lengths as formatted plus 2 each in replySize, which stops at
+// INT32_MAX.
 void CheckWritten(const SatRecord& record, std::int32_t startSize) {
   for (int form = 0; form < 3; ++form) {
     bbs::ReplyWriter writer;
@@ -106,6 +107,10 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
       fuzz::Require(lineEnd || !common::IsControlByte(c), "a control byte in the reply");
       fuzz::Require(c != '/' || (at > 0 && writer.message[at - 1] != '\n'),
                     "a reply line beginning with a slash");
+    }
+    for (std::size_t at = 0, end; at < writer.message.size(); at = end + 2) {
+      end = writer.message.find("\r\n", at);
+      fuzz::Require(end - at <= bbs::kPieceMax, "a reply line longer than the BBS's pieces");
     }
     fuzz::Require(replySize.value == (size > INT32_MAX ? INT32_MAX : size), "a wrong replySize");
   }

@@ -18,7 +18,7 @@ std::int32_t Clamp32(std::uint32_t value) {
 }
 
 void WritePartHead(bbs::ReplyWriter& reply, const Addressing& to, std::uint32_t part) {
-  bbs::WriteLine(reply, to.replyHeader);
+  bbs::WriteHeaderLine(reply, to.replyHeader);
   bbs::WriteSubject(reply, to.callsign + " BBS Satellite List: Part " + std::to_string(part));
   bbs::WriteLine(reply, "");
   bbs::WriteLine(reply, "Tally: Catalog Date        Time      Name");
@@ -73,7 +73,7 @@ bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& lo
 
 bool SendHelp(platform::TextReader& help, bbs::ReplyWriter& reply, const Addressing& to,
               common::RunLog& log) {
-  bbs::WriteLine(reply, to.replyHeader);
+  bbs::WriteHeaderLine(reply, to.replyHeader);
   bbs::WriteSubject(reply, "KEPSRV HELP");
   std::string line;
   while (platform::ReadTextLine(help, line) == platform::LineRead::line) {

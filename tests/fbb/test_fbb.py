@@ -265,7 +265,7 @@ class BehindFbb(unittest.TestCase):
         self.assert_in_order(lines, [
             b"Satellite: NEW SAT A", b"Catalog number:  123456", b"MODE: NASA 2-line Keplers.",
             b"NEW SAT A", re.compile(rb"1 C3456U .{59}\d"), re.compile(rb"2 C3456 .{60}\d"),
-            b"NEW SAT B: catalog number 400000 does not fit the two-line format; send -A for "
+            b"NEW SAT B: catalog number 400000 does not fit the two-line format; send -A for",
             b"these elements."])
         listed = b"".join(p.body for p in parts)
         self.assertIn(b":  123456 ", listed)

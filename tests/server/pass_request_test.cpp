@@ -152,6 +152,8 @@ TEST_F(PassAnswerTest, StartsAtTheRunsTimeAndCountsWhatItWrites) {
 }
 
 TEST_F(PassAnswerTest, OneLineForWhatCannotBeRead) {
+  // Each is one line; those longer than the BBS's 79-byte pieces are written wrapped at a
+  // blank (shown here as "|").
   struct Case {
     const char* request;
     const char* line;
@@ -161,21 +163,25 @@ TEST_F(PassAnswerTest, OneLineForWhatCannotBeRead) {
       {"!ISS (ZARYA) XX99",
        "Bad locator XX99: its letters run from A to R, then A to X, for example JO62QM."},
       {"!ISS (ZARYA) jo62zz",
-       "Bad locator jo62zz: its letters run from A to R, then A to X, for example JO62QM."},
+       "Bad locator jo62zz: its letters run from A to R, then A to X, for example|JO62QM."},
       {"!ISS (ZARYA) JO62Q", "Bad locator JO62Q: give 4, 6 or 8 characters, for example JO62QM."},
       {"!ISS (ZARYA) JO62Q2", "Bad locator JO62Q2: give 4, 6 or 8 characters, for example JO62QM."},
       {"!ISS (ZARYA) JO62QM 21.01.2018",
-       "Bad start time 21.01.2018: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."},
+       "Bad start time 21.01.2018: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
       {"!ISS (ZARYA) 2018-01-21 25:00",
-       "Bad start time 2018-01-21 25:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 "
+       "Bad start time 2018-01-21 25:00: give YYYY-MM-DD HH:MM in UTC, for example|2018-01-21 "
        "00:00."},
       {"!ISS (ZARYA) 18:00",
-       "Bad start time 18:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."},
+       "Bad start time 18:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
       {"!* JO62QM 2018-02-30",
-       "Bad start time 2018-02-30: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00."},
+       "Bad start time 2018-02-30: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Lines(c.request), std::vector<std::string>{c.line}) << c.request;
+    std::string wrapped;
+    for (const std::string& line : Lines(c.request)) {
+      wrapped += (wrapped.empty() ? "" : "|") + line;
+    }
+    EXPECT_EQ(wrapped, c.line) << c.request;
   }
 }
 

@@ -204,7 +204,7 @@ TEST_F(KepsrvRoundTrip, AnswersCatalogNumbersOf100000AndMore) {
   EXPECT_NE(mail.find("\r\n" + first + "\r\n1 C3456U "), std::string::npos);
   EXPECT_NE(mail.find("\r\n2 C3456 "), std::string::npos);
   EXPECT_NE(mail.find("\r\n\r\n" + second +
-                      ": catalog number 400000 does not fit the two-line format; send -A for "
+                      ": catalog number 400000 does not fit the two-line format; send -A for\r\n"
                       "these elements.\r\n"),
             std::string::npos)
       << mail;

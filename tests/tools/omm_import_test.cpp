@@ -117,7 +117,7 @@ TEST_F(OmmImport, CatalogNumbersBeyondFiveDigitsAreFoundAndAnsweredWhole) {
         << form << mail;
     EXPECT_NE(mail.find("\r\n1 Z9999U "), std::string::npos) << form;
     EXPECT_NE(mail.find("\r\n\r\nNOAA 16 [-]: catalog number 400000 does not fit the two-line "
-                        "format; send -A for these elements.\r\n"),
+                        "format; send -A\r\nfor these elements.\r\n"),
               std::string::npos)
         << form;
     EXPECT_EQ(mail.find("not found"), std::string::npos) << form;

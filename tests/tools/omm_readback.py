@@ -88,7 +88,8 @@ def main():
         check(message, Satrec.twoline2rv(line1, line2), failures)
     fixed = ('%s: catalog number 400000 does not fit the two-line format; send -A for these '
              'elements.' % messages[400000]['OBJECT_NAME'])
-    if fixed not in lines:
+    # Written wrapped at a blank, as every line longer than the BBS's 79-byte pieces.
+    if fixed not in [' '.join(lines[at:at + 2]) for at in range(len(lines))]:
         failures.append('no line %r' % fixed)
     for failure in failures:
         print('FAIL: ' + failure)
