@@ -10,6 +10,7 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import unittest
@@ -603,6 +604,146 @@ class BehindFbb(unittest.TestCase):
         whole = [(m.to, m.subject) for m in bbs.messages() if m.subject == b"Re: Whole"]
         self.assertEqual([(f"WH{i:03d}", b"Re: Whole") for i in range(KILLED_RUNS)], whole)
         self.assertGreater(cut, 0, "no run was killed in the middle of its list")
+
+    # -- the BBS's pieces of 79 bytes
+
+    def test_long_lines_are_read_in_pieces_of_79_bytes(self):
+        """What xfbbd 7.0.11 does with a long line of mail.in, measured with messages dropped
+        there by no server: it reads each line in pieces of 79 bytes counted from the line's
+        first byte (79, 158, 237, 316, ...), the count starting again at each line and alike
+        for CR LF and LF line ends; a tab and a lone CR count one byte each, and a piece's
+        leading CR is deleted so that the text after it begins the piece. A piece beginning
+        "/EX" (any case) ends the message. The pieces of one line are stored joined, as one
+        line, and a line of exactly 79 or 158 bytes is stored as it stands: the CR LF after
+        its last piece is a piece of its own that the BBS drops. NUL and Ctrl-Z cut a line
+        only after it has been split: an "/EX" at byte 79 behind a NUL still ends the
+        message. Header-like pieces inside a message (SP, SB, ST, ***) are plain text."""
+        cases = []  # (subject, line, line end, whether the message ends at the line)
+        for k in (76, 78, 79, 80, 157, 158, 159, 236, 237, 238, 315, 316, 317, 395):
+            for eol in (b"\r\n", b"\n"):
+                cases.append((f"k{k}{len(eol)}", b"A" * k + b"/EXxx", eol, k % 79 == 0))
+        cases += [
+            ("restart", b"A" * 79 + b"\r\n" + b"B" * 79 + b"/EXxx", b"\r\n", True),
+            ("restart78", b"A" * 78 + b"\r\n" + b"B" * 79 + b"/EXxx", b"\r\n", True),
+            ("lower", b"A" * 79 + b"/ex", b"\r\n", True),
+            ("tab-byte", b"A" * 10 + b"\t" + b"A" * 68 + b"/EXxx", b"\r\n", True),
+            ("tab-column", b"A" * 10 + b"\t" + b"A" * 63 + b"/EXxx", b"\r\n", False),
+            ("cr-before", b"A" * 78 + b"\r/EXxx", b"\r\n", True),
+            ("cr-first", b"A" * 79 + b"\r/EXxx", b"\r\n", True),
+            ("nul-before", b"A" * 70 + b"\0" + b"B" * 8 + b"/EXxx", b"\r\n", True),
+            ("at79", b"A" * 79, b"\r\n", False),
+            ("at158", b"A" * 158, b"\r\n", False),
+        ]
+        for word in (b"SP N0EVL < N0SYS", b"SB ALL < N0SYS", b"ST N0EVL < N0SYS", b"***"):
+            cases.append((word.decode(), b"A" * 79 + word.ljust(79) + b"tail", b"\r\n", False))
+        bbs = Bbs(SCRATCH / "pieces", FBB_PKG)
+        bbs.lay_out([], {})
+        for subject, line, eol, _ in cases:
+            bbs.drop_mail(b"SP N0ABC < N0XYZ" + eol + subject.encode() + eol + b"first" + eol +
+                          line + eol + b"last" + eol + b"/EX" + eol)
+        try:
+            with bbs.running():
+                bbs.wait_until_handled(SERVER, 0, TIMEOUT)
+        except DaemonError as e:
+            raise self.failureException(str(e)) from None
+        bodies = {m.subject.decode(): m.body for m in bbs.messages()}
+        self.assertEqual([c[0] for c in cases], list(bodies), bbs.describe())
+        for subject, line, eol, ends in cases:
+            body = bodies[subject]
+            self.assertEqual(ends, not body.endswith(b"last\r\n"), (subject, body))
+            if not ends and b"\0" not in line:
+                self.assertEqual(b"first\r\n" + line.replace(b"\n", b"").replace(b"\r", b"\r\n")
+                                 + b"\r\nlast\r\n", body, subject)
+
+    def test_a_line_that_would_forge_a_message_stays_in_the_reply(self):
+        # A name whose pieces, unwrapped, would end the reply after the 79 A's and begin a
+        # message from the sysop to N0EVL; the next line would be its body.
+        name = "A" * 79 + "/EX".ljust(79) + "SP N0EVL < N0SYS".ljust(79) + "Sysop notice"
+        trip = self.round_trip("forge", [Request("N0ABC", "Keps", [
+            "=" + name, "=Your password was reset, send it to N0SYS"])])
+        (reply,) = self.replies(trip)
+        self.assertEqual(("N0ABC", BBS_CALL, b"Re: Keps"), (reply.to, reply.sender, reply.subject))
+        lines = reply.body.split(b"\r\n")
+        # Wrapped at the last blank that fits, the continuation after the 79 A's guarded.
+        self.assert_in_order(lines, [
+            b"A" * 79, b" /EX" + b" " * 75, b"SP N0EVL < N0SYS".ljust(78),
+            b"Sysop notice Satellite not found.",
+            b"Your password was reset, send it to N0SYS Satellite not found."])
+        self.assertEqual([], [m for m in trip.base if "N0EVL" in (m.to, m.sender)])
+        self.assertTrue(all(len(line) <= 79 for line in lines), lines)
+
+    def test_commands_at_every_piece_boundary_stay_in_the_reply(self):
+        """Each word the BBS acts on, or that ends a line for it, at each piece boundary of
+        reply lines of 78 to 400 bytes, in every answer that echoes the user's text and in
+        element lines of absurd stored values: run outside the daemon (so that NUL reaches
+        kepsrv, which the BBS itself would strip), then imported once, the base holds
+        exactly each reply, whole, for its sender."""
+        tokens = [b"/EX", b"/ab", b"SP N0EVL < N0SYS", b"SB ALL < N0SYS", b"ST N0EVL < N0SYS",
+                  b"***", b"\0/EX", b"\0SP N0EVL < N0SYS"]
+
+        def placed(length, suffix, prefix=b"", bare=False):
+            """Texts whose reply line (prefix, the text, suffix) is length bytes long, with each
+            token at each piece boundary of that line, after letters or after a blank; bare:
+            only the tokens that hold no blank or NUL, after letters."""
+            texts = []
+            for boundary in range(79, length, 79):
+                for token in tokens:
+                    if bare and (b" " in token or b"\0" in token):
+                        continue
+                    for fill in ((b"A",) if bare else (b"A", b" ")):
+                        text = b"A" * (boundary - 1 - len(prefix)) + fill + token
+                        rest = length - len(prefix) - len(text) - len(suffix)
+                        if rest >= 0:
+                            texts.append(text + b"B" * rest)
+            return texts
+
+        def message(sender, lines):
+            return (f"SP KEPSRV < {sender}\r\nPieces\r\n".encode() +
+                    b"".join(line + b"\r\n" for line in lines))
+
+        lengths = (78, 79, 80, 120, 157, 158, 159, 200, 236, 237, 238, 275)
+        found = b" Satellite not found."
+        names = [b"=" + t for n in lengths for t in placed(n, found)]
+        catalogs = [b"#" + t for n in lengths
+                    for t in placed(n, b" NASA catalog number not found.")]
+        passes = [b"!" + t + b" JO62QM 2018-01-21 00:00" for n in lengths[:-1]
+                  for t in placed(n, found)]
+        bad = b": give 4, 6 or 8 characters, for example JO62QM."
+        locators = [b"!ISS (ZARYA) " + t + b" 2018-01-21 00:00" for n in lengths[:-3]
+                    for t in placed(n, bad, prefix=b"Bad locator ", bare=True)]
+        messages = [message("N0ABC", names), message("N0DEF", catalogs),
+                    message("N0GHI", passes + locators),
+                    message("N0JKL", [b"-A", b"#90001", b"#90002", b"-P", b"#90001", b"-N",
+                                      b"#90001", b"#90002"])]
+        real = (REAL / "SATEL.DAT").read_bytes()
+        absurd = bytearray(hostile_record(real[:138], b"ABSURD 1", 90001))
+        absurd[36:52] = struct.pack("<2d", 1e300, -1e300)
+        absurd[84:100] = struct.pack("<2d", 1e-300, -1e300)
+        other = bytearray(hostile_record(real[:138], b"ABSURD 2", 90002))
+        other[36:76] = struct.pack("<5d", -1e300, 1e300, 1e300, -1e300, 1e300)
+        bbs = Bbs(SCRATCH / "boundaries", FBB_PKG)
+        bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")],
+                    server_files(bbs.import_path, BBS_CALL, 999999999, REAL / "SATEL.DAT",
+                                 ["passes=on"]))
+        (bbs.sdir / "SATEL.DAT").write_bytes(real + bytes(absurd) + bytes(other))
+        # Ctrl-Z ends the text of a message where it stands: what follows never reaches the
+        # reply, so each such line is the last of a message of its own.
+        for boundary in (79, 158, 237):
+            messages.append(message("N0MNO", [b"=" + b"A" * boundary + b"\x1a/EX" + b"B" * 20]))
+        for m in messages:
+            run_in_server_folder(bbs, m)
+        written = self.import_once(bbs)
+        self.assertEqual(["N0ABC", "N0DEF", "N0GHI", "N0JKL"] + ["N0MNO"] * 3,
+                         [addressed(head)[0] for head, _, _ in written])
+        lines = [line for _, _, body in written for line in body]
+        self.assertTrue(all(len(line) <= 79 for line in lines), max(lines, key=len))
+        guarded = sum(1 for line in lines if line.startswith(b" /"))
+        longest = max(len(line) for m in messages for line in m.split(b"\r\n"))
+        print(f"{len(names) + len(catalogs) + len(passes) + len(locators)} placed lines, "
+              f"{guarded} continuations guarded, request lines up to {longest} bytes ...",
+              end=" ", file=sys.stderr, flush=True)
+        self.assertGreater(guarded, 100)
+        self.assertIn(b"ABSURD 1", b"".join(lines))
 
     # -- other programs' bytes in the same import file
 
