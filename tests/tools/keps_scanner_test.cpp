@@ -139,5 +139,26 @@ TEST(KepsScanner, FindsNothingInTextThatOnlyLooksLikeKeps) {
   EXPECT_TRUE(scan.problems.empty());
 }
 
+// Only a window of lines is held; a set, its name and a fault keep their lines wherever the
+// window was cut, however many lines came before.
+TEST(KepsScanner, KeepsNamesAndLinesAcrossTheWindowOfLinesHeld) {
+  for (std::size_t filler = 4090; filler <= 4100; ++filler) {
+    Lines lines(filler, "text between the sets");
+    for (const char* line : {"NOAA 16 [-]", kNoaa1, kNoaa2, kJpss2}) lines.push_back(line);
+    for (std::size_t k = 0; k < 3 * filler; ++k) lines.push_back("more text");
+    lines.push_back("JPSS-1");
+    lines.push_back(kJpss1);
+    lines.push_back(kJpss2);
+    KepsScan scan = ScanKeps(lines);
+    ASSERT_EQ(scan.sets.size(), 2u) << filler;
+    EXPECT_EQ(scan.sets[0].record.name, "NOAA 16 [-]") << filler;
+    EXPECT_EQ(scan.sets[0].line, filler + 1) << filler;
+    EXPECT_EQ(scan.sets[1].record.name, "JPSS-1") << filler;
+    EXPECT_EQ(scan.sets[1].line, lines.size() - 2) << filler;
+    ASSERT_EQ(scan.problems.size(), 1u) << filler;
+    EXPECT_EQ(scan.problems[0].line, filler + 4) << filler;
+  }
+}
+
 }  // namespace
 }  // namespace satdat

@@ -2,8 +2,11 @@
 // satdat import on what a download may bring: elements beyond physics, CSV fields that hold
 // line ends, byte order marks, files that are no database to merge with, a killed run's new
 // file; and the exit codes and --quiet that a nightly job relies on.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -240,6 +243,16 @@ TEST_F(SatdatImport, RemovesTheNewFileAKilledRunLeft) {
   ProgramRun run = Satdat({"import", "-o", "OUT.DAT", "keps.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(Listing(), ".replacing-OTHER.DAT-Ab12Cd\n.replacing-OUT.DAT-kept\nOUT.DAT\nkeps.txt\n");
+
+  // One that a running import holds locked is its own.
+  WriteFile(".replacing-OUT.DAT-Ef34Gh", "x");
+  int held = ::open(".replacing-OUT.DAT-Ef34Gh", O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  run = Satdat({"import", "-o", "OUT.DAT", "keps.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(FileExists(".replacing-OUT.DAT-Ef34Gh"));
+  ::close(held);
 }
 
 TEST_F(SatdatImport, QuietPrintsOnlyTheSetsSkipped) {
