@@ -93,10 +93,11 @@ satdat dump "$db" 2>/dev/null | grep -q 'TESTSAT 137 ' && fail "200 sets: the ba
 line=$(cat "$dir/out")
 [ "$(wc -l < "$dir/out")" -eq 1 ] || fail "200 sets: not one line: $line"
 case $line in
-  "kepsrv-update: $db updated from file://$dir/sets.xml: "*"1 bad set skipped (line "*"TESTSAT 137"*) ;;
+  "kepsrv-update: $db updated from file://$dir/sets.xml: "*" skipped (line "*"TESTSAT 137"*) ;;
   *) fail "200 sets: the line does not name the database, the source and the bad set: $line" ;;
 esac
-grep -q -E "(^|[^0-9])199 sets" <<< "$line" || fail "200 sets: the line does not count 199 sets: $line"
+grep -q -E "(^|[^0-9])199 sets read" <<< "$line" || fail "200 sets: the line does not count 199 sets: $line"
+grep -q -E "(^|[^0-9])1 sets? skipped" <<< "$line" || fail "200 sets: the line does not count 1 bad set: $line"
 [ -z "$(leftovers)" ] || fail "left in the database's folder: $(leftovers)"
 
 # A database that is missing, or empty as xfbbd makes it, is made from the download alone.
