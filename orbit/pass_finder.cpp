@@ -23,6 +23,9 @@ constexpr double kVisibilityStep = 20.0 / 60.0;  // minutes
 // The Sun's elevation changes by at most the Earth's turn, 0.25 degree a minute, and a little
 // more for its own motion along the ecliptic.
 constexpr double kSunRate = 0.26;  // degrees per minute
+// No satellite comes nearer faster than the escape speed at the Earth's surface, 11.2 km/s,
+// and the observer's own speed on the turning Earth, under 0.5 km/s.
+constexpr double kMostRangeRate = 11.7 * 60.0;  // km per minute
 
 // One look at the satellite, t minutes after the epoch; f is the elevation over the least.
 struct Sample {
@@ -135,30 +138,54 @@ Sample Highest(Finder& finder, double from, double to) {
   return best;
 }
 
+// The highest point of a pass from its samples in order: each sample at least as high as its
+// neighbours is a peak, looked for between them, and the highest peak is the pass's. A pass
+// of a high orbit may have two peaks of near the same height hours apart, and the higher one
+// need not lie by the highest sample.
+Sample HighestOfPass(Finder& finder, const std::vector<Sample>& samples) {
+  Sample best;
+  bool found = false;
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const bool risen = k == 0 || samples[k - 1].f <= samples[k].f;
+    const bool falls = k + 1 == samples.size() || samples[k + 1].f <= samples[k].f;
+    if (!risen || !falls) continue;
+    const double a = samples[k == 0 ? k : k - 1].t;
+    const double b = samples[k + 1 == samples.size() ? k : k + 1].t;
+    const Sample peak = Highest(finder, a, b);
+    if (!found || peak.f > best.f) best = peak;
+    found = true;
+  }
+  return best;
+}
+
 PassPoint Point(const Finder& finder, const Sample& s) {
   return {finder.orbit.epochJulian + s.t / kMinutesPerDay, s.look.azimuth, s.look.elevation,
           s.look.rangeKm};
 }
 
-// True when between two times (minutes after the epoch) the satellite is sunlit at a moment
-// when the Sun is at least 6 degrees below the observer's horizon. Where the Sun is higher,
-// the next look is put off until it could have sunk that low; both ends are looked at.
+// True when between two times (minutes after the epoch) the satellite is sunlit and within
+// the eye's range at a moment when the Sun is at least 6 degrees below the observer's
+// horizon. Where the Sun is higher, the next look is put off until it could have sunk that
+// low, and where the satellite is farther, until it could have come near enough; both ends
+// are looked at.
 bool SeenInDarkness(Finder& finder, double from, double to) {
   for (double t = from;;) {
     if (!TakeLook(finder)) return false;
     const double julian = finder.orbit.epochJulian + t / kMinutesPerDay;
     const SunDirection sun = SunAt(julian);
     const double above = SunElevation(finder.observer, sun, julian) - kTwilight;
-    double next = t + kVisibilityStep;
+    double wait = 0.0;  // minutes in which the pass cannot be seen
     if (above > 0.0) {
-      next = t + std::max(kVisibilityStep, above / kSunRate);
+      wait = above / kSunRate;
     } else {
       TemeState state;
       if (!StateAt(finder, t, state)) return false;
-      if (IsSunlit(state.position, sun)) return true;
+      const double beyond = LookFrom(finder.observer, state, julian).rangeKm - kEyeRangeKm;
+      if (beyond < 0.0 && IsSunlit(state.position, sun)) return true;
+      wait = beyond / kMostRangeRate;
     }
     if (t >= to) return false;
-    t = std::min(next, to);
+    t = std::min(t + std::max(kVisibilityStep, wait), to);
   }
 }
 
@@ -192,11 +219,9 @@ Sample FollowPass(Finder& finder, std::vector<Sample>& samples, double limit, Pa
     }
     prev = next;
   }
-  auto top = std::max_element(samples.begin(), samples.end(),
-                              [](const Sample& x, const Sample& y) { return x.f < y.f; });
-  const double a = top == samples.begin() ? top->t : (top - 1)->t;
-  const double b = top + 1 == samples.end() ? top->t : (top + 1)->t;
-  pass.highest = Point(finder, Highest(finder, a, b));
+  // A satellite that never sets from the start is always in view: its pass is not listed.
+  if (pass.inProgress && !pass.losFound) return next;
+  pass.highest = Point(finder, HighestOfPass(finder, samples));
   return next;
 }
 

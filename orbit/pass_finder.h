@@ -9,11 +9,17 @@
 // samples below the least elevation is looked for when the elevation rises at the first and
 // falls at the second and the step was longer than the elevation needs to reach the least.
 //
-// A pass is visible to the eye when at some moment of it the satellite is sunlit while the
-// Sun stands at least 6 degrees below the observer's horizon (civil twilight's end); orbit/sun
-// gives the Sun and the shadow. The pass is looked at every 20 s where the Sun is that low,
-// and the times when it cannot be are stepped over by the Sun's greatest rate in elevation,
-// so a mark can differ from the truth only for a sunlit and dark spell under 20 s.
+// The highest point is the highest of the whole pass: every peak among the samples is
+// refined and the highest kept, so that of a high orbit's two near-equal peaks hours apart
+// the higher one is shown.
+//
+// A pass is visible to the eye when at some moment of it the satellite is sunlit, nearer than
+// kEyeRangeKm to the observer, while the Sun stands at least 6 degrees below the observer's
+// horizon (civil twilight's end); orbit/sun gives the Sun and the shadow. The pass is looked
+// at every 20 s where the Sun is that low and the satellite that near; the times when either
+// cannot be are stepped over by the Sun's greatest rate in elevation and the greatest speed
+// at which a satellite can come nearer, so a mark can differ from the truth only for a spell
+// under 20 s.
 //
 // A search takes at most the looks its window allows: each position of the satellite and
 // each place of the Sun is one look (two for a deep-space orbit, whose positions take about
@@ -44,8 +50,12 @@ struct Pass {
   PassPoint los;
   bool losFound = true;     // false: still above the least elevation 30 days after the start
   bool inProgress = false;  // in view at the start: aos is the start, not a rise
-  bool visible = false;     // sunlit at some moment while the observer is in darkness
+  bool visible = false;     // sunlit and near at some moment while the observer is in darkness
 };
+
+// Farther than this, no satellite is marked visible: the brightest, the ISS, fades from the
+// eye's reach some 5,000 km away, and high orbits (20,000 km and more) are never seen.
+constexpr double kEyeRangeKm = 5000.0;
 
 struct PassWindow {
   double startJulian = 0;  // UTC
