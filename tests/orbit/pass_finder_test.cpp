@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -175,6 +176,61 @@ TEST(FindPasses, TakesAtMostTheLooksItsWindowAllows) {
       EXPECT_LE(cut.looks, allowed) << name;
       EXPECT_TRUE(cut.passes.empty()) << name;
       EXPECT_FALSE(cut.alwaysAbove) << name;
+    }
+  }
+}
+
+// A pass as a finder over the reference model's positions sees it (make_pass_fixtures.py).
+struct ReferencePass {
+  const char* name;
+  const char* locator;
+  double start, days;
+  double aos, los;
+  double highestJulian, azimuth, elevation, rangeKm;
+};
+
+constexpr ReferencePass kPeakPasses[] = {
+#include "data/peak_passes.inc"
+};
+
+TEST(FindPasses, TheHighestPointIsTheHighestOfEveryPeak) {
+  // Of CLUSTER II-FM5's two peaks over KQ30LB, at 35.97 degrees (12:18:52, 206, 80,099 km)
+  // and eleven hours later at 35.98, the second is the highest point; high orbits that peak
+  // twice on one pass likewise.
+  for (const ReferencePass& reference : kPeakPasses) {
+    const std::string where = std::string(reference.name) + " over " + reference.locator;
+    double latitude = 0, longitude = 0;
+    ASSERT_TRUE(ParseLocator(reference.locator, latitude, longitude)) << where;
+    Sgp4Orbit orbit = OrbitOf(reference.name);
+    const PassReport report =
+        FindPasses(orbit, MakeObserver(latitude, longitude), {reference.start, reference.days, 0});
+    const Pass* found = nullptr;
+    for (const Pass& pass : report.passes) {
+      if (std::fabs(pass.aos.julian - reference.aos) < 2.0 / 86400) found = &pass;
+    }
+    ASSERT_NE(found, nullptr) << where << ": no pass at " << reference.aos;
+    EXPECT_NEAR(found->los.julian, reference.los, 2.0 / 86400) << where;
+    EXPECT_NEAR(found->highest.julian, reference.highestJulian, 2.0 / 86400) << where;
+    EXPECT_NEAR(found->highest.azimuth, reference.azimuth, 0.1) << where;
+    EXPECT_NEAR(found->highest.elevation, reference.elevation, 0.001) << where;
+    EXPECT_NEAR(found->highest.rangeKm, reference.rangeKm, 2.0) << where;
+  }
+}
+
+TEST(FindPasses, FarSatellitesAreNeverMarkedVisible) {
+  // Over an evening of JO62QM AO-85 is seen from 1,300 km, the GPS satellites 20,000 km away
+  // and more never, though sunlit in a dark sky; the mark's agreement with python3-ephem is
+  // visibility.py's.
+  const double evening = 2458140.25;  // 2018-01-21 18:00 UTC
+  bool seen = false;
+  for (const Pass& pass : Passes("AO-85", evening, 0.25).passes) seen = seen || pass.visible;
+  EXPECT_TRUE(seen);
+  for (const char* name : {"GPS BIIF-1  (PRN", "GPS BIIRM-5 (PRN", "COSMOS 2514 (751)", "POLAR"}) {
+    const PassReport report = Passes(name, evening, 1);
+    ASSERT_FALSE(report.passes.empty()) << name;
+    for (const Pass& pass : report.passes) {
+      EXPECT_GT(pass.highest.rangeKm, kEyeRangeKm) << name;
+      EXPECT_FALSE(pass.visible) << name << " at " << pass.aos.julian;
     }
   }
 }

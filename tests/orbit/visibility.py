@@ -5,12 +5,12 @@
 For every satellite of the real database and three observers, each pass that the project's
 finder (kepsrv_pass_probe) lists over one day is looked at every 10 s from its AOS to its LOS
 with ephem, from the public element sets the database was made from (B* taken as 0, as
-the database holds no drag term): the satellite's
-`eclipsed` and the Sun's altitude (no refraction). A pass is visible when at some moment the
-satellite is sunlit while the Sun is at least 6 degrees below the horizon. The marks must
+the database holds no drag term): the satellite's `eclipsed` and `range` and the Sun's
+altitude (no refraction). A pass is visible when at some moment the satellite is sunlit and
+nearer than 5,000 km while the Sun is at least 6 degrees below the horizon. The marks must
 agree except within one minute of a boundary: a pass visible here for two minutes around some
-moment must be marked, and a marked pass must be sunlit and dark within a minute of one
-moment here.
+moment must be marked, and a marked pass must be sunlit, near and dark within a minute of one
+moment here. No pass of a satellite farther than 5,000 km throughout may be marked.
 
 Usage: visibility.py PASS_PROBE SATEL.DAT TLE_FILE
 Prints "SKIP: reason" and passes when /usr/bin/python3 cannot import ephem.
@@ -32,6 +32,7 @@ LOCATORS = ['JO62QM', 'fn31pr', 'QF56OD']
 STEP = 10.0 / 86400.0
 SLACK = 6  # samples: one minute
 TWILIGHT = math.radians(-6.0)
+EYE_RANGE = 5000e3  # metres
 DUBLIN_JD = 2415020.0  # ephem's dates count days from 1899-12-31 12:00
 
 
@@ -86,7 +87,8 @@ def probe_passes(probe, database, locator):
 
 
 def marks(tle, locator, aos, los):
-    """(sunlit, dark) every 10 s from a minute before the AOS to a minute after the LOS."""
+    """(sunlit, dark, near) every 10 s from a minute before the AOS to a minute after the
+    LOS."""
     sat = ephem.readtle(*tle)
     sun = ephem.Sun()
     where = ephem.Observer()
@@ -100,41 +102,43 @@ def marks(tle, locator, aos, los):
         where.date = jd - DUBLIN_JD
         sat.compute(where)
         sun.compute(where)
-        result.append((not sat.eclipsed, sun.alt <= TWILIGHT))
+        result.append((not sat.eclipsed, sun.alt <= TWILIGHT, sat.range < EYE_RANGE))
     return result
 
 
 def verdicts(samples):
-    """(surely visible, possibly visible): at a moment of the pass, sunlit and dark for a
-    minute around it, or sunlit and dark each within a minute of it."""
+    """(surely visible, possibly visible): at a moment of the pass, sunlit, near and dark for
+    a minute around it, or sunlit, near and dark each within a minute of it."""
     surely = possibly = False
     for k in range(SLACK, len(samples) - SLACK):
-        near = samples[max(0, k - SLACK):k + SLACK + 1]
-        surely = surely or all(lit and dark for lit, dark in near)
-        possibly = possibly or (any(lit for lit, _ in near) and any(dark for _, dark in near))
+        around = samples[max(0, k - SLACK):k + SLACK + 1]
+        surely = surely or all(all(sample) for sample in around)
+        possibly = possibly or all(any(sample[n] for sample in around) for n in range(3))
     return surely, possibly
 
 
 def main():
     probe, database, tle_path = sys.argv[1:4]
     numbers, sets = catalogs(database), element_sets(tle_path)
-    failures, total, visible, near = [], 0, 0, 0
+    failures, total, visible, near, far = [], 0, 0, 0, 0
     for locator in LOCATORS:
         for number, passes in probe_passes(probe, database, locator).items():
             tle = sets[numbers[number]]
             for aos, los, mine in passes:
-                surely, possibly = verdicts(marks(tle, locator, aos, los))
+                samples = marks(tle, locator, aos, los)
+                surely, possibly = verdicts(samples)
+                far += not any(close for _, _, close in samples)
                 total += 1
                 visible += mine
                 near += surely != possibly
                 if (surely and not mine) or (mine and not possibly):
                     failures.append('%s over %s, pass at %.6f: marked %s, ephem %s'
                                     % (tle[0], locator, aos, mine, surely))
-    print('%d passes, %d marked visible, %d within a minute of a boundary'
-          % (total, visible, near))
+    print('%d passes, %d marked visible, %d within a minute of a boundary, %d farther than '
+          '5,000 km throughout' % (total, visible, near, far))
     for failure in failures:
         print('FAIL:', failure)
-    return 1 if failures or visible == 0 else 0
+    return 1 if failures or visible == 0 or far == 0 else 0
 
 
 if __name__ == '__main__':
