@@ -80,28 +80,43 @@ std::size_t BeforeLength(unsigned long long start) {
   return static_cast<std::size_t>(std::min<unsigned long long>(start, kBeforeBytes));
 }
 
-// The file's bytes that the record's fingerprints are compared with; false when they cannot
-// be read (the record then acts on nothing).
-bool ReadFingerprinted(const platform::TextAppender& file, const MessageRecord& record,
-                       const platform::FileIdentity& identity, std::string& written,
-                       std::string& preceding) {
-  if (identity.size <= record.start) return false;
-  std::size_t reach = static_cast<std::size_t>(
-      std::min<unsigned long long>(identity.size - record.start, record.head.size()));
-  return platform::ReadAppenderBytes(file, record.start, reach, written) &&
-         platform::ReadAppenderBytes(file, record.start - record.before.size(),
-                                     record.before.size(), preceding);
+constexpr std::size_t kScanChunk = 1 << 16;
+
+// How many bytes of the stretch come before the run of NUL bytes that ends it (count when it
+// ends in none); false when they cannot be read.
+bool WrittenPart(const platform::TextAppender& file, unsigned long long start,
+                 unsigned long long count, unsigned long long& written) {
+  written = count;
+  std::string chunk;
+  while (written > 0) {
+    const auto piece = static_cast<std::size_t>(std::min<unsigned long long>(written, kScanChunk));
+    if (!platform::ReadAppenderBytes(file, start + written - piece, piece, chunk)) return false;
+    std::size_t last = chunk.find_last_not_of('\0');
+    if (last != std::string::npos) {
+      written -= piece - (last + 1);
+      return true;
+    }
+    written -= piece;
+  }
+  return true;
 }
 
 // The bytes cut off for one record, 0 when it names no unfinished message of this file.
 unsigned long long ActOn(platform::TextAppender& file, platform::FileIdentity& identity,
                          const MessageRecord& record) {
   if (record.device != identity.device || record.inode != identity.inode) return 0;
-  std::string written, preceding;
-  if (!ReadFingerprinted(file, record, identity, written, preceding)) return 0;
-  unsigned long long cut = UnfinishedBytes(record, identity, written, preceding);
-  if (cut == 0 || !platform::CutAppender(file, record.start)) return 0;
-  identity.size = record.start;
+  if (identity.size < record.start || identity.size - record.start < record.length) return 0;
+  std::string stretchHead, preceding;
+  unsigned long long written;
+  if (!platform::ReadAppenderBytes(file, record.start, record.head.size(), stretchHead) ||
+      !platform::ReadAppenderBytes(file, record.start - record.before.size(), record.before.size(),
+                                   preceding) ||
+      !WrittenPart(file, record.start, record.length, written)) {
+    return 0;
+  }
+  unsigned long long cut = UnfinishedBytes(record, identity, stretchHead, written, preceding);
+  if (cut == 0 || !platform::RemoveStretch(file, record.start, record.length)) return 0;
+  identity.size -= cut;
   return cut;
 }
 
@@ -129,31 +144,33 @@ bool ParseRecord(std::string_view text, MessageRecord& record) {
 }
 
 unsigned long long UnfinishedBytes(const MessageRecord& record, const platform::FileIdentity& file,
-                                   std::string_view written, std::string_view preceding) {
+                                   std::string_view stretchHead, unsigned long long written,
+                                   std::string_view preceding) {
   if (record.device != file.device || record.inode != file.inode) return 0;
-  if (file.size <= record.start || file.size - record.start >= record.length) return 0;
-  std::size_t reach = static_cast<std::size_t>(
-      std::min<unsigned long long>(file.size - record.start, record.head.size()));
-  if (written != std::string_view(record.head).substr(0, reach)) return 0;
-  if (preceding != record.before) return 0;
-  return file.size - record.start;
+  if (file.size < record.start || file.size - record.start < record.length) return 0;
+  if (written >= record.length || preceding != record.before) return 0;
+  const auto reach =
+      static_cast<std::size_t>(std::min<unsigned long long>(written, record.head.size()));
+  if (stretchHead.substr(0, reach) != std::string_view(record.head).substr(0, reach)) return 0;
+  return record.length;
 }
 
 Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentity& identity) {
   Repair repair;
   for (const std::string& name : platform::NamesWithPrefix(kRecordPrefix)) {
-    if (!IsRecordName(name)) continue;
-    std::string text;
-    MessageRecord record;
-    bool read = platform::ReadSmallFile(name, kRecordMax, text);
-    bool parsed = read && ParseRecord(text, record);
+    if (!IsRecordName(name) || name == OwnRecordName()) continue;
     // Gone or emptied before it is acted on, so that no run acts on it twice.
-    bool spent = platform::RemoveFile(name);
-    if (!spent && (!read || !text.empty())) {
-      spent = read && platform::EmptyFile(name);
-      repair.stuck.push_back({name, spent});
+    platform::LeftFile left = platform::LookAtLeftFile(name, kRecordMax);
+    if (left.kind == platform::LeftFileKind::foreign) {
+      repair.stuck.push_back({name, false, left.why});
+      continue;
     }
-    if (spent && parsed) repair.cut += ActOn(file, identity, record);
+    if (left.kind != platform::LeftFileKind::taken) continue;
+    if (left.stuck) repair.stuck.push_back({name, left.emptied, platform::Foreign::none});
+    MessageRecord record;
+    if ((left.removed || left.emptied) && ParseRecord(left.bytes, record)) {
+      repair.cut += ActOn(file, identity, record);
+    }
   }
   return repair;
 }
@@ -164,8 +181,9 @@ bool ReadRecordTail(const platform::TextAppender& file, unsigned long long size,
   return platform::ReadAppenderBytes(file, size - count, count, tail);
 }
 
-bool WriteOwnRecord(const platform::FileIdentity& identity, std::string_view message,
-                    std::string_view tail) {
+bool WriteOwnRecord(platform::OwnFile& own, const platform::FileIdentity& identity,
+                    std::string_view message, std::string_view tail) {
+  if (own.fd < 0 && !platform::CreateOwnFile(own, OwnRecordName())) return false;
   std::size_t before = std::min(tail.size(), BeforeLength(identity.size));
   MessageRecord record{identity.device,
                        identity.inode,
@@ -173,9 +191,7 @@ bool WriteOwnRecord(const platform::FileIdentity& identity, std::string_view mes
                        message.size(),
                        std::string(message.substr(0, HeadLength(message.size()))),
                        std::string(tail.substr(tail.size() - before))};
-  return platform::WriteSmallFile(OwnRecordName(), RecordText(record));
+  return platform::RewriteOwnFile(own, RecordText(record));
 }
-
-void RemoveOwnRecord() { (void)platform::RemoveFile(OwnRecordName()); }
 
 }  // namespace bbs

@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The record of a message being appended to the import file, so that a run killed in the
-// middle of the write cannot leave a cut message that would swallow the next one.
+// middle of the write cannot leave a cut message that would swallow the next one, and the
+// repair that a later run makes of what such a run left.
 //
 // Each run keeps its own record, KEPSRV.MSG.<process id>, in the working folder beside
-// KEPSRV.LOG, and only while it holds the import file's append lock. The record is one line
-// of text, six fields separated by one blank and ended by an LF:
+// KEPSRV.LOG: made when its first message is sent (new, mode 0600, never through a link),
+// rewritten in place for each message while the run holds the import file's append lock,
+// held locked by the run while it lasts (so that no other run takes it for a dead run's) and
+// removed when the run ends. The record is one line of text, six fields separated by one
+// blank and ended by an LF:
 //
 //   field    meaning
 //   device   the import file's device number  } the same device and inode is the same
@@ -15,11 +19,18 @@
 //   before   the file's kBeforeBytes bytes before start (all of them when start is less),
 //            in hex; "-" when start is 0
 //
+// The message is written into a stretch of length bytes at start that the file is first
+// made longer by (see AppendInPlace): whatever a program that takes no lock appends while the
+// run writes, or after it was killed, lies after the stretch. A message holds no NUL byte, so
+// a stretch whose end is still NUL bytes is a message that was never written whole, and it is
+// exactly those length bytes that a later run removes, moving what follows them down.
+//
 // An inode number is handed to the next new file as soon as its file is removed (FBB
 // removes the import file after each import), so the numbers alone would name a file that
 // the run never wrote: the two fingerprints tie the record to the bytes. A record that is not
-// exactly this (a run killed while it wrote its record) is removed and acts on nothing: the
-// message write had not begun.
+// exactly this (a run killed while it wrote its record) acts on nothing: the message write had
+// not begun. Only records that this user (or root) owns and no one else may write are looked
+// at (see LookAtLeftFile); any other file of a record's name is told of and left alone.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +38,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/folder.h"
 #include "platform/text_appender.h"
 
 namespace bbs {
@@ -49,32 +61,36 @@ struct MessageRecord {
 std::string RecordText(const MessageRecord& record);
 [[nodiscard]] bool ParseRecord(std::string_view text, MessageRecord& record);
 
-// The bytes to remove for a record left behind: the file's size less start when the file is
-// the record's file, its size lies strictly between start and start + length, the file's
-// bytes from start (written: as many as it has there, up to the head's length) begin as the
-// head does and its bytes before start (preceding) are the record's. Else 0: a message never
-// begun, a message written whole and another program's bytes are all left alone.
+// The bytes to remove for a record left behind: its length when the file is the record's
+// file, holds the whole stretch (its size is start + length or more), the stretch ends in a
+// NUL byte after written bytes of message text, those begin as the head does (stretchHead:
+// its first bytes, up to the head's length) and the bytes before start (preceding) are the
+// record's. Else 0: a message never begun, one written whole and another program's bytes are
+// all left alone.
 unsigned long long UnfinishedBytes(const MessageRecord& record, const platform::FileIdentity& file,
-                                   std::string_view written, std::string_view preceding);
+                                   std::string_view stretchHead, unsigned long long written,
+                                   std::string_view preceding);
 
-// A record that could not be removed.
+// A file of a record's name that is not looked at, or cannot be removed.
 struct StuckRecord {
   std::string name;
   bool emptied = false;  // emptied instead, so that no later run acts on it; else left as it is
+  platform::Foreign foreign = platform::Foreign::none;  // why it is not this user's record
 };
 
 // What a look at the records left in the working folder did.
 struct Repair {
-  unsigned long long cut = 0;      // bytes cut off the end of the import file
-  std::vector<StuckRecord> stuck;  // records that held something and could not be removed
+  unsigned long long cut = 0;      // bytes removed from the import file
+  std::vector<StuckRecord> stuck;  // records that held something and could not be removed,
+                                   // and files of a record's name that are not trusted
 };
 
 // For the caller holding the append lock: every record left in the working folder by a run
-// that ended without removing it (none other can exist under the lock) is removed, then acted
-// on. A record that cannot be removed is emptied instead and acted on once; one that can be
-// neither removed nor emptied is never acted on, since every later run would act on it
-// again. An empty one that cannot be removed is left without a word. file is the import file
-// as it stands; identity's size follows a cut.
+// that ended without removing it (a record of a run that still runs is held locked, and this
+// run's own is passed over) is removed, then acted on. A record that cannot be removed is
+// emptied instead and acted on once; one that can be neither removed nor emptied is never
+// acted on, since every later run would act on it again. An empty one that cannot be removed
+// is left without a word. file is the import file as it stands; identity's size follows a cut.
 Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentity& identity);
 
 // Reads the last bytes of the file, of size bytes, that a record's fingerprint of the bytes
@@ -83,10 +99,10 @@ Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentit
                                   std::string& tail);
 
 // Writes this run's record of message, about to be appended to the file that identity
-// describes, whose last bytes (up to kBeforeBytes) are tail; false when no record could be
-// written (the message is still sent). RemoveOwnRecord removes it.
-[[nodiscard]] bool WriteOwnRecord(const platform::FileIdentity& identity, std::string_view message,
-                                  std::string_view tail);
-void RemoveOwnRecord();
+// describes, whose last bytes (up to kBeforeBytes) are tail, into own: made on the first call,
+// rewritten in place after. False when no record could be written (the message is then sent
+// without one).
+[[nodiscard]] bool WriteOwnRecord(platform::OwnFile& own, const platform::FileIdentity& identity,
+                                  std::string_view message, std::string_view tail);
 
 }  // namespace bbs

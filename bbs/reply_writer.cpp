@@ -141,6 +141,44 @@ void NoteStuck(ReplyWriter& writer, const std::vector<StuckRecord>& stuck,
 
 }  // namespace
 
+namespace {
+
+// A program that takes no lock may append between the look at the file and the write: the
+// record is then made again for the file as it has grown, a few times, and past them the
+// message goes without one.
+constexpr int kRecordTurns = 4;
+
+// The message appended where its record says, the record written first; without a record
+// when none can be written. A file whose text does not end in a line end gets CR LF first.
+platform::AppendResult AppendRecorded(ReplyWriter& writer, platform::FileIdentity& identity) {
+  bool lineEndAdded = false;
+  for (int turn = 0; turn < kRecordTurns; ++turn) {
+    std::string tail;
+    if (!ReadRecordTail(writer.file, identity.size, tail)) break;
+    bool lineEndNeeded = !tail.empty() && tail.back() != '\n';
+    if (lineEndNeeded != lineEndAdded) {
+      if (lineEndNeeded) {
+        writer.message.insert(0, "\r\n");
+      } else {
+        writer.message.erase(0, 2);
+      }
+      lineEndAdded = lineEndNeeded;
+    }
+    if (!WriteOwnRecord(writer.record, identity, writer.message, tail)) break;
+    platform::AppendResult result =
+        platform::AppendInPlace(writer.file, identity.size, writer.message);
+    if (result != platform::AppendResult::grown) {
+      // A stretch left half written keeps its record for a later run to remove it.
+      if (result == platform::AppendResult::notCutBack) platform::LeaveOwnFile(writer.record);
+      return result;
+    }
+    if (!platform::IdentifyAppender(writer.file, identity)) break;
+  }
+  return platform::AppendLocked(writer.file, writer.message);
+}
+
+}  // namespace
+
 Sent SendMessage(ReplyWriter& writer) {
   Sent sent;
   // A reader that consumed and removed the file meanwhile leaves it to a new one.
@@ -157,14 +195,10 @@ Sent SendMessage(ReplyWriter& writer) {
     sent.unfinishedCut = repair.cut;
     NoteStuck(writer, repair.stuck, sent.newlyStuck);
   }
-  std::string tail;
-  bool tailRead = identified && ReadRecordTail(writer.file, identity.size, tail);
-  if (tailRead && !tail.empty() && tail.back() != '\n') writer.message.insert(0, "\r\n");
-  bool recorded = tailRead && WriteOwnRecord(identity, writer.message, tail);
-  platform::AppendResult result = platform::AppendLocked(writer.file, writer.message);
+  platform::AppendResult result = identified ? AppendRecorded(writer, identity)
+                                             : platform::AppendLocked(writer.file, writer.message);
   sent.written = result == platform::AppendResult::written;
   sent.cutBack = result != platform::AppendResult::notCutBack;
-  if (recorded) RemoveOwnRecord();
   writer.lastWriteKnown = identified && sent.written;
   writer.lastWrite = identity;
   writer.lastWrite.size += writer.message.size();

@@ -21,7 +21,8 @@ struct ReplyWriter {
   std::string message;               // the lines of the message being built, each ending in CR LF
   bool lastWriteKnown = false;       // this run's last message was written whole, and
   platform::FileIdentity lastWrite;  // left the file as this describes
-  std::vector<std::string> stuckRecords;  // records found that could not be removed
+  std::vector<std::string> stuckRecords;  // records found that could not be removed or trusted
+  platform::OwnFile record;               // this run's record (see message_record.h)
 };
 
 // What a line is to the BBS that imports it.
@@ -101,7 +102,8 @@ struct Sent {
 // Appends the message built so far to the import file in one write and starts a new one.
 // Under the append lock it first cuts off an unfinished message that an earlier run left at
 // the end of the file (looked for unless the file is exactly as this run's last message left
-// it), and keeps the record of its own message while writing it (see message_record.h). A
+// it), and records its own message before writing it in the stretch the record names (see
+// message_record.h); where no record can be written, it is appended without one. A
 // file whose text does not end in a line end (another program's) gets CR LF before the
 // message, so that its first line stays a line of its own. On a failed or short write the
 // file is cut back to its size before. The message goes to the file that the import path

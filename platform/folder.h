@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Small files of the working folder: listed by a name prefix, written whole, removed.
+// Small files of the working folder: listed by a name prefix, a process's own file kept while
+// it runs, and the files that other processes left looked at without trusting them blindly.
 #pragma once
 
 #include <string>
@@ -12,15 +13,57 @@ namespace platform {
 // empty when the directory cannot be read.
 std::vector<std::string> NamesWithPrefix(std::string_view prefix);
 
-// Creates the file at path (emptying one that exists) and writes bytes to it in one write.
-// False when it cannot be created or written whole; a file begun is then removed.
-[[nodiscard]] bool WriteSmallFile(const std::string& path, std::string_view bytes);
+// A small file of this process's own in the working folder: created new (never one that
+// exists, never through a symbolic link), readable and writable by this user only, and held
+// locked while it is open, so that LookAtLeftFile tells it from one whose process has ended.
+// Owns its descriptor: removed and closed by RemoveOwnFile or, at the latest, when it goes
+// out of scope; LeaveOwnFile closes it and leaves it for a later look.
+struct OwnFile {
+  OwnFile() = default;
+  OwnFile(OwnFile&& other) noexcept;
+  OwnFile& operator=(OwnFile&& other) noexcept;
+  ~OwnFile();
 
-// Empties the file at path, which must exist; false when it cannot be written.
-[[nodiscard]] bool EmptyFile(const std::string& path);
+  int fd = -1;
+  std::string name;
+  std::size_t size = 0;  // of what it holds
+};
 
-// The file at path read whole, at most limit bytes; false when it cannot be read.
-[[nodiscard]] bool ReadSmallFile(const std::string& path, std::size_t limit, std::string& bytes);
+// Creates the file name as an OwnFile; false when a file of that name exists (of whatever
+// kind) or it cannot be created, locked or written.
+[[nodiscard]] bool CreateOwnFile(OwnFile& file, const std::string& name);
+
+// Replaces what the file holds by bytes, in place; false when that fails.
+[[nodiscard]] bool RewriteOwnFile(OwnFile& file, std::string_view bytes);
+
+void RemoveOwnFile(OwnFile& file);
+void LeaveOwnFile(OwnFile& file);
+
+// What a file left in the working folder by another process is to this one.
+enum class LeftFileKind {
+  taken,    // read, and removed or emptied as LeftFile says
+  inUse,    // an OwnFile whose process still runs: left alone
+  gone,     // removed meanwhile
+  foreign,  // not this user's file, or not a file: left alone, why says why
+};
+
+enum class Foreign { none, link, notRegular, otherOwner, writableByOthers, unopenable };
+
+struct LeftFile {
+  LeftFileKind kind = LeftFileKind::gone;
+  Foreign why = Foreign::none;
+  std::string bytes;     // what it held, up to the limit
+  bool removed = false;  // it is gone
+  bool stuck = false;    // it could not be removed, and held something or could not be read
+  bool emptied = false;  // stuck, and emptied instead
+};
+
+// Looks at the file name that another process left: opened without following a symbolic link
+// and without waiting (a FIFO never holds the run), then trusted only when it is a regular
+// file owned by this process's user or by root and writable by neither group nor others. A
+// trusted file that no process holds locked is read (at most limit bytes) and removed; when it
+// cannot be removed and held something, it is emptied instead, when it can be.
+LeftFile LookAtLeftFile(const std::string& name, std::size_t limit);
 
 // Removes the file at path; false when it is still there (a file already gone is no failure).
 bool RemoveFile(const std::string& path);

@@ -141,11 +141,19 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
   return AppendOpen::failed;
 }
 
+namespace {
+
+// Each turn lost means that a reader took a file away meanwhile; runs that wait for the lock
+// with it may each lose many turns in a row while it keeps reading, but not for ever.
+constexpr int kReaderTurns = 1000;
+
+}  // namespace
+
 NamedLock LockNamedFile(TextAppender& file) {
   if (file.fd < 0) return NamedLock::failed;
   NamedLock outcome = NamedLock::same;
   bool padded = false;  // the file opened last existed: its Ctrl-Z padding is cut under the lock
-  for (int turn = 0; turn < kOpenTurns; ++turn) {
+  for (int turn = 0; turn < kReaderTurns; ++turn) {
     (void)LockFile(file.fd);
     if (file.path.empty() || NamedByPath(file.fd, file.path)) {
       if (padded && !CutAtCtrlZ(file.fd)) break;
@@ -230,8 +238,72 @@ bool ReadAppenderBytes(const TextAppender& file, unsigned long long at, std::siz
   return count == 0 || (file.fd >= 0 && ReadAllAt(file.fd, at, bytes.data(), count));
 }
 
-bool CutAppender(TextAppender& file, unsigned long long size) {
-  return file.fd >= 0 && ::ftruncate(file.fd, static_cast<off_t>(size)) == 0;
+namespace {
+
+constexpr std::size_t kMoveChunk = 1 << 16;
+
+// Writes at an offset: a descriptor opened for appending writes at the end whatever the
+// offset asked, so the flag is off while this writes.
+bool WriteAllAt(int fd, unsigned long long at, const char* bytes, std::size_t count) {
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0) return false;
+  bool written = true;
+  for (std::size_t done = 0; done < count && written;) {
+    ssize_t put = ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(at + done));
+    if (put < 0 && errno == EINTR) continue;
+    written = put > 0;
+    if (written) done += static_cast<std::size_t>(put);
+  }
+  if (::fcntl(fd, F_SETFL, flags) != 0) written = false;
+  return written;
+}
+
+ssize_t ReadSomeAt(int fd, unsigned long long at, char* out, std::size_t count) {
+  ssize_t got;
+  do {
+    got = ::pread(fd, out, count, static_cast<off_t>(at));
+  } while (got < 0 && errno == EINTR);
+  return got;
+}
+
+}  // namespace
+
+AppendResult AppendInPlace(TextAppender& file, unsigned long long at, std::string_view bytes) {
+  struct stat info;
+  if (file.fd < 0 || ::fstat(file.fd, &info) != 0) return AppendResult::cutBack;
+  if (static_cast<unsigned long long>(info.st_size) != at) return AppendResult::grown;
+  if (bytes.empty()) return AppendResult::written;
+  const unsigned long long end = at + bytes.size();
+  // Past the file-size limit or on a device that cannot hold it, nothing is changed.
+  if (::ftruncate(file.fd, static_cast<off_t>(end)) != 0) return AppendResult::cutBack;
+  bool written;
+  if (InjectedWriteFailure()) {
+    (void)WriteAllAt(file.fd, at, bytes.data(), bytes.size() / 2);
+    written = false;
+  } else {
+    written = WriteAllAt(file.fd, at, bytes.data(), bytes.size());
+  }
+  if (written) return AppendResult::written;
+  bool removed = !InjectedCutBackFailure() && RemoveStretch(file, at, bytes.size());
+  return removed ? AppendResult::cutBack : AppendResult::notCutBack;
+}
+
+bool RemoveStretch(TextAppender& file, unsigned long long at, unsigned long long count) {
+  if (file.fd < 0) return false;
+  // Read until the end as it stands at each read, so that what is appended during the move
+  // moves too.
+  std::string chunk(kMoveChunk, '\0');
+  unsigned long long moved = 0;
+  for (;;) {
+    ssize_t got = ReadSomeAt(file.fd, at + count + moved, chunk.data(), chunk.size());
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!WriteAllAt(file.fd, at + moved, chunk.data(), static_cast<std::size_t>(got))) {
+      return false;
+    }
+    moved += static_cast<unsigned long long>(got);
+  }
+  return ::ftruncate(file.fd, static_cast<off_t>(at + moved)) == 0;
 }
 
 TextAppender::TextAppender(TextAppender&& other) noexcept

@@ -36,6 +36,7 @@ enum class AppendResult {
   written,     // every byte is in the file
   cutBack,     // the write failed; the file has its size of before again
   notCutBack,  // the write failed and the file could not be cut back: part of it may stay
+  grown,       // (AppendInPlace) the file is no longer of the size given: nothing was written
 };
 
 // Appends bytes in one write at the file's end, holding an exclusive lock on the file so that
@@ -80,8 +81,20 @@ struct FileIdentity {
 [[nodiscard]] bool ReadAppenderBytes(const TextAppender& file, unsigned long long at,
                                      std::size_t count, std::string& bytes);
 
-// Cuts the file to size bytes; false when that fails.
-[[nodiscard]] bool CutAppender(TextAppender& file, unsigned long long size);
+// AppendLocked for bytes whose place must be known should the process be killed while it
+// writes them. The file, of size at, is first made longer by the bytes' length, the new
+// stretch NUL bytes, so that whatever a program that takes no lock appends meanwhile goes
+// after it; then the bytes are written into the stretch. A process killed in between leaves
+// the stretch whole, its unwritten end NUL bytes, for RemoveStretch. A failed write removes
+// the stretch the same way. When the file is no longer of size at (such a program appended
+// since it was asked), nothing is done: grown.
+[[nodiscard]] AppendResult AppendInPlace(TextAppender& file, unsigned long long at,
+                                         std::string_view bytes);
+
+// Removes the count bytes at offset at, moving every byte after them down to at; false when
+// that fails (the file may then hold some of the bytes moved twice).
+[[nodiscard]] bool RemoveStretch(TextAppender& file, unsigned long long at,
+                                 unsigned long long count);
 
 void CloseAppender(TextAppender& file);
 

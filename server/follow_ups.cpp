@@ -3,6 +3,7 @@
 #include "server/follow_ups.h"
 
 #include "common/number_format.h"
+#include "platform/folder.h"
 #include "satdb/epoch_calendar.h"
 
 namespace server {
@@ -51,6 +52,33 @@ void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign) {
   bbs::WriteLine(reply, "#");
 }
 
+namespace {
+
+const char* WhyForeign(platform::Foreign why) {
+  switch (why) {
+    case platform::Foreign::none: break;
+    case platform::Foreign::link: return "a symbolic link";
+    case platform::Foreign::notRegular: return "not a regular file";
+    case platform::Foreign::otherOwner: return "owned by another user";
+    case platform::Foreign::writableByOthers: return "writable by others";
+    case platform::Foreign::unopenable: return "it cannot be opened";
+  }
+  return "";
+}
+
+void LogStuck(const bbs::StuckRecord& record, common::RunLog& log) {
+  if (record.foreign != platform::Foreign::none) {
+    common::LogLine(log, {"ERROR: ", record.name, " is no record of this server's (",
+                          WhyForeign(record.foreign), "), left alone."});
+    return;
+  }
+  common::LogLine(log, {"ERROR: Can't remove ", record.name,
+                        record.emptied ? ", emptied so that no later run acts on it."
+                                       : ", left as it is and not acted on."});
+}
+
+}  // namespace
+
 bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
   common::FlushLog(log);
   bbs::Sent sent = bbs::SendMessage(reply);
@@ -58,11 +86,7 @@ bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& lo
     common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath, ": ",
                           std::to_string(sent.unfinishedCut), " bytes."});
   }
-  for (const bbs::StuckRecord& record : sent.newlyStuck) {
-    common::LogLine(log, {"ERROR: Can't remove ", record.name,
-                          record.emptied ? ", emptied so that no later run acts on it."
-                                         : ", left as it is and not acted on."});
-  }
+  for (const bbs::StuckRecord& record : sent.newlyStuck) LogStuck(record, log);
   if (sent.written) return true;
   common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
   if (!sent.cutBack) {

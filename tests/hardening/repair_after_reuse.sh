@@ -17,7 +17,8 @@ OTHER=$'SP N0DEF < N0GHI\r\nFrom another program\r\nA message of its own, whole.
 AS=()
 
 # Starts a run of LIST.TXT and kills it once MAIL.IN has grown by 4 KiB; true when it left
-# its record behind (it was killed in the middle of its write).
+# its record behind and MAIL.IN ends in the NUL bytes of a stretch never written whole (it
+# was killed in the middle of its write).
 killed_run() {
   local before pid
   before=$(stat -c %s MAIL.IN)
@@ -27,7 +28,7 @@ killed_run() {
     [ "$(stat -c %s MAIL.IN)" -gt $((before + 4096)) ] && kill -KILL $pid 2>/dev/null && break
   done
   { wait $pid; } 2>/dev/null
-  compgen -G 'KEPSRV.MSG.*' > /dev/null
+  compgen -G 'KEPSRV.MSG.*' > /dev/null && [ "$(tail -c 1 MAIL.IN | od -An -tu1 | tr -d ' ')" = 0 ]
 }
 
 # A run killed in the middle of its write, up to 20 tries; the record's name in RECORD.

@@ -42,6 +42,7 @@ for i in "${done_ok[@]}"; do
   [ "$n" = 3 ] || { lost=$((lost + 1)); echo "run $i: $n of its 3 messages read" >&2; }
 done
 [ $lost = 0 ] || fail "$lost of ${#done_ok[@]} runs that exited 0 lost or doubled a message"
+[ ${#done_ok[@]} = $((RUNS * ROUNDS)) ] || { LC_ALL=C grep -a ERROR KEPSRV.LOG | sort | uniq -c | head -5 >&2; }
 [ ${#done_ok[@]} = $((RUNS * ROUNDS)) ] ||
   fail "$((RUNS * ROUNDS - ${#done_ok[@]})) runs did not exit 0"
 echo "ok: $((RUNS * ROUNDS)) runs beside a reader that removes MAIL.IN, every message read once"

@@ -111,6 +111,28 @@ TEST_F(TextAppenderTest, TheLockIsTakenOnTheFileThePathNamesNow) {
   platform::CloseAppender(file);
 }
 
+// A message written in a stretch made first at the end it was asked for, and the stretch of a
+// failed write removed with what follows it moved down.
+TEST_F(TextAppenderTest, AStretchIsWrittenOnlyAtTheSizeAskedForAndRemovedWhole) {
+  WriteFile("file", "kept\r\n");
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
+  EXPECT_EQ(platform::AppendInPlace(file, 5, "late\r\n"), platform::AppendResult::grown);
+  EXPECT_EQ(platform::AppendInPlace(file, 6, "first\r\n"), platform::AppendResult::written);
+  testing_support::FailWriteAfter(0);
+  EXPECT_EQ(platform::AppendInPlace(file, 13, "second\r\n"), platform::AppendResult::cutBack);
+  EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\n");
+  testing_support::FailWriteAfter(0);
+  testing_support::FailCutBack(true);
+  EXPECT_EQ(platform::AppendInPlace(file, 13, "third\r\n"), platform::AppendResult::notCutBack);
+  EXPECT_EQ(ReadFile("file"), std::string("kept\r\nfirst\r\nthi\0\0\0\0", 20));
+  std::string text = ReadFile("file") + "after" + std::string(100000, 'a');
+  WriteFile("file", text);
+  ASSERT_TRUE(platform::RemoveStretch(file, 13, 7));
+  EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\nafter" + std::string(100000, 'a'));
+  platform::CloseAppender(file);
+}
+
 TEST_F(TextAppenderTest, AFullDeviceReportsFailure) {
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "/dev/full"), platform::AppendOpen::opened);

@@ -1,0 +1,70 @@
+#!/bin/bash
+# SPDX-License-Identifier: GPL-2.0-or-later
+# A server folder that others may write, and a local user (nobody) who plants files of a
+# record's name. (1) A record built from MAIL.IN's own bytes and stat, that would cut the
+# three pending messages of other users were it the server's own: the run leaves them whole,
+# says once that the file is no record of its own and leaves it. (2) A FIFO put in the place
+# of a list run's record while it runs, and another run beside it: neither hangs holding the
+# lock, both answer whole. Needs root (to run as nobody); skipped otherwise.
+source "$(dirname "$0")/lib.sh"
+[ "$(id -u)" = 0 ] && command -v setpriv > /dev/null || { echo "skipped: not root"; exit 77; }
+AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+"${AS[@]}" true 2>/dev/null || { echo "skipped: cannot run as nobody"; exit 77; }
+enter_scratch
+chmod 0755 "$SCRATCH"
+chmod 0777 .
+configure MAIL.IN 4567
+message WHOLE.TXT N0XYZ '=TWIN' '/EX'
+PENDING=
+for i in 1 2 3; do PENDING+="SP N0U$i < N0S$i"$'\r\n'"Note $i"$'\r\nText.\r\n/EX\r\n'; done
+
+hex() { od -An -v -tx1 | tr -d ' \n'; }
+
+# (1) what the record of a run killed right after it made its stretch would hold, the
+# stretch being the pending messages and a NUL byte that nobody appended.
+printf '%s' "$PENDING" >> MAIL.IN
+chmod 0666 MAIL.IN
+start=$(stat -c %s EARLIER.MAIL)
+"${AS[@]}" sh -c 'printf "\0" >> MAIL.IN' || fail "nobody cannot append to MAIL.IN"
+cp MAIL.IN PLANTED.MAIL
+size=$(stat -c %s MAIL.IN)
+planted="$(stat -c '%d %i' MAIL.IN) $start $((size - start)) $(tail -c +$((start + 1)) MAIL.IN |
+  head -c 64 | hex) $(head -c $start MAIL.IN | tail -c 32 | hex)"
+"${AS[@]}" sh -c "printf '%s\n' '$planted' > KEPSRV.MSG.1 && chmod 0600 KEPSRV.MSG.1" ||
+  fail "nobody cannot write the record"
+"$KEPSRV" WHOLE.TXT || fail "(1) the run: exit code $?"
+cmp -s -n "$size" PLANTED.MAIL MAIL.IN || fail "(1) the pending messages were cut"
+LC_ALL=C grep -aq 'Unfinished message' KEPSRV.LOG && fail "(1) a cut logged"
+check_log_line "ERROR: KEPSRV.MSG.1 is no record of this server's (owned by another user), left alone."
+[ -e KEPSRV.MSG.1 ] || fail "(1) the planted file was removed"
+# The same record as the server's own would have cut them: it is the owner that saves them.
+cp PLANTED.MAIL MAIL.IN
+mkdir OWN && cp KEPSRV.MSG.1 OWN/ && chown root:root OWN/KEPSRV.MSG.1
+rm -f KEPSRV.MSG.1
+planted_inode="$(stat -c '%d %i' MAIL.IN)"
+[ "$planted_inode" = "$(cut -d' ' -f1,2 OWN/KEPSRV.MSG.1)" ] || fail "(1) MAIL.IN was replaced"
+mv OWN/KEPSRV.MSG.1 KEPSRV.MSG.1
+"$KEPSRV" WHOLE.TXT || fail "(1) the run with the server's own record: exit code $?"
+check_log_line "Unfinished message of an earlier run removed from MAIL.IN: $((size - start)) bytes."
+echo "ok: (1) a record of nobody's left alone, while the same record of root's cuts"
+
+# (2) a FIFO in the place of a running list's record, and a run beside it.
+reset_files
+chmod 0666 MAIL.IN
+configure MAIL.IN 0
+doubled_database 12
+message LIST.TXT N0ABC '*' '/EX'
+"$KEPSRV" LIST.TXT & list=$!
+until [ -e KEPSRV.MSG.$list ]; do kill -0 $list 2>/dev/null || fail "(2) the list ended at once"; done
+"${AS[@]}" sh -c "rm -f KEPSRV.MSG.$list && mkfifo -m 0600 KEPSRV.MSG.$list" ||
+  fail "(2) nobody cannot put a FIFO in the record's place"
+timeout 60 "$KEPSRV" WHOLE.TXT || fail "(2) the run beside the list: exit code $?"
+for ((t = 0; t < 1200; t++)); do kill -0 $list 2>/dev/null || break; sleep 0.1; done
+kill -0 $list 2>/dev/null && kill -KILL $list && fail "(2) the list run hung"
+wait $list || fail "(2) the list run: exit code $?"
+check_whole MAIL.IN
+[ "$("$WHOLE" MAIL.IN EARLIER.MAIL --sender N0XYZ | LC_ALL=C grep -ac '^SP N0XYZ')" = 1 ] ||
+  fail "(2) the run beside the list did not answer"
+check_log_line "ERROR: KEPSRV.MSG.$list is no record of this server's (not a regular file), left alone."
+[ -p KEPSRV.MSG.$list ] || fail "(2) the FIFO was removed"
+echo "ok: (2) a FIFO in a record's place held no run"
