@@ -591,19 +591,32 @@ class BehindFbb(unittest.TestCase):
         # by a whole run, all before the BBS imports the file once.
         real = (REAL / "SATEL.DAT").read_bytes()
         filler = hostile_record(real[:138], b"FILLER", 99999) * 40000
+        # A run killed before its list was written whole leaves NUL bytes at the end of the
+        # file; another program that takes no lock then appends a whole message of its own.
         bbs = self.lay_out_bbs("killed", real + filler, max_reply=999999999)
         killed = cut = 0
+        others = []
         for i in range(KILLED_RUNS):
             killed += self.killed_run(bbs, f"KD{i:03d}")
+            if bbs.import_path.read_bytes().endswith(b"\0"):
+                others.append(f"N0V{i:03d}")
+                with bbs.import_path.open("ab") as mail:
+                    mail.write(f"SP {others[-1]} < N0DEF\r\nFrom another program\r\n"
+                               "A whole message.\r\n/EX\r\n#\r\n".encode())
             run_in_server_folder(bbs, f"SP KEPSRV < WH{i:03d}\r\nWhole\r\n=NOAA 15\r\n".encode())
         log = (bbs.sdir / "KEPSRV.LOG").read_bytes()
         cut = len(re.findall(rb"Unfinished message of an earlier run removed from ", log))
-        print(f"{killed} of {KILLED_RUNS} runs killed while writing, {cut} cut off ...",
-              end=" ", file=sys.stderr, flush=True)
+        print(f"{killed} of {KILLED_RUNS} runs killed while writing, {cut} cut off, "
+              f"{len(others)} other messages after them ...", end=" ", file=sys.stderr, flush=True)
         self.import_once(bbs)
         whole = [(m.to, m.subject) for m in bbs.messages() if m.subject == b"Re: Whole"]
         self.assertEqual([(f"WH{i:03d}", b"Re: Whole") for i in range(KILLED_RUNS)], whole)
+        self.assertEqual([(to, "N0DEF", b"From another program", b"A whole message.\r\n")
+                          for to in others],
+                         [(m.to, m.sender, m.subject, m.body) for m in bbs.messages()
+                          if m.to.startswith("N0V")])
         self.assertGreater(cut, 0, "no run was killed in the middle of its list")
+        self.assertGreater(len(others), 0, "no run left its list unwritten")
 
     # -- the BBS's pieces of 79 bytes
 
