@@ -72,28 +72,44 @@ void OfferRecord(NewestRecords& kept, const satdb::StoredRecord& record) {
 std::vector<satdb::StoredRecord> MergeNewest(const std::vector<satdb::StoredRecord>& old,
                                              NewestRecords sets, double maxAgeDays,
                                              MergeSummary* summary) {
-  // Old records come first, so that a set of the same epoch replaces them.
-  NewestRecords kept;
-  for (const satdb::StoredRecord& bytes : old) OfferRecord(kept, bytes);
-  std::unordered_map<std::int32_t, std::size_t> oldByNumber = kept.byNumber;
-  std::vector<satdb::StoredRecord> oldKept(kept.records);
-  for (const satdb::StoredRecord& bytes : sets.records) OfferRecord(kept, bytes);
-  sets = NewestRecords{};
+  // The old record of each catalog number that old alone would keep: the newest, the later
+  // one on a tie.
+  std::unordered_map<std::int32_t, std::size_t> oldByNumber;
+  for (std::size_t k = 0; k < old.size(); ++k) {
+    auto [kept, fresh] = oldByNumber.emplace(satdb::StoredCatalogNumber(old[k].data()), k);
+    if (!fresh && EpochDays(old[k]) >= EpochDays(old[kept->second])) kept->second = k;
+  }
+  // Old records come before the sets, so that a set of the same epoch replaces them; they are
+  // merged into the sets' own records, which are the most of a large import.
+  for (std::size_t k = 0; k < old.size(); ++k) {
+    std::int32_t number = satdb::StoredCatalogNumber(old[k].data());
+    if (oldByNumber[number] != k) continue;
+    auto found = sets.byNumber.find(number);
+    if (found == sets.byNumber.end()) {
+      sets.records.push_back(old[k]);
+    } else if (EpochDays(old[k]) > EpochDays(sets.records[found->second])) {
+      sets.records[found->second] = old[k];
+    }
+  }
+  sets.byNumber = {};
+  std::vector<satdb::StoredRecord> records = std::move(sets.records);
   MergeSummary counts;
-  if (maxAgeDays >= 0) counts.dropped = DropOlder(kept.records, maxAgeDays);
-  for (const satdb::StoredRecord& record : kept.records) {
+  if (maxAgeDays >= 0) counts.dropped = DropOlder(records, maxAgeDays);
+  for (const satdb::StoredRecord& record : records) {
     auto found = oldByNumber.find(satdb::StoredCatalogNumber(record.data()));
     if (found == oldByNumber.end()) {
       ++counts.added;
-    } else if (oldKept[found->second] == record) {
+    } else if (old[found->second] == record) {
       ++counts.unchanged;
     } else {
       ++counts.updated;
     }
   }
   if (summary != nullptr) *summary = counts;
-  std::stable_sort(kept.records.begin(), kept.records.end(), SortsBefore);
-  return std::move(kept.records);
+  // Catalog numbers are unique by now, so the order is total and needs no stable sort (and
+  // no buffer as large as the records).
+  std::sort(records.begin(), records.end(), SortsBefore);
+  return records;
 }
 
 std::vector<satdb::StoredRecord> MergeRecords(const std::vector<satdb::StoredRecord>& old,

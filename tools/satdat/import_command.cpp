@@ -142,6 +142,10 @@ void ReadKepsFile(ImportRun& run, const std::string& file) {
                   " has 255 characters or more; no keps line is so long)");
   }
   run.read += read.sets;
+  if (run.sets.records.empty()) {
+    run.sets = std::move(fileSets);
+    return;
+  }
   for (const satdb::StoredRecord& record : fileSets.records) OfferRecord(run.sets, record);
 }
 
@@ -166,6 +170,8 @@ bool ReadOldDatabase(ImportRun& run, const std::string& path) {
   }
   bytes = {};
   run.oldLayout = LayoutNote(path, layout);
+  // The records kept are moved up in place, so that the old database is held once.
+  std::size_t kept = 0;
   for (std::size_t k = 0; k < records.size(); ++k) {
     std::string number = std::to_string(k + 1);
     if (StoredName(records[k]).empty()) {
@@ -173,9 +179,11 @@ bool ReadOldDatabase(ImportRun& run, const std::string& path) {
     } else if (!satdb::PlausibleRecord(satdb::kDosLayout, records[k].data())) {
       platform::PrintError(path + ": record " + number + " does not read as a satellite; left out");
     } else {
-      run.old.push_back(records[k]);
+      records[kept++] = records[k];
     }
   }
+  records.resize(kept);
+  run.old = std::move(records);
   return true;
 }
 
