@@ -3,6 +3,7 @@
 #include "formats/pass_table.h"
 
 #include <cmath>
+#include <string>
 
 #include "common/number_format.h"
 #include "common/text_rules.h"
@@ -237,7 +238,8 @@ std::vector<std::string> TimetableLines(const TimetableCaption& caption,
   if (!notes.alwaysInView.empty()) AddNameList(lines, "Always in view:", notes.alwaysInView);
   if (notes.leftOut > 0) {
     lines.push_back(Counted(notes.leftOut, " satellite", " satellites") +
-                    " left out: elements more than 30 days from the start, or unpredictable.");
+                    " left out: elements more than " + std::to_string(orbit::kMostDaysFromEpoch) +
+                    " days from the start, or unpredictable.");
   }
   if (notes.notPredicted > 0) {
     lines.push_back(Counted(notes.notPredicted, " satellite", " satellites") +

@@ -298,6 +298,10 @@ PassReport FindPasses(Sgp4Orbit& orbit, const Observer& observer, const PassWind
   return report;
 }
 
+bool WithinReachOfEpoch(double epochJulian, double startJulian) {
+  return std::fabs(startJulian - epochJulian) <= kMostDaysFromEpoch;
+}
+
 std::vector<TimetablePass> MergeByAos(const std::vector<PassReport>& reports) {
   std::vector<TimetablePass> rows;
   for (std::size_t k = 0; k < reports.size(); ++k) {

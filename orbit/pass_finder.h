@@ -57,6 +57,14 @@ struct Pass {
 // eye's reach some 5,000 km away, and high orbits (20,000 km and more) are never seen.
 constexpr double kEyeRangeKm = 5000.0;
 
+// Passes are predicted only from a start within this many days of the elements' epoch,
+// before or after it: further off, elements without their drag term no longer tell where a
+// low satellite is. Every pass request and its refusal lines go by this one figure.
+constexpr int kMostDaysFromEpoch = 30;
+
+// True when start (UTC) lies within kMostDaysFromEpoch days of epoch, either side.
+bool WithinReachOfEpoch(double epochJulian, double startJulian);
+
 struct PassWindow {
   double startJulian = 0;  // UTC
   double days = 0;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,6 @@
 
 namespace server {
 namespace {
-
-constexpr double kMaxDaysFromEpoch = 30.0;
 
 // A word that looks meant as a date or a time: digits and at least one "-", "." or ":",
 // and nothing else but a "Z" at its end.
@@ -90,7 +89,7 @@ std::uint64_t LooksAllowed(double days, std::uint64_t lookCost) {
 enum class Refusal { none, tooFar, unpredictable, budgetSpent, tooCostly };
 
 // The passes of record seen from the request's observer in window, in report, charged to
-// looksLeft; or why there are none: elements (in elements) more than 30 days from the start,
+// looksLeft; or why there are none: elements (in elements) out of reach of the start,
 // or that cannot be predicted, or a budget that cannot take the most a record may cost, or a
 // search that needed more than the record's share.
 Refusal PredictPasses(const Request& request, const satdb::SatRecord& record,
@@ -99,7 +98,7 @@ Refusal PredictPasses(const Request& request, const satdb::SatRecord& record,
   if (looksLeft < MostLooksOfRecord(window.days)) return Refusal::budgetSpent;
   looksLeft -= kLooksToExamine;
   elements = orbit::ElementsOfRecord(record);
-  if (std::fabs(request.startJulian - elements.epochJulian) > kMaxDaysFromEpoch) {
+  if (!orbit::WithinReachOfEpoch(elements.epochJulian, request.startJulian)) {
     return Refusal::tooFar;
   }
   looksLeft -= kLooksToSetUp;
@@ -124,7 +123,8 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
   switch (PredictPasses(request, record, window, looksLeft, elements, report)) {
     case Refusal::tooFar:
       return {"", record.name + ": elements of " + formats::DateOfJulian(elements.epochJulian) +
-                      ", more than 30 days from the start."};
+                      ", more than " + std::to_string(orbit::kMostDaysFromEpoch) +
+                      " days from the start."};
     case Refusal::unpredictable:
       return {"", record.name +
                       ": elements that cannot be predicted (decayed, or eccentricity out of "

@@ -36,9 +36,10 @@ PassQuery SplitPassRequest(std::string_view argument);
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
 // The prediction work of one record, in looks (orbit/pass_finder.h), charged to the message's
-// budget before the work is done: its epoch looked at; then, for one within 30 days of the
-// start, its orbit set up (about as long as ten looks) and every look its window allows,
-// which the search takes at most. The looks the search did not take are given back after it.
+// budget before the work is done: its epoch looked at; then, for one within reach of the
+// start (orbit::WithinReachOfEpoch), its orbit set up (about as long as ten looks) and every look
+// its window allows, which the search takes at most. The looks the search did not take are given
+// back after it.
 constexpr std::uint64_t kLooksToExamine = 1;
 constexpr std::uint64_t kLooksToSetUp = 10;
 

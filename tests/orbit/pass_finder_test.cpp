@@ -235,6 +235,21 @@ TEST(FindPasses, FarSatellitesAreNeverMarkedVisible) {
   }
 }
 
+TEST(WithinReachOfEpoch, ThirtyDaysEitherSideOfTheEpoch) {
+  // The reach that every pass request and its refusal lines go by, to the second.
+  const double epoch = 2458138.5 + 0.906;  // ISS (ZARYA)'s, 2018-01-20 21:44 UTC
+  const double second = 1.0 / 86400;
+  struct Case {
+    double days;
+    bool within;
+  } cases[] = {
+      {0, true},    {30, true},    {-30, true},    {30 + second, false}, {-30 - second, false},
+      {29.5, true}, {30.5, false}, {-30.5, false}, {31, false}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(WithinReachOfEpoch(epoch, epoch + c.days), c.within) << c.days;
+  }
+}
+
 TEST(MergeByAos, EveryPassOnceInOrderOfAos) {
   const char* names[] = {"ISS (ZARYA)", "AO-85", "INTEGRAL", "METEOSAT-10 (MSG-"};
   std::vector<PassReport> reports;
