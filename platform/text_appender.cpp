@@ -169,6 +169,7 @@ NamedLock LockNamedFile(TextAppender& file) {
     }
     ::close(file.fd);
     file.fd = fd;
+    file.atOffsets = false;
     padded = opened == Opened::existing;
     outcome = NamedLock::reopened;
   }
@@ -209,6 +210,9 @@ AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
   if (bytes.empty()) return AppendResult::written;
   struct stat info;
   bool sized = ::fstat(file.fd, &info) == 0;
+  if (file.atOffsets && (!sized || ::lseek(file.fd, info.st_size, SEEK_SET) < 0)) {
+    return AppendResult::cutBack;
+  }
   bool written;
   if (InjectedWriteFailure()) {
     (void)WriteAll(file.fd, bytes.data(), bytes.size() / 2);
@@ -242,20 +246,23 @@ namespace {
 
 constexpr std::size_t kMoveChunk = 1 << 16;
 
-// Writes at an offset: a descriptor opened for appending writes at the end whatever the
-// offset asked, so the flag is off while this writes.
+// A descriptor opened for appending writes at the end whatever offset a write asks for, so
+// the flag goes once the file is written at offsets; AppendLocked then asks for the end.
+bool WritesAtOffsets(TextAppender& file) {
+  if (file.atOffsets) return true;
+  int flags = ::fcntl(file.fd, F_GETFL);
+  file.atOffsets = flags >= 0 && ::fcntl(file.fd, F_SETFL, flags & ~O_APPEND) == 0;
+  return file.atOffsets;
+}
+
 bool WriteAllAt(int fd, unsigned long long at, const char* bytes, std::size_t count) {
-  int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_APPEND) != 0) return false;
-  bool written = true;
-  for (std::size_t done = 0; done < count && written;) {
+  for (std::size_t done = 0; done < count;) {
     ssize_t put = ::pwrite(fd, bytes + done, count - done, static_cast<off_t>(at + done));
     if (put < 0 && errno == EINTR) continue;
-    written = put > 0;
-    if (written) done += static_cast<std::size_t>(put);
+    if (put <= 0) return false;
+    done += static_cast<std::size_t>(put);
   }
-  if (::fcntl(fd, F_SETFL, flags) != 0) written = false;
-  return written;
+  return true;
 }
 
 ssize_t ReadSomeAt(int fd, unsigned long long at, char* out, std::size_t count) {
@@ -275,7 +282,9 @@ AppendResult AppendInPlace(TextAppender& file, unsigned long long at, std::strin
   if (bytes.empty()) return AppendResult::written;
   const unsigned long long end = at + bytes.size();
   // Past the file-size limit or on a device that cannot hold it, nothing is changed.
-  if (::ftruncate(file.fd, static_cast<off_t>(end)) != 0) return AppendResult::cutBack;
+  if (!WritesAtOffsets(file) || ::ftruncate(file.fd, static_cast<off_t>(end)) != 0) {
+    return AppendResult::cutBack;
+  }
   bool written;
   if (InjectedWriteFailure()) {
     (void)WriteAllAt(file.fd, at, bytes.data(), bytes.size() / 2);
@@ -289,7 +298,7 @@ AppendResult AppendInPlace(TextAppender& file, unsigned long long at, std::strin
 }
 
 bool RemoveStretch(TextAppender& file, unsigned long long at, unsigned long long count) {
-  if (file.fd < 0) return false;
+  if (file.fd < 0 || !WritesAtOffsets(file)) return false;
   // Read until the end as it stands at each read, so that what is appended during the move
   // moves too.
   std::string chunk(kMoveChunk, '\0');
@@ -307,13 +316,14 @@ bool RemoveStretch(TextAppender& file, unsigned long long at, unsigned long long
 }
 
 TextAppender::TextAppender(TextAppender&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)) {}
+    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)), atOffsets(other.atOffsets) {}
 
 TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
   if (this != &other) {
     CloseAppender(*this);
     fd = std::exchange(other.fd, -1);
     path = std::move(other.path);
+    atOffsets = other.atOffsets;
   }
   return *this;
 }

@@ -16,7 +16,8 @@ struct TextAppender {
   ~TextAppender();
 
   int fd = -1;
-  std::string path;  // the path it was opened at, resolved
+  std::string path;        // the path it was opened at, resolved
+  bool atOffsets = false;  // its descriptor writes where it is told (see AppendInPlace)
 };
 
 enum class AppendOpen {
