@@ -15,6 +15,8 @@
 #   lintian        lintian --pedantic over the package and its source (needs debian)
 #   package-root   the package installed, removed and purged in a scratch root, its
 #                  autopkgtest run there, and its update job (needs debian)
+#   autopkgtest    the package's autopkgtest by autopkgtest itself, in a scratch Debian
+#                  system made by mmdebstrap (as root, from Debian's archive; needs debian)
 #   spdx           the licence tag in each source
 #   format         clang-format reports nothing
 #   docs           the marked examples of the documentation run as written (needs build)
@@ -38,15 +40,15 @@
 # the test gave. Each stage's whole output stays in CI_BUILD/logs/. Exit status 1 if any
 # stage failed or was skipped, 2 for a usage error.
 set -u
-STAGES=(build build-san gcc-release clang-release debian lintian package-root spdx format docs
-        tests tests-san fuzz)
+STAGES=(build build-san gcc-release clang-release debian lintian package-root autopkgtest spdx
+        format docs tests tests-san fuzz)
 
 usage() { sed -n '/^set -u/q; 3,$s/^# \{0,1\}//p' "$0"; }
 
 # The stage a stage needs, if any.
 needs() {
   case $1 in
-    lintian | package-root) echo debian ;;
+    lintian | package-root | autopkgtest) echo debian ;;
     docs | tests) echo build ;;
     tests-san) echo build-san ;;
   esac
@@ -177,6 +179,7 @@ prerequisites_of() {
     debian) echo build-essential dpkg-dev debhelper "$LIBRARIES" ;;
     lintian) echo lintian ;;
     package-root) echo curl logrotate ;;
+    autopkgtest) echo autopkgtest mmdebstrap ;;
     format) echo clang-format ;;
     tests | tests-san) echo python3 python3-sgp4 python3-ephem ;;
     fuzz) echo clang clang-fuzzer-runtime ;;
@@ -215,6 +218,8 @@ package_root() {
 }
 stage package-root "package: scratch root, autopkgtest, updates" package-root \
   package_root "$CI_BUILD"/debian/kepsrv_*.deb
+stage autopkgtest "package: autopkgtest in a scratch system" autopkgtest \
+  tests/package/autopkgtest.sh "$CI_BUILD"/debian/kepsrv_*.deb "$CI_BUILD"/debian/kepsrv_*.dsc
 stage spdx "sources: SPDX licence tag in each" spdx tools/check-spdx.sh
 stage format "sources: clang-format reports nothing" format tools/check-format.sh
 stage docs "docs: the marked examples run as written" doc-examples \
