@@ -83,6 +83,14 @@ else
   echo "note: no logrotate here: its file is checked, not run"
 fi
 
+# Installed over itself (an upgrade): the log is kept, and one that earlier packages left
+# readable by everybody is closed to others.
+echo "a run" > "$log"
+chgrp root "$log" && chmod 0644 "$log"
+dpkg_root -i "$deb"
+[ "$(cat "$log")" = "a run" ] || fail "the upgrade changed the log"
+[ "$(mode "$log")" = "root:adm 640" ] || fail "KEPSRV.LOG after the upgrade: $(mode "$log")"
+
 # The package's autopkgtest, against the files installed here.
 (cd "$src" && KEPSRV_ROOT=$root "$src/debian/tests/answer-request") >"$out" 2>&1 ||
   { cat "$out"; fail "the autopkgtest answer-request"; }
