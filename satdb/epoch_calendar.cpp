@@ -7,6 +7,7 @@
 
 #include "common/date_stamp.h"
 #include "common/number_format.h"
+#include "common/text_rules.h"
 
 namespace satdb {
 namespace {
@@ -212,7 +213,34 @@ std::string DateTimeText(const EpochDateTime& t) {
   return text;
 }
 
+// The number of between one and most digits at the start of text, and how many they were; false
+// when text does not begin with a digit.
+bool LeadingNumber(std::string_view text, std::size_t most, std::uint32_t& value,
+                   std::size_t& digits) {
+  digits = 0;
+  while (digits < most && digits < text.size() && common::IsDigit(text[digits])) ++digits;
+  return digits > 0 && common::ParseUnsigned(text.substr(0, digits), value);
+}
+
 }  // namespace
+
+bool ReadDate(std::string_view text, CalendarDate& date, std::size_t& used) {
+  std::uint32_t year = 0, month = 0, day = 0;
+  std::size_t digits = 0;
+  if (!LeadingNumber(text, 4, year, digits) || digits != 4) return false;
+  if (year < kFirstEpochYear || year > kLastEpochYear) return false;
+  used = 4;
+  for (std::uint32_t* part : {&month, &day}) {
+    if (used >= text.size() || text[used] != '-') return false;
+    if (!LeadingNumber(text.substr(used + 1), 2, *part, digits)) return false;
+    used += 1 + digits;
+  }
+  const auto d = static_cast<std::uint8_t>(day), m = static_cast<std::uint8_t>(month);
+  const auto y = static_cast<std::uint16_t>(year);
+  if (!IsCalendarDate(d, m, y)) return false;
+  date = {y, m, d};
+  return true;
+}
 
 EpochDateTime EpochToDateTime(const SatRecord& record) {
   return DateTimeOf(record.epochYear, record.epochDay);
@@ -221,8 +249,8 @@ EpochDateTime EpochToDateTime(const SatRecord& record) {
 std::string FormatEpoch(const SatRecord& record) { return DateTimeText(EpochToDateTime(record)); }
 
 std::uint16_t RealEpochYear(std::uint16_t readYear) {
-  constexpr std::uint16_t kFirstTwoDigitYear = 1900, kFirstLaunchYear = 1957;
-  if (readYear < kFirstTwoDigitYear || readYear >= kFirstLaunchYear) return readYear;
+  constexpr std::uint16_t kFirstTwoDigitYear = 1900;
+  if (readYear < kFirstTwoDigitYear || readYear >= kFirstEpochYear) return readYear;
   return static_cast<std::uint16_t>(readYear + 100);
 }
 

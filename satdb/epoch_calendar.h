@@ -2,8 +2,10 @@
 // Day numbers of the British calendar and the epoch of a record as a date and UTC time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "satdb/sat_record.h"
 
@@ -27,6 +29,18 @@ CalendarDate DateOfDayNumber(std::int32_t dayNumber);
 // True when the month is 1 to 12 and the day one of its days in that year: 2026-02-30 and
 // 2026-13-01 are not dates.
 bool IsCalendarDate(std::uint8_t day, std::uint8_t month, std::uint16_t year);
+
+// The years an epoch can lie in: from the first satellite's, 1957, to the last that a stored
+// two-digit year names, 2056 (see RealEpochYear).
+constexpr std::uint16_t kFirstEpochYear = 1957;
+constexpr std::uint16_t kLastEpochYear = 2056;
+
+// The one reader of a written date, for pass requests and OMM epochs alike: YYYY-MM-DD at the
+// start of text, the year of four digits from kFirstEpochYear to kLastEpochYear, the month
+// and the day of one or two digits ("2018-1-5"). True with the date and the count of
+// characters read (what follows is the caller's); false when text does not begin with a date
+// of the calendar in those years.
+[[nodiscard]] bool ReadDate(std::string_view text, CalendarDate& date, std::size_t& used);
 
 // -1, 0 or +1 as x is below, equal to or above zero.
 std::int8_t Sign(double x);

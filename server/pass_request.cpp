@@ -39,15 +39,14 @@ bool LooksLikeDateOrTime(std::string_view word) {
   return digit && mark;
 }
 
-// The numbers of text split at sep, each of one digit up to maxDigits; false when text is
-// not of that shape or has not count of them.
-bool SplitNumbers(std::string_view text, char sep, std::size_t count, std::size_t maxDigits,
-                  int* numbers) {
+// The numbers of text split at sep, each of one or two digits; false when text is not of that
+// shape or has not count of them.
+bool SplitNumbers(std::string_view text, char sep, std::size_t count, int* numbers) {
   for (std::size_t k = 0; k < count; ++k) {
     const std::size_t end = k + 1 < count ? text.find(sep) : text.size();
     if (end == std::string_view::npos) return false;
     const std::string_view digits = text.substr(0, end);
-    if (digits.empty() || digits.size() > (k == 0 ? maxDigits : 2)) return false;
+    if (digits.empty() || digits.size() > 2) return false;
     std::uint32_t value = 0;
     if (!common::AllDigits(digits) || !common::ParseUnsigned(digits, value)) return false;
     numbers[k] = static_cast<int>(value);
@@ -258,23 +257,20 @@ std::uint64_t MostLooksOfRecord(double days) {
 }
 
 bool StartOfRequest(const std::string& date, const std::string& time, double& julian) {
-  int ymd[3] = {0, 0, 0};
-  if (!SplitNumbers(date, '-', 3, 4, ymd)) return false;
-  const int year = ymd[0], month = ymd[1], day = ymd[2];
+  satdb::CalendarDate day;
+  std::size_t used = 0;
+  if (!satdb::ReadDate(date, day, used) || used != date.size()) return false;
   int hm[2] = {0, 0};
   if (!time.empty()) {
     std::string_view clock = time;
     if (clock.back() == 'Z' || clock.back() == 'z') clock.remove_suffix(1);
     const std::size_t colon = clock.find(':');
     if (colon == std::string_view::npos || clock.size() - colon != 3) return false;
-    if (!SplitNumbers(clock, ':', 2, 2, hm)) return false;
+    if (!SplitNumbers(clock, ':', 2, hm)) return false;
   }
   const int hour = hm[0], minute = hm[1];
-  if (year < 1958 || hour > 23 || minute > 59) return false;
-  const auto d = static_cast<std::uint8_t>(day), m = static_cast<std::uint8_t>(month);
-  const auto y = static_cast<std::uint16_t>(year);
-  if (!satdb::IsCalendarDate(d, m, y)) return false;
-  const std::int32_t dayNumber = satdb::DayNumber(d, m, y);
+  if (hour > 23 || minute > 59) return false;
+  const std::int32_t dayNumber = satdb::DayNumber(day.day, day.month, day.year);
   julian = static_cast<double>(dayNumber) - 0.5 + (hour * 60 + minute) / orbit::kMinutesPerDay;
   return true;
 }

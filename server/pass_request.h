@@ -30,9 +30,9 @@ struct PassQuery {
 
 PassQuery SplitPassRequest(std::string_view argument);
 
-// The start of a date (YYYY-MM-DD, month and day of one or two digits) and a time of day
-// (H:MM or HH:MM, a "Z" at the end allowed; empty for 00:00), UTC, as a Julian date; false
-// when they name no such moment.
+// The start of a date (satdb::ReadDate's: YYYY-MM-DD, month and day of one or two digits,
+// 1957 to 2056) and a time of day (H:MM or HH:MM, a "Z" at the end allowed; empty for 00:00),
+// UTC, as a Julian date; false when they name no such moment.
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
 // The prediction work of one record, in looks (orbit/pass_finder.h), charged to the message's

@@ -153,6 +153,46 @@ TEST(IsCalendarDate, KnowsTheDaysOfEachMonth) {
   }
 }
 
+TEST(ReadDate, ReadsDatesOfTheEpochsYearsFromTheStartOfTheText) {
+  struct Case {
+    const char* text;
+    bool read;
+    CalendarDate date;
+    std::size_t used;
+  } cases[] = {
+      {"2018-01-21", true, {2018, 1, 21}, 10},
+      {"2018-1-5", true, {2018, 1, 5}, 8},
+      {"2018-01-21T21:44:34", true, {2018, 1, 21}, 10},  // what follows is the caller's
+      {"2018-01-213", true, {2018, 1, 21}, 10},
+      {"1957-10-04", true, {1957, 10, 4}, 10},
+      {"2056-12-31", true, {2056, 12, 31}, 10},
+      {"2024-02-29", true, {2024, 2, 29}, 10},
+      {"1956-12-31", false, {}, 0},  // before the first epoch
+      {"2057-01-01", false, {}, 0},  // after the last a stored year names
+      {"2026-02-29", false, {}, 0},
+      {"2026-13-01", false, {}, 0},
+      {"2026-00-10", false, {}, 0},
+      {"2026-01-00", false, {}, 0},
+      {"2018-020", false, {}, 0},  // a day of the year
+      {"2018-001-21", false, {}, 0},
+      {"218-01-21", false, {}, 0},
+      {"02018-01-21", false, {}, 0},
+      {"2018-01", false, {}, 0},
+      {"2018-01-", false, {}, 0},
+      {"2018/01/21", false, {}, 0},
+      {"21.01.2018", false, {}, 0},
+      {"", false, {}, 0},
+  };
+  for (const Case& c : cases) {
+    CalendarDate date;
+    std::size_t used = 0;
+    ASSERT_EQ(ReadDate(c.text, date, used), c.read) << c.text;
+    if (!c.read) continue;
+    EXPECT_EQ(date, c.date) << c.text;
+    EXPECT_EQ(used, c.used) << c.text;
+  }
+}
+
 TEST(Sign, IsMinusZeroOrPlus) {
   EXPECT_EQ(Sign(-1e-300), -1);
   EXPECT_EQ(Sign(-242.0), -1);

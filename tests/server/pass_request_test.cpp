@@ -67,7 +67,7 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
   ASSERT_TRUE(StartOfRequest("2018-01-21", "6:30", julian));
   EXPECT_NEAR(julian, 2458139.5 + 0.2708333333, 1e-9);
   for (const char* date : {"2018-02-29", "2018-02-30", "2018-13-01", "2018-00-10", "2018-04-31",
-                           "2018-01-00", "1957-10-04"}) {
+                           "2018-01-00", "1956-12-31", "2057-01-01"}) {
     EXPECT_FALSE(StartOfRequest(date, "00:00", julian)) << date;
   }
   for (const char* time : {"24:00", "12:60", "1200", "12:5", "12:05:00", "12.05", "Z", "12:05ZZ"}) {
@@ -83,6 +83,8 @@ TEST(StartOfRequest, ReadsRealMomentsOnly) {
       {"2018-01-2", "6:30z", 2458120.5 + 0.2708333333},
       {"2018-1-21", "18:00Z", 2458139.5 + 0.75},
       {"2018-01-21", "", 2458139.5},
+      {"1957-10-04", "19:28", 2436115.5 + (19 * 60 + 28) / 1440.0},  // the years of epochs
+      {"2056-12-31", "23:59", 2472363.5 + 1439 / 1440.0},
   };
   for (const Case& c : cases) {
     ASSERT_TRUE(StartOfRequest(c.date, c.time, julian)) << c.date << " " << c.time;

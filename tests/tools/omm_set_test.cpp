@@ -21,6 +21,8 @@ TEST(OmmSet, ReadsEpochsOfEitherDateFormAndRefusesDatesThatDoNotExist) {
       {"2024-02-29T00:00:00", true, 2024, 60},
       {"1957-10-04T19:28:34", true, 1957, 277 + 70114.0 / 86400},
       {"2056-01-01T00:00:00", true, 2056, 1},
+      {"2018-1-5T06:00:00", true, 2018, 5.25},  // the one date reader's month and day
+      {"2018-01-213T00:00:00", false, 0, 0},
       {"2026-02-30T00:00:00", false, 0, 0},
       {"2026-02-29T00:00:00", false, 0, 0},
       {"2100-02-29T00:00:00", false, 0, 0},

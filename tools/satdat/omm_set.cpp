@@ -3,6 +3,7 @@
 #include "tools/satdat/omm_set.h"
 
 #include <array>
+#include <string>
 
 #include "common/text_rules.h"
 #include "satdb/epoch_calendar.h"
@@ -14,8 +15,6 @@ namespace {
 
 using satdb::SatRecord;
 
-constexpr std::uint16_t kFirstYear = 1957;  // the two-digit years of a record
-constexpr std::uint16_t kLastYear = 2056;
 constexpr double kSecondsPerDay = 86400.0;
 
 // What the keyword's value is read into; false with why when the value cannot be stored.
@@ -81,7 +80,8 @@ bool ReadCatalog(const OmmField& field, SatRecord& r, std::string& why) {
 bool ReadEpoch(const OmmField& field, SatRecord& r, std::string& why) {
   if (!IsText(field, why)) return false;
   if (ParseOmmEpoch(field.value, r.epochYear, r.epochDay)) return true;
-  why = "EPOCH \"" + field.value + "\" is no UTC date and time from 1957 to 2056";
+  why = "EPOCH \"" + field.value + "\" is no UTC date and time from " +
+        std::to_string(satdb::kFirstEpochYear) + " to " + std::to_string(satdb::kLastEpochYear);
   return false;
 }
 
@@ -184,21 +184,25 @@ bool Number(std::string_view text, std::size_t at, std::size_t count, std::uint3
   return common::AllDigits(digits) && common::ParseUnsigned(digits, value);
 }
 
-// "YYYY-MM-DD" or "YYYY-DDD" from the start of text: the day of the year, and the length read.
-bool DayOfYear(std::string_view text, std::uint32_t year, std::uint32_t& day, std::size_t& used) {
-  const auto y = static_cast<std::uint16_t>(year);
-  const std::int32_t dayBefore = satdb::DayNumber(0, 1, y);  // the last day of the year before
-  if (text.size() > 7 && text[7] == '-') {
-    std::uint32_t month = 0, dayOfMonth = 0;
-    if (!Number(text, 5, 2, month) || !Number(text, 8, 2, dayOfMonth)) return false;
-    const auto d = static_cast<std::uint8_t>(dayOfMonth), m = static_cast<std::uint8_t>(month);
-    if (!satdb::IsCalendarDate(d, m, y)) return false;
-    day = static_cast<std::uint32_t>(satdb::DayNumber(d, m, y) - dayBefore);
-    used = 10;
+// A date as satdb::ReadDate reads it, or "YYYY-DDD", from the start of text: the year, the day
+// of the year, and the length read.
+bool DayOfYear(std::string_view text, std::uint16_t& year, std::uint32_t& day, std::size_t& used) {
+  satdb::CalendarDate date;
+  if (satdb::ReadDate(text, date, used)) {
+    year = date.year;
+    day = static_cast<std::uint32_t>(satdb::DayNumber(date.day, date.month, date.year) -
+                                     satdb::DayNumber(0, 1, date.year));
     return true;
   }
+  std::uint32_t whole = 0;
+  if (text.size() < 5 || text[4] != '-' || !Number(text, 0, 4, whole) ||
+      whole < satdb::kFirstEpochYear || whole > satdb::kLastEpochYear) {
+    return false;
+  }
+  year = static_cast<std::uint16_t>(whole);
   used = 8;
-  const auto daysInYear = static_cast<std::uint32_t>(satdb::DayNumber(31, 12, y) - dayBefore);
+  const std::int32_t dayBefore = satdb::DayNumber(0, 1, year);  // the last day of the year before
+  const auto daysInYear = static_cast<std::uint32_t>(satdb::DayNumber(31, 12, year) - dayBefore);
   return Number(text, 5, 3, day) && day >= 1 && day <= daysInYear;
 }
 
@@ -224,17 +228,15 @@ bool TimeOfDay(std::string_view text, double& seconds) {
 
 bool ParseOmmEpoch(std::string_view text, std::uint16_t& year, double& day) {
   if (!text.empty() && text.back() == 'Z') text.remove_suffix(1);
-  std::uint32_t whole = 0, dayOfYear = 0;
+  std::uint16_t whole = 0;
+  std::uint32_t dayOfYear = 0;
   std::size_t used = 0;
-  if (text.size() < 5 || text[4] != '-' || !Number(text, 0, 4, whole)) return false;
-  if (whole < kFirstYear || whole > kLastYear || !DayOfYear(text, whole, dayOfYear, used)) {
-    return false;
-  }
+  if (!DayOfYear(text, whole, dayOfYear, used)) return false;
   double seconds = 0;
   if (text.size() <= used || text[used] != 'T' || !TimeOfDay(text.substr(used + 1), seconds)) {
     return false;
   }
-  year = static_cast<std::uint16_t>(whole);
+  year = whole;
   day = dayOfYear + seconds / kSecondsPerDay;
   return true;
 }

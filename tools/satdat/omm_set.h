@@ -59,9 +59,10 @@ constexpr std::size_t kCatalogDigits = 9;
 // more than nine digits); set is then of no meaning.
 [[nodiscard]] bool ReadOmmSet(const OmmMessage& message, KepsSet& set, OmmFault& fault);
 
-// An OMM epoch, YYYY-MM-DDThh:mm:ss with any fraction of a second (or YYYY-DDDThh:mm:ss, the
-// day of the year), UTC, a "Z" allowed at its end, in the years 1957 to 2056 that a record
-// holds, as a year and a day of the year with its fraction (1.0 is 1 January, 00:00).
+// An OMM epoch, YYYY-MM-DDThh:mm:ss with any fraction of a second (the date as
+// satdb::ReadDate reads it, so also YYYY-M-D; or YYYY-DDDThh:mm:ss, the day of the year), UTC,
+// a "Z" allowed at its end, in the years 1957 to 2056 that a record holds, as a year and a
+// day of the year with its fraction (1.0 is 1 January, 00:00).
 [[nodiscard]] bool ParseOmmEpoch(std::string_view text, std::uint16_t& year, double& day);
 
 // The sets of one OMM file in its order, the messages that could not be read, and, when the
