@@ -11,19 +11,19 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/omm_json.h"
+#include "formats/omm_lines.h"
+#include "formats/omm_xml.h"
 #include "fuzz/harness.h"
-#include "tools/satdat/omm_json.h"
-#include "tools/satdat/omm_lines.h"
-#include "tools/satdat/omm_xml.h"
 
 namespace {
 
-using Reader = satdat::OmmScan (*)(const satdat::PieceSource&);
+using Reader = formats::OmmScan (*)(const formats::PieceSource&);
 
-constexpr Reader kReaders[] = {satdat::ReadOmmCsv, satdat::ReadOmmKvn, satdat::ReadOmmXml,
-                               satdat::ReadOmmJson};
+constexpr Reader kReaders[] = {formats::ReadOmmCsv, formats::ReadOmmKvn, formats::ReadOmmXml,
+                               formats::ReadOmmJson};
 
-satdat::OmmScan Read(Reader reader, const std::string& text, std::size_t size) {
+formats::OmmScan Read(Reader reader, const std::string& text, std::size_t size) {
   std::size_t at = 0;
   return reader([&](std::string& piece) {
     if (at >= text.size()) return false;
@@ -33,13 +33,13 @@ satdat::OmmScan Read(Reader reader, const std::string& text, std::size_t size) {
   });
 }
 
-std::string Summary(const satdat::OmmScan& scan) {
+std::string Summary(const formats::OmmScan& scan) {
   std::string text = scan.broken + "@" + std::to_string(scan.brokenLine) + "|";
-  for (const satdat::KepsSet& set : scan.sets) {
+  for (const formats::KepsSet& set : scan.sets) {
     text += set.record.name + "#" + std::to_string(set.record.catalogNumber) + "@" +
             std::to_string(set.line) + "|";
   }
-  for (const satdat::KepsProblem& p : scan.problems) {
+  for (const formats::KepsProblem& p : scan.problems) {
     text += std::to_string(p.line) + " " + p.satellite + ": " + p.text + "|";
   }
   return text;
@@ -65,8 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Reader reader = kReaders[data[0] % 4];
   std::size_t pieces = static_cast<std::size_t>(data[0] / 4 % 7 + 1);
   std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-  satdat::OmmScan whole = Read(reader, text, text.size() + 1);
+  formats::OmmScan whole = Read(reader, text, text.size() + 1);
   fuzz::Require(Summary(whole) == Summary(Read(reader, text, pieces)), "another reading in pieces");
-  for (const satdat::KepsSet& set : whole.sets) CheckSet(set.record);
+  for (const formats::KepsSet& set : whole.sets) CheckSet(set.record);
   return 0;
 }

@@ -225,6 +225,33 @@ bool ConvertRecord(const RecordLayout& from, const std::uint8_t* in, const Recor
   return true;
 }
 
+bool ConvertLinux64File(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out,
+                        std::string& problem) {
+  const std::size_t size = kLinux64Layout.recordSize;
+  out.clear();
+  if (in.empty()) {
+    problem = "the file is empty";
+    return false;
+  }
+  if (in.size() % size != 0) {
+    problem = std::to_string(in.size()) + " bytes are no whole number of 150-byte records" +
+              " (record " + std::to_string(in.size() / size + 1) + " is cut short)";
+    return false;
+  }
+  StoredRecord record;
+  for (std::size_t k = 0; k * size < in.size(); ++k) {
+    Field misfit = Field::name;
+    if (!ConvertRecord(kLinux64Layout, in.data() + k * size, kDosLayout, record.data(), misfit)) {
+      problem = "record " + std::to_string(k + 1) + ": its " + FieldName(misfit) +
+                " does not fit 32 bits (is this a 150-byte file?)";
+      out.clear();
+      return false;
+    }
+    out.insert(out.end(), record.begin(), record.end());
+  }
+  return true;
+}
+
 const char* FieldName(Field field) {
   switch (field) {
     case F::epochRev: return "revolution";

@@ -30,6 +30,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "satdb/sat_record.h"
@@ -110,6 +111,13 @@ void EncodeRecord(const RecordLayout& layout, const SatRecord& record, std::uint
 // integer does not fit its new width.
 bool ConvertRecord(const RecordLayout& from, const std::uint8_t* in, const RecordLayout& to,
                    std::uint8_t* out, Field& misfit);
+
+// Converts every record of a file of the 150-byte layout into the 138-byte one, appending to
+// out. The three 64-bit integers must hold values of the signed 32-bit range. False, with
+// problem naming the record (counted from 1) and out emptied, when the size of in is not a
+// multiple of 150, in is empty, or a value does not fit.
+[[nodiscard]] bool ConvertLinux64File(const std::vector<std::uint8_t>& in,
+                                      std::vector<std::uint8_t>& out, std::string& problem);
 
 // A field's name for the user ("catalog number").
 const char* FieldName(Field field);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// The thirteen-line AMSAT verbose report, commented and plain, and its checksum.
+// The thirteen-line AMSAT report, commented and plain, and its checksum; blocks read back:
+// the reports written here, a bulletin's block, and broken blocks.
 #include "formats/amsat_report.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,191 @@ TEST(AmsatReport, StaysWithinShortStringsForValuesNoRecordHolds) {
   }
   EXPECT_EQ(AmsatReportLines(record, true)[4],
             "Inclination:            NaN     deg      (           NaN)");
+}
+
+}  // namespace
+}  // namespace formats
+
+namespace formats {
+namespace {
+
+using satdb::SatRecord;
+using Lines = std::vector<std::string>;
+
+struct RoundTrip {
+  const char* what;
+  SatRecord record;
+  std::uint16_t yearRead;
+};
+
+std::vector<RoundTrip> RoundTrips() {
+  std::vector<RoundTrip> cases;
+  cases.push_back({"the worked example", Sat7(), 1994});
+  SatRecord r = Sat7();
+  r.elementSet = 0;  // "Unknown" in the commented form
+  r.decayRate = -0.00000123;
+  cases.push_back({"an unknown element set and a negative decay rate", r, 1994});
+  r = Sat7();
+  r.epochYear = 1918;  // the stored two-digit year 18 as KEPSRV reads it: 18123.45678901
+  cases.push_back({"a two-digit year", r, 2018});
+  r = Sat7();
+  r.epochYear = 2018;  // 118123.45678901
+  r.catalogNumber = 182345;
+  r.name = "ARIANE 40 R/B";
+  cases.push_back({"a four-digit year, a large catalog number, a name with blanks", r, 2018});
+  return cases;
+}
+
+void ExpectSameSet(const SatRecord& r, const SatRecord& w, std::uint16_t year,
+                   const std::string& what) {
+  EXPECT_EQ(r.name, w.name) << what;
+  EXPECT_EQ(r.catalogNumber, w.catalogNumber) << what;
+  EXPECT_EQ(r.epochYear, year) << what;
+  EXPECT_EQ(r.epochDay, w.epochDay) << what;
+  EXPECT_EQ(r.elementSet, w.elementSet) << what;
+  EXPECT_EQ(r.inclination, w.inclination) << what;
+  EXPECT_EQ(r.raan, w.raan) << what;
+  EXPECT_EQ(r.eccentricity, w.eccentricity) << what;
+  EXPECT_EQ(r.argPerigee, w.argPerigee) << what;
+  EXPECT_EQ(r.meanAnomaly, w.meanAnomaly) << what;
+  EXPECT_EQ(r.meanMotion, w.meanMotion) << what;
+  EXPECT_EQ(r.decayRate, w.decayRate) << what;
+  EXPECT_EQ(r.epochRev, w.epochRev) << what;
+}
+
+TEST(AmsatBlock, ReadsBackKepsrvsCommentedAndPlainReports) {
+  for (const RoundTrip& c : RoundTrips()) {
+    for (bool commented : {true, false}) {
+      std::string what = std::string(c.what) + (commented ? ", commented" : ", plain");
+      Lines lines = {"Some text before"};
+      Lines report = formats::AmsatReportLines(c.record, commented);
+      lines.insert(lines.end(), report.begin(), report.end());
+      ASSERT_TRUE(LooksLikeAmsatStart(lines[1])) << what;
+      SatRecord r;
+      std::size_t used = 0;
+      SetFault fault;
+      ASSERT_TRUE(ReadAmsatBlock(lines, 1, r, used, fault)) << what << ": " << fault.text;
+      EXPECT_EQ(used, kAmsatBlockLines) << what;
+      ExpectSameSet(r, c.record, c.yearRead, what);
+    }
+  }
+}
+
+// A block as AMSAT bulletins print it, for JPSS-1 of January 2018.
+Lines Bulletin(const std::string& checksum) {
+  return {
+      "Satellite: JPSS-1",
+      "Catalog number: 43013",
+      "Epoch time:      18020.90595486",
+      "Element set:     999",
+      "Inclination:       98.7126 deg",
+      "RA of node:       321.4710 deg",
+      "Eccentricity:    0.0000893",
+      "Arg of perigee:    65.9680 deg",
+      "Mean anomaly:     294.1589 deg",
+      "Mean motion:    14.19549727 rev/day",
+      "Decay rate:     -3.6e-07 rev/day^2",
+      "Epoch rev:         901",
+      "Checksum:           " + checksum,
+  };
+}
+
+TEST(AmsatBlock, ReadsABulletinsBlock) {
+  SatRecord r;
+  std::size_t used = 0;
+  SetFault fault;
+  ASSERT_TRUE(ReadAmsatBlock(Bulletin("315"), 0, r, used, fault)) << fault.text;
+  SatRecord w;
+  w.name = "JPSS-1";
+  w.catalogNumber = 43013;
+  w.epochDay = 20.90595486;
+  w.elementSet = 999;
+  w.inclination = 98.7126;
+  w.raan = 321.4710;
+  w.eccentricity = 0.0000893;
+  w.argPerigee = 65.9680;
+  w.meanAnomaly = 294.1589;
+  w.meanMotion = 14.19549727;
+  w.decayRate = -3.6e-07;
+  w.epochRev = 901;
+  ExpectSameSet(r, w, 2018, "bulletin");
+}
+
+TEST(AmsatBlock, TakesTheChecksumOfWholeLinesOrOfTheValues) {
+  // 319: every line as printed, "^2" included; 317: the values with the name; 315: without.
+  const struct {
+    const char* checksum;
+    bool ok;
+  } cases[] = {{"319", true}, {"317", true}, {"315", true}, {"316", false}, {"318", false}};
+  for (const auto& c : cases) {
+    SatRecord r;
+    std::size_t used = 0;
+    SetFault fault;
+    EXPECT_EQ(ReadAmsatBlock(Bulletin(c.checksum), 0, r, used, fault), c.ok) << c.checksum;
+    EXPECT_EQ(used, kAmsatBlockLines) << c.checksum;
+  }
+}
+
+TEST(AmsatBlock, ReadsEpochsOfEveryForm) {
+  const struct {
+    const char* epoch;
+    std::uint16_t year;
+    double day;
+  } cases[] = {
+      {"118020.5", 2018, 20.5}, {"18020.5", 2018, 20.5},    {"94123.45678901", 1994, 123.45678901},
+      {"57001.0", 1957, 1.0},   {"56366.25", 2056, 366.25}, {"05001", 2005, 1.0},
+      {"100001.0", 2000, 1.0},
+  };
+  for (const auto& c : cases) {
+    SatRecord w = Sat7();
+    Lines lines = formats::AmsatReportLines(w, false);
+    lines[2] = std::string("Epoch time: ") + c.epoch;
+    SatRecord r;
+    std::size_t used = 0;
+    SetFault fault;
+    // Only the checksum may fail, as the epoch's digits count in it.
+    bool ok = ReadAmsatBlock(lines, 0, r, used, fault);
+    EXPECT_TRUE(ok || fault.offset == 12) << c.epoch << ": " << fault.text;
+    EXPECT_EQ(r.epochYear, c.year) << c.epoch;
+    EXPECT_EQ(r.epochDay, c.day) << c.epoch;
+  }
+}
+
+struct BrokenBlock {
+  const char* what;
+  Lines lines;
+  std::size_t used;
+  std::size_t offset;
+  const char* text;
+};
+
+TEST(AmsatBlock, ReportsWhereABlockBreaks) {
+  Lines whole = formats::AmsatReportLines(Sat7(), true);
+  Lines noEccentricity = whole;
+  noEccentricity.erase(noEccentricity.begin() + 6);
+  Lines badInclination = whole;
+  badInclination[4] = "Inclination:       ninety";
+  Lines badChecksum = whole;
+  badChecksum[12] = "Checksum:          426";
+  Lines noName = whole;
+  noName[0] = "Satellite:   ";
+  const BrokenBlock cases[] = {
+      {"a line missing", noEccentricity, 6, 6, "the block breaks off: 'Eccentricity:' expected"},
+      {"a value that is no number", badInclination, 5, 4, "no valid value after 'Inclination:'"},
+      {"a wrong checksum", badChecksum, 13, 12, "the checksum is 426, the block sums to 425"},
+      {"no checksum line at the end", Lines(whole.begin(), whole.end() - 1), 12, 12,
+       "the block breaks off: 'Checksum:' expected"},
+      {"no name", noName, 1, 0, "no valid value after 'Satellite:'"},
+  };
+  for (const BrokenBlock& c : cases) {
+    SatRecord r;
+    std::size_t used = 99;
+    SetFault fault;
+    EXPECT_FALSE(ReadAmsatBlock(c.lines, 0, r, used, fault)) << c.what;
+    EXPECT_EQ(used, c.used) << c.what;
+    EXPECT_EQ(fault.offset, c.offset) << c.what;
+    EXPECT_EQ(fault.text, c.text) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,15 +1,16 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Checks every #include of the program's folders and of tools/ against the layers.
+# Checks every #include of the program's folders and of satdat/ against the layers.
 #
 #   tests/layers/check_includes.sh [ROOT]     (default: this checkout)
 #
 # The layers, bottom to top: platform/ common/ satdb/ orbit/ formats/ bbs/ server/. A file
 # includes its own folder and the layers below it only; orbit/ and formats/ include no
-# platform/ either. tools/ includes any layer but server/. Only platform/
-# includes the system's own interfaces (<unistd.h>, <sys/...>, errno, signals, terminals).
-# tests/, bench/ and fuzz/ may include anything and are not read. Each breach is printed as
-# FILE:LINE: what; the exit code is 1 when there is one, else 0.
+# platform/ either. satdat/, the companion program, includes any layer but server/, and no
+# layer includes satdat/. Only platform/ includes the system's own interfaces (<unistd.h>,
+# <sys/...>, errno, signals, terminals). tools/ holds scripts only: a source file there is a
+# breach. tests/, bench/ and fuzz/ may include anything and are not read. Each breach is
+# printed as FILE:LINE: what; the exit code is 1 when there is one, else 0.
 set -u
 ROOT=${1:-$(cd "$(dirname "$0")/../.." && pwd)}
 cd "$ROOT" || exit 2
@@ -24,10 +25,10 @@ rank() {
 # "" when folder `from` may include folder `to`, else why not.
 breach() {
   local from=$1 to=$2
-  if [ "$from" = tools ]; then
-    [ "$to" = tools ] && return
-    [ "$to" = server ] && { echo "tools/ includes no server/"; return; }
-    [ "$(rank "$to")" -ge 0 ] || echo "tools/ includes no $to/"
+  if [ "$from" = satdat ]; then
+    [ "$to" = satdat ] && return
+    [ "$to" = server ] && { echo "satdat/ includes no server/"; return; }
+    [ "$(rank "$to")" -ge 0 ] || echo "satdat/ includes no $to/"
     return
   fi
   [ "$from" = "$to" ] && return
@@ -54,6 +55,10 @@ while IFS= read -r file; do
     fi
     [ -n "$why" ] && { echo "$file:$line: $why"; failed=1; }
   done < <(grep -n '^[[:space:]]*#[[:space:]]*include' "$file")
-done < <(find platform common satdb formats orbit bbs server tools -type f \
+done < <(find platform common satdb formats orbit bbs server satdat -type f \
            \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+while IFS= read -r file; do
+  echo "$file:1: tools/ holds scripts only"
+  failed=1
+done < <(find tools -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 exit $failed

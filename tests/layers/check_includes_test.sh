@@ -8,10 +8,11 @@ formats/report.h:4: formats/ includes only layers below it, not bbs/
 formats/report.h:5: formats/ builds text and includes no platform/
 orbit/track.h:4: orbit/ includes only layers below it, not formats/
 orbit/track.h:5: orbit/ computes and includes no platform/
+satdat/x.cpp:3: satdat/ includes no server/
 satdb/y.cpp:3: only platform/ includes <unistd.h>
 satdb/y.cpp:4: only platform/ includes <sys/stat.h>
 server/w.cpp:2: server/ includes no bench/
-tools/satdat/x.cpp:3: tools/ includes no server/'
+tools/stray.cpp:1: tools/ holds scripts only'
 got=$("$HERE/check_includes.sh" "$HERE/data")
 rc=$?
 [ "$rc" -eq 1 ] || { echo "exit code $rc, not 1"; exit 1; }

@@ -1,0 +1,2 @@
+// A module left among the scripts.
+int Stray() { return 0; }
