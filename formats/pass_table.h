@@ -12,9 +12,10 @@
 // their date ("01-24 04:09", the seconds cut) when it is not the AOS's. Azimuths are in whole
 // degrees from north through east, the highest elevation in degrees with one decimal, the
 // range at the highest point in whole km, the duration H:MM or D+HH:MM. "yes" under Vis:
-// the satellite is sunlit at some moment of the pass while the Sun is at least 6 degrees
-// below the horizon. A pass still in view 30 days after the start shows "--:--:--", "---"
-// and "-:--" for its LOS, azimuth and duration. Every line is within 79 columns.
+// the pass's visible mark (orbit/pass_finder.h: sunlit and nearer than 5,000 km at some moment
+// while the Sun is at least 6 degrees below the horizon). A pass still in view 30 days after
+// the start shows "--:--:--", "---" and "-:--" for its LOS, azimuth and duration. Every line
+// is within 79 columns.
 #pragma once
 
 #include <cstdint>
