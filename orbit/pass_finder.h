@@ -53,8 +53,9 @@ struct Pass {
   bool visible = false;     // sunlit and near at some moment while the observer is in darkness
 };
 
-// Farther than this, no satellite is marked visible: the brightest, the ISS, fades from the
-// eye's reach some 5,000 km away, and high orbits (20,000 km and more) are never seen.
+// Farther than this, no satellite is marked visible. The low orbits that the eye sees stay
+// nearer while above the horizon (the ISS within 2,300 km, an orbit 1,700 km high within
+// 5,000 km); high orbits, 20,000 km and more away, are out of its reach.
 constexpr double kEyeRangeKm = 5000.0;
 
 // Passes are predicted only from a start within this many days of the elements' epoch,
