@@ -23,17 +23,19 @@ struct JsonText {
   bool ended = false;
   bool overlong = false;
 
-  bool AtEnd() {
-    if (ended) return true;
-    if (at < piece.size()) return false;
+  // Pulls the next piece once every character of this one is read; an empty piece or none
+  // ends the text. Called before the first character and after each one, so that comparing
+  // iterators only looks.
+  void TakeNextPieceWhenRead() {
+    if (ended || at < piece.size()) return;
     at = 0;
     if (!(*next)(piece) || piece.empty()) ended = true;
-    return ended;
   }
   void Advance() {
     if (piece[at] == '\n') ++line;
     ++at;
     if (++sinceEvent > kLongestToken) ended = overlong = true;
+    TakeNextPieceWhenRead();
   }
 };
 
@@ -56,7 +58,7 @@ struct JsonIterator {
     ++*this;
     return before;
   }
-  bool Done() const { return text == nullptr || text->AtEnd(); }
+  bool Done() const { return text == nullptr || text->ended; }
   friend bool operator==(const JsonIterator& a, const JsonIterator& b) {
     return a.Done() == b.Done();
   }
@@ -181,6 +183,7 @@ OmmScan ReadOmmJson(const PieceSource& next, const ElementSink* sink) {
   JsonReader reader;
   reader.scan.sink = sink;
   reader.text.next = &next;
+  reader.text.TakeNextPieceWhenRead();
   JsonIterator first{&reader.text}, last{nullptr};
   (void)Json::sax_parse(first, last, &reader);
   if (reader.scan.broken.empty() && reader.messageDepth == 0 && reader.elements == 0) {

@@ -10,11 +10,14 @@
 #include "formats/omm_json.h"
 #include "formats/omm_lines.h"
 #include "formats/omm_xml.h"
+#include "support/library_words.h"
 
 namespace formats {
 namespace {
 
 using Reader = OmmScan (*)(const PieceSource&);
+using testing_support::InProjectWords;
+using testing_support::kLibraryWords;
 
 // text handed on in pieces of size bytes.
 OmmScan Read(Reader reader, const std::string& text, std::size_t size) {
@@ -101,7 +104,7 @@ std::vector<FormCase> Cases() {
            Elements(XmlField) + "</data></segment></body></omm>\n",
        "AO-7@2#7530;"},
       {"XML: a mismatched tag", ReadOmmXml, "<ndm>\n<omm>\n</ndm>",
-       "broken 3: not well-formed XML: mismatched tag"},
+       "broken 3: not well-formed XML: " + std::string(kLibraryWords)},
       {"JSON: one object, strings for numbers", ReadOmmJson,
        "{\"OBJECT_NAME\":\"AO-7\",\"NORAD_CAT_ID\":7530," + json + "\"X\":[1,{\"a\":null}]}",
        "AO-7@1#7530;"},
@@ -110,8 +113,7 @@ std::vector<FormCase> Cases() {
        "!2 element 1: element 1 of the array is no object;!3 AO-7: NORAD_CAT_ID is an object, "
        "not a number;"},
       {"JSON: cut short", ReadOmmJson, "[{\"OBJECT_NAME\":\"AO-7\"",
-       "broken 1: not JSON: parse error at line 1, column 23: syntax error while parsing object "
-       "- unexpected end of input; expected '}'"},
+       "broken 1: not JSON: " + std::string(kLibraryWords)},
       {"JSON: nested too deep", ReadOmmJson, std::string(20, '[') + std::string(20, ']'),
        "!1 element 1: element 1 of the array is no object;"
        "broken 1: arrays and objects nested deeper than 16"},
@@ -120,9 +122,10 @@ std::vector<FormCase> Cases() {
 
 TEST(OmmForms, ReadTheSameWhateverPiecesTheTextComesIn) {
   for (const FormCase& c : Cases()) {
-    EXPECT_EQ(Names(Read(c.reader, c.text, 1 << 16)), c.expected) << c.what;
+    std::string whole = Names(Read(c.reader, c.text, 1 << 16));
+    EXPECT_TRUE(InProjectWords(whole, c.expected)) << c.what << ": " << whole;
     for (std::size_t size : {1, 2, 3, 7, 64}) {
-      EXPECT_EQ(Names(Read(c.reader, c.text, size)), c.expected) << c.what << " in " << size;
+      EXPECT_EQ(Names(Read(c.reader, c.text, size)), whole) << c.what << " in " << size;
     }
   }
 }

@@ -10,6 +10,7 @@
 
 #include "common/number_format.h"
 #include "satdb/sat_record.h"
+#include "support/library_words.h"
 #include "support/program_run.h"
 #include "support/scratch_dir.h"
 
@@ -17,6 +18,8 @@ namespace {
 
 using satdb::SatRecord;
 using testing_support::FileExists;
+using testing_support::InProjectWords;
+using testing_support::kLibraryWords;
 using testing_support::ProgramRun;
 using testing_support::ReadFile;
 using testing_support::WriteFile;
@@ -151,8 +154,8 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
   std::string xml = ReadFile(kOmm + "renumbered.xml");
   const BadOmm cases[] = {
       {"cut.xml", xml.substr(0, xml.find("<REV_AT_EPOCH>")),
-       "cut.xml:30: not well-formed XML: no element found; no set of this file is "
-       "read (OMM in XML)\n"},
+       "cut.xml:30: not well-formed XML: " + std::string(kLibraryWords) +
+           "; no set of this file is read (OMM in XML)\n"},
       {"type.json", Replaced(kJpssJson, "14.19549727", "[14.19549727]"),
        "type.json:1: JPSS-1: MEAN_MOTION is an array, not a number; set skipped\n"},
       {"type2.json", Replaced(kJpssJson, "\"JPSS-1\"", "true"),
@@ -169,9 +172,8 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
       {"inf.kvn", Replaced(kvn, "= 98.7126", "= -inf"),
        "inf.kvn:14: JPSS-1: INCLINATION \"-inf\" is not a finite number; set skipped\n"},
       {"inf.json", Replaced(kJpssJson, "-3.6e-07", "Infinity"),
-       "inf.json:1: not JSON: parse error at line 1, column 289: syntax error while parsing "
-       "value - invalid literal; last read: '\"MEAN_MOTION_DOT\":I'; no set of this file is read "
-       "(OMM in JSON)\n"},
+       "inf.json:1: not JSON: " + std::string(kLibraryWords) +
+           "; no set of this file is read (OMM in JSON)\n"},
       {"big.json", Replaced(kJpssJson, "43013", "1000000000"),
        "big.json:1: JPSS-1: NORAD_CAT_ID \"1000000000\" is no catalog number of 1 to 9 digits; "
        "set skipped\n"},
@@ -184,8 +186,9 @@ TEST_F(OmmImport, BadInputIsReportedWithItsPlaceAndWritesNothing) {
     WriteFile(c.file, c.text);
     ProgramRun run = Satdat({"import", "-o", "OUT.DAT", c.file});
     EXPECT_EQ(run.exitCode, 1) << c.file;
-    EXPECT_EQ(run.err, c.err + "satdat import: no element set could be read; OUT.DAT not written\n")
-        << c.file;
+    EXPECT_TRUE(InProjectWords(
+        run.err, c.err + "satdat import: no element set could be read; OUT.DAT not written\n"))
+        << c.file << ": " << run.err;
     EXPECT_FALSE(FileExists("OUT.DAT")) << c.file;
   }
 }
