@@ -190,18 +190,7 @@ std::vector<RoundTrip> RoundTrips() {
 void ExpectSameSet(const SatRecord& r, const SatRecord& w, std::uint16_t year,
                    const std::string& what) {
   EXPECT_EQ(r.name, w.name) << what;
-  EXPECT_EQ(r.catalogNumber, w.catalogNumber) << what;
-  EXPECT_EQ(r.epochYear, year) << what;
-  EXPECT_EQ(r.epochDay, w.epochDay) << what;
-  EXPECT_EQ(r.elementSet, w.elementSet) << what;
-  EXPECT_EQ(r.inclination, w.inclination) << what;
-  EXPECT_EQ(r.raan, w.raan) << what;
-  EXPECT_EQ(r.eccentricity, w.eccentricity) << what;
-  EXPECT_EQ(r.argPerigee, w.argPerigee) << what;
-  EXPECT_EQ(r.meanAnomaly, w.meanAnomaly) << what;
-  EXPECT_EQ(r.meanMotion, w.meanMotion) << what;
-  EXPECT_EQ(r.decayRate, w.decayRate) << what;
-  EXPECT_EQ(r.epochRev, w.epochRev) << what;
+  testing_support::ExpectSameElements(r, w, year, what);
 }
 
 TEST(AmsatBlock, ReadsBackKepsrvsCommentedAndPlainReports) {
@@ -246,20 +235,7 @@ TEST(AmsatBlock, ReadsABulletinsBlock) {
   std::size_t used = 0;
   SetFault fault;
   ASSERT_TRUE(ReadAmsatBlock(Bulletin("315"), 0, r, used, fault)) << fault.text;
-  SatRecord w;
-  w.name = "JPSS-1";
-  w.catalogNumber = 43013;
-  w.epochDay = 20.90595486;
-  w.elementSet = 999;
-  w.inclination = 98.7126;
-  w.raan = 321.4710;
-  w.eccentricity = 0.0000893;
-  w.argPerigee = 65.9680;
-  w.meanAnomaly = 294.1589;
-  w.meanMotion = 14.19549727;
-  w.decayRate = -3.6e-07;
-  w.epochRev = 901;
-  ExpectSameSet(r, w, 2018, "bulletin");
+  ExpectSameSet(r, testing_support::Jpss1Record(), 2018, "bulletin");
 }
 
 TEST(AmsatBlock, TakesTheChecksumOfWholeLinesOrOfTheValues) {

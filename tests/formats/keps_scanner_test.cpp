@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "formats/amsat_report.h"
+#include "support/sat7_record.h"
 
 namespace formats {
 namespace {
@@ -53,13 +54,9 @@ Lines Mail() {
       kNoaa2Bad,                                        // 27: wrong checksum
       "",                                               // 28
   };
-  satdb::SatRecord r;
+  satdb::SatRecord r = testing_support::Sat7Record();
   r.name = "AO-10";
-  r.catalogNumber = 14129;
   r.epochYear = 1918;
-  r.epochDay = 20.5;
-  r.inclination = 26.9;
-  r.meanMotion = 2.0584;
   Lines report = formats::AmsatReportLines(r, true);  // 29 to 41
   lines.insert(lines.end(), report.begin(), report.end());
   lines.push_back("/EX");
@@ -105,10 +102,8 @@ TEST(KepsScanner, ReportsEachBrokenSetOnceWithLineAndSatellite) {
 }
 
 TEST(KepsScanner, ResumesAfterABrokenAmsatBlock) {
-  satdb::SatRecord r;
+  satdb::SatRecord r = testing_support::Sat7Record();
   r.name = "AO-10";
-  r.catalogNumber = 14129;
-  r.epochYear = 1994;
   Lines lines = formats::AmsatReportLines(r, false);
   lines.resize(5);  // breaks off after the inclination
   lines.push_back("JPSS-1");

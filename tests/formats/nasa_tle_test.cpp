@@ -301,18 +301,7 @@ TEST(NasaTleSet, ReadsARealSet) {
   SatRecord r;
   SetFault fault;
   ASSERT_TRUE(ReadTleLines(kJpss1Line1, kJpss1Line2, r, fault)) << fault.text;
-  EXPECT_EQ(r.catalogNumber, 43013);
-  EXPECT_EQ(r.epochYear, 2018);
-  EXPECT_EQ(r.epochDay, 20.90595486);
-  EXPECT_EQ(r.decayRate, -0.00000036);
-  EXPECT_EQ(r.elementSet, 999);
-  EXPECT_EQ(r.inclination, 98.7126);
-  EXPECT_EQ(r.raan, 321.4710);
-  EXPECT_EQ(r.eccentricity, 0.0000893);
-  EXPECT_EQ(r.argPerigee, 65.9680);
-  EXPECT_EQ(r.meanAnomaly, 294.1589);
-  EXPECT_EQ(r.meanMotion, 14.19549727);
-  EXPECT_EQ(r.epochRev, 901);
+  testing_support::ExpectSameElements(r, testing_support::Jpss1Record(), 2018, "JPSS-1");
   EXPECT_EQ(r.name, "");
 }
 
@@ -371,19 +360,7 @@ TEST(NasaTleSet, ReadsBackEveryFieldOfKepsrvsOwnLines) {
     SatRecord r;
     SetFault fault;
     ASSERT_TRUE(ReadTleLines(lines[1], lines[2], r, fault)) << c.what << ": " << fault.text;
-    const SatRecord& w = c.record;
-    EXPECT_EQ(r.catalogNumber, w.catalogNumber) << c.what;
-    EXPECT_EQ(r.epochYear, c.yearRead) << c.what;
-    EXPECT_EQ(r.epochDay, w.epochDay) << c.what;
-    EXPECT_EQ(r.decayRate, w.decayRate) << c.what;
-    EXPECT_EQ(r.elementSet, w.elementSet) << c.what;
-    EXPECT_EQ(r.inclination, w.inclination) << c.what;
-    EXPECT_EQ(r.raan, w.raan) << c.what;
-    EXPECT_EQ(r.eccentricity, w.eccentricity) << c.what;
-    EXPECT_EQ(r.argPerigee, w.argPerigee) << c.what;
-    EXPECT_EQ(r.meanAnomaly, w.meanAnomaly) << c.what;
-    EXPECT_EQ(r.meanMotion, w.meanMotion) << c.what;
-    EXPECT_EQ(r.epochRev, w.epochRev) << c.what;
+    testing_support::ExpectSameElements(r, c.record, c.yearRead, c.what);
   }
 }
 
