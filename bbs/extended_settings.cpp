@@ -53,6 +53,10 @@ std::string SetDays(std::string_view value, ExtendedSettings& s) {
 std::string SetMinElevation(std::string_view value, ExtendedSettings& s) {
   return SetNumber(value, 0, 45, s.minElevation, "the value must be a whole number from 0 to 45");
 }
+std::string SetTableMinElevation(std::string_view value, ExtendedSettings& s) {
+  return SetNumber(value, 0, 89, s.tableMinElevation,
+                   "the value must be a whole number from 0 to 89");
+}
 std::string SetHours(std::string_view value, ExtendedSettings& s) {
   return SetNumber(value, 1, 48, s.hours, "the value must be a whole number from 1 to 48");
 }
@@ -73,12 +77,13 @@ struct Setting {
   std::string (*apply)(std::string_view value, ExtendedSettings& settings);
 };
 
-constexpr std::array<Setting, 7> kSettings = {{
+constexpr std::array<Setting, 8> kSettings = {{
     {"PASSES", SetPasses},
     {"HINTS", SetHints},
     {"LOCATOR", SetLocator},
     {"DAYS", SetDays},
     {"MINELEVATION", SetMinElevation},
+    {"TABLEMINELEVATION", SetTableMinElevation},
     {"HOURS", SetHours},
     {"MAXPASSES", SetMaxPasses},
 }};

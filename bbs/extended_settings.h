@@ -7,7 +7,8 @@
 //   hints         on, off              off     "Did you mean: " after "Satellite not found."
 //   locator       4, 6 or 8 characters none    the BBS's own Maidenhead locator
 //   days          1 to 7               2       how far ahead passes are listed
-//   minelevation  0 to 45              0       whole degrees above the horizon
+//   minelevation  0 to 45              0       whole degrees above the horizon ('!NAME')
+//   tableminelevation 0 to 89          10      the same for the timetable ('!*')
 //   hours         1 to 48              12      how far ahead the timetable ('!*') looks
 //   maxpasses     1 to 200             40      the most rows of the timetable
 //
@@ -34,6 +35,7 @@ struct ExtendedSettings {
   std::string locator;  // as written (upper-cased); empty when none is set
   std::int32_t days = 2;
   std::int32_t minElevation = 0;
+  std::int32_t tableMinElevation = 10;
   std::int32_t hours = 12;
   std::int32_t maxPasses = 40;
 };

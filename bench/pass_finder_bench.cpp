@@ -69,15 +69,17 @@ void BM_Timetable(benchmark::State& state) {
   const orbit::Observer observer = orbit::MakeObserver(latitude, longitude);
   std::size_t rows = 0;
   for (auto _ : state) {
-    std::vector<orbit::PassReport> reports;
-    for (const orbit::MeanElements& elements : orbits) {
+    orbit::Timetable table;
+    table.most = 40;
+    for (std::size_t k = 0; k < orbits.size(); ++k) {
       orbit::Sgp4Orbit model;
-      if (orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) continue;
-      reports.push_back(orbit::FindPasses(model, observer, {kStart + 0.75, 0.5, 0.0}));
+      if (orbit::InitOrbit(orbits[k], model) != orbit::OrbitStatus::ok) continue;
+      const orbit::PassReport report =
+          orbit::FindPasses(model, observer, {kStart + 0.75, 0.5, 0.0});
+      for (const orbit::Pass& pass : report.passes) orbit::AddToTimetable(table, k, pass);
     }
-    std::vector<orbit::TimetablePass> merged = orbit::MergeByAos(reports);
-    rows = merged.size();
-    benchmark::DoNotOptimize(merged);
+    rows = table.rows.size() + table.later;
+    benchmark::DoNotOptimize(table);
   }
   state.counters["satellites"] = static_cast<double>(orbits.size());
   state.counters["passes"] = static_cast<double>(rows);

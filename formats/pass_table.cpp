@@ -166,22 +166,57 @@ std::string NoPasses(std::int32_t minElevation, std::int32_t count, const char* 
          std::to_string(count) + " " + unit + (count == 1 ? "." : "s.");
 }
 
-// "Always in view: A, B." in lines of at most 79 columns, the later ones indented.
+// "Always in view: A, B." in lines of at most 79 columns, the later ones indented; the
+// satellites only counted end it as "and N more.".
 void AddNameList(std::vector<std::string>& lines, const std::string& lead,
-                 const std::vector<std::string>& names) {
+                 const NamedSatellites& named) {
   constexpr std::size_t kWidth = 79;
-  std::string line = lead;
+  const std::vector<std::string>& names = named.names;
+  std::vector<std::string> pieces;
   for (std::size_t k = 0; k < names.size(); ++k) {
-    const std::string piece = names[k] + (k + 1 < names.size() ? "," : ".");
+    const bool last = k + 1 == names.size();
+    pieces.push_back(names[k] + (!last ? "," : named.more > 0 ? "" : "."));
+  }
+  if (named.more > 0) {
+    for (const std::string& word : {std::string(names.empty() ? "" : "and"),
+                                    std::to_string(named.more), std::string("more.")}) {
+      if (!word.empty()) pieces.push_back(word);
+    }
+  }
+  std::string line = lead;
+  for (const std::string& piece : pieces) {
     if (line.size() + 1 + piece.size() > kWidth && line.size() > lead.size()) {
       lines.push_back(line);
-      line.clear();
-      line += ' ';  // the later lines indented by two
+      line = " ";  // the later lines indented by two
     }
     line += ' ';
     line += piece;
   }
   lines.push_back(line);
+}
+
+bool Named(const NamedSatellites& named) { return !named.names.empty() || named.more > 0; }
+
+// "MM-DD HH:MM, E degrees" of a pass: its AOS, the seconds cut, and its highest elevation.
+std::string WhenAndHow(const orbit::Pass& pass) {
+  const Moment aos = MomentOf(pass.aos.julian, 1);
+  return MonthDay(aos.dayNumber) + " " + TimeText(aos.second, false) + ", " +
+         common::FixedReal(pass.highest.elevation, 1, 1) + " degrees";
+}
+
+std::string NextAndBest(const std::vector<orbit::Pass>& passes) {
+  const orbit::Pass* next = nullptr;
+  const orbit::Pass* best = &passes.front();
+  for (const orbit::Pass& pass : passes) {
+    if (next == nullptr && !pass.inProgress) next = &pass;
+    if (pass.highest.elevation > best->highest.elevation) best = &pass;
+  }
+  const std::string bestText = WhenAndHow(*best) + ", azimuth " +
+                               std::to_string(common::RoundHalfEven(best->highest.azimuth) % 360) +
+                               ".";
+  if (next == best) return "Next and best: " + bestText;
+  if (next == nullptr) return "Best: " + bestText;
+  return "Next: " + WhenAndHow(*next) + ". Best: " + bestText;
 }
 
 }  // namespace
@@ -209,6 +244,7 @@ std::vector<std::string> PassTableLines(const PassCaption& caption,
     inProgress = inProgress || pass.inProgress;
   }
   if (inProgress) lines.push_back(kInProgressNote);
+  lines.push_back(NextAndBest(report.passes));
   return lines;
 }
 
@@ -220,26 +256,36 @@ std::vector<std::string> TimetableLines(const TimetableCaption& caption,
                                     std::to_string(caption.minElevation) + " degrees in " +
                                     std::to_string(caption.hours) + " hours from " +
                                     DateAndMinute(caption.startJulian) + " UTC:"};
-  if (rows.empty()) {
-    lines.push_back(NoPasses(caption.minElevation, caption.hours, "hour"));
-  } else {
+  const bool named =
+      Named(notes.inViewAtStart) || Named(notes.highOrbits) || Named(notes.alwaysInView);
+  const bool refused = notes.leftOut > 0 || notes.notPredicted > 0 || notes.tooCostly > 0;
+  if (!rows.empty()) {
     lines.push_back(TimetableLine("Satellite", Heading()));
-    bool inProgress = false;
     for (const orbit::TimetablePass& row : rows) {
       lines.push_back(TimetableLine(names[row.satellite], CellsOf(row.pass)));
-      inProgress = inProgress || row.pass.inProgress;
     }
-    if (inProgress) lines.push_back(kInProgressNote);
+  } else if (notes.predicted > 0 || !refused) {
+    std::string none = NoPasses(caption.minElevation, caption.hours, "hour");
+    if (named) none.replace(0, 9, "No other passes");
+    lines.push_back(none);
   }
-  if (notes.more > 0) {
-    lines.push_back(
-        Counted(notes.more, " more pass is not listed.", " more passes are not listed."));
+  if (notes.later > 0) {
+    lines.push_back(Counted(notes.later, " later pass is", " later passes are") +
+                    " not listed: the table shows the first " + std::to_string(notes.most) + ".");
   }
-  if (!notes.alwaysInView.empty()) AddNameList(lines, "Always in view:", notes.alwaysInView);
+  if (Named(notes.inViewAtStart)) {
+    AddNameList(lines, "Not listed, in view at the start:", notes.inViewAtStart);
+  }
+  if (Named(notes.highOrbits)) {
+    AddNameList(lines, "Not listed, high orbits up for hours:", notes.highOrbits);
+  }
+  if (Named(notes.alwaysInView)) AddNameList(lines, "Always in view:", notes.alwaysInView);
   if (notes.leftOut > 0) {
-    lines.push_back(Counted(notes.leftOut, " satellite", " satellites") +
-                    " left out: elements more than " + std::to_string(orbit::kMostDaysFromEpoch) +
-                    " days from the start, or unpredictable.");
+    const bool all = notes.predicted == 0 && notes.notPredicted == 0 && notes.tooCostly == 0;
+    lines.push_back((all && notes.leftOut > 1 ? "All " : "") +
+                    Counted(notes.leftOut, " satellite", " satellites") +
+                    " left out: elements over " + std::to_string(orbit::kMostDaysFromEpoch) +
+                    " days from the start, or unusable.");
   }
   if (notes.notPredicted > 0) {
     lines.push_back(Counted(notes.notPredicted, " satellite", " satellites") +

@@ -302,15 +302,18 @@ bool WithinReachOfEpoch(double epochJulian, double startJulian) {
   return std::fabs(startJulian - epochJulian) <= kMostDaysFromEpoch;
 }
 
-std::vector<TimetablePass> MergeByAos(const std::vector<PassReport>& reports) {
-  std::vector<TimetablePass> rows;
-  for (std::size_t k = 0; k < reports.size(); ++k) {
-    for (const Pass& pass : reports[k].passes) rows.push_back({k, pass});
+void AddToTimetable(Timetable& table, std::size_t satellite, const Pass& pass) {
+  const auto later = [](double aos, const TimetablePass& row) { return aos < row.pass.aos.julian; };
+  const auto at = std::upper_bound(table.rows.begin(), table.rows.end(), pass.aos.julian, later);
+  if (at == table.rows.end() && table.rows.size() >= table.most) {
+    ++table.later;
+    return;
   }
-  std::stable_sort(rows.begin(), rows.end(), [](const TimetablePass& a, const TimetablePass& b) {
-    return a.pass.aos.julian < b.pass.aos.julian;
-  });
-  return rows;
+  table.rows.insert(at, TimetablePass{satellite, pass});
+  if (table.rows.size() > table.most) {
+    table.rows.pop_back();
+    ++table.later;
+  }
 }
 
 }  // namespace orbit

@@ -101,8 +101,16 @@ struct TimetablePass {
   Pass pass;
 };
 
-// The passes of several satellites (reports[k] is satellite k's) merged in order of AOS,
-// satellites in their order at the same AOS.
-std::vector<TimetablePass> MergeByAos(const std::vector<PassReport>& reports);
+// The earliest passes of several satellites in order of AOS, kept as they are added: at most
+// `most` rows, so that its memory is that of the rows shown however many passes are found.
+struct Timetable {
+  std::size_t most = 0;
+  std::vector<TimetablePass> rows;  // by AOS; at the same AOS in the order they were added
+  std::size_t later = 0;            // the passes added that are not (or no longer) rows
+};
+
+// Adds one pass of satellite: a row when it is among the earliest `most`, the latest row
+// then dropped and counted in `later`; otherwise counted there.
+void AddToTimetable(Timetable& table, std::size_t satellite, const Pass& pass);
 
 }  // namespace orbit

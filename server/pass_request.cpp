@@ -73,7 +73,12 @@ struct Request {
   std::string locator;  // upper case
   orbit::Observer observer;
   double startJulian = 0;
+  std::int32_t minElevation = -1;  // the request's own least elevation; -1 when none was given
 };
+
+std::int32_t LeastElevation(const Request& request, std::int32_t setting) {
+  return request.minElevation >= 0 ? request.minElevation : setting;
+}
 
 constexpr std::uint64_t kLooksPerSearch = 3000;
 constexpr std::uint64_t kLooksPerDay = 1200;
@@ -87,47 +92,66 @@ std::uint64_t LooksAllowed(double days, std::uint64_t lookCost) {
 // Why a record has no passes to show.
 enum class Refusal { none, tooFar, unpredictable, budgetSpent, tooCostly };
 
-// The passes of record seen from the request's observer in window, in report, charged to
-// looksLeft; or why there are none: elements (in elements) out of reach of the start,
-// or that cannot be predicted, or a budget that cannot take the most a record may cost, or a
-// search that needed more than the record's share.
-Refusal PredictPasses(const Request& request, const satdb::SatRecord& record,
-                      orbit::PassWindow window, std::uint64_t& looksLeft,
-                      orbit::MeanElements& elements, orbit::PassReport& report) {
-  if (looksLeft < MostLooksOfRecord(window.days)) return Refusal::budgetSpent;
+// What predicting one record found: its elements, its orbit's kind and its passes.
+struct Prediction {
+  Refusal refusal = Refusal::none;
+  orbit::MeanElements elements;
+  bool highOrbit = false;  // predicted by the deep-space method: a period of 225 minutes or more
+  orbit::PassReport report;
+};
+
+// The passes of record seen from the request's observer in window, charged to looksLeft; or
+// why there are none: elements out of reach of the start, or that cannot be predicted, or a
+// budget that cannot take the most a record may cost, or a search that needed more than the
+// record's share.
+Prediction PredictPasses(const Request& request, const satdb::SatRecord& record,
+                         orbit::PassWindow window, std::uint64_t& looksLeft) {
+  Prediction prediction;
+  Refusal& refusal = prediction.refusal;
+  if (looksLeft < MostLooksOfRecord(window.days)) {
+    refusal = Refusal::budgetSpent;
+    return prediction;
+  }
   looksLeft -= kLooksToExamine;
-  elements = orbit::ElementsOfRecord(record);
-  if (!orbit::WithinReachOfEpoch(elements.epochJulian, request.startJulian)) {
-    return Refusal::tooFar;
+  prediction.elements = orbit::ElementsOfRecord(record);
+  if (!orbit::WithinReachOfEpoch(prediction.elements.epochJulian, request.startJulian)) {
+    refusal = Refusal::tooFar;
+    return prediction;
   }
   looksLeft -= kLooksToSetUp;
   orbit::Sgp4Orbit model;
-  if (orbit::InitOrbit(elements, model) != orbit::OrbitStatus::ok) return Refusal::unpredictable;
+  if (orbit::InitOrbit(prediction.elements, model) != orbit::OrbitStatus::ok) {
+    refusal = Refusal::unpredictable;
+    return prediction;
+  }
+  prediction.highOrbit = orbit::LookCost(model) == orbit::kDeepSpaceLook;
   window.looksAllowed = LooksAllowed(window.days, orbit::LookCost(model));
   looksLeft -= window.looksAllowed;
-  report = orbit::FindPasses(model, request.observer, window);
-  looksLeft += window.looksAllowed - report.looks;
-  if (report.outOfLooks) return Refusal::tooCostly;
-  return report.status == orbit::OrbitStatus::ok ? Refusal::none : Refusal::unpredictable;
+  prediction.report = orbit::FindPasses(model, request.observer, window);
+  looksLeft += window.looksAllowed - prediction.report.looks;
+  if (prediction.report.outOfLooks) {
+    refusal = Refusal::tooCostly;
+  } else if (prediction.report.status != orbit::OrbitStatus::ok) {
+    refusal = Refusal::unpredictable;
+  }
+  return prediction;
 }
 
 // The lines for one record: the table, or why there is none.
 std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRecord& record,
                                       const bbs::ExtendedSettings& settings,
                                       std::uint64_t& looksLeft) {
+  const std::int32_t minElevation = LeastElevation(request, settings.minElevation);
   const orbit::PassWindow window = {request.startJulian, static_cast<double>(settings.days),
-                                    static_cast<double>(settings.minElevation)};
-  orbit::MeanElements elements;
-  orbit::PassReport report;
-  switch (PredictPasses(request, record, window, looksLeft, elements, report)) {
+                                    static_cast<double>(minElevation)};
+  const Prediction prediction = PredictPasses(request, record, window, looksLeft);
+  switch (prediction.refusal) {
     case Refusal::tooFar:
-      return {"", record.name + ": elements of " + formats::DateOfJulian(elements.epochJulian) +
-                      ", more than " + std::to_string(orbit::kMostDaysFromEpoch) +
-                      " days from the start."};
+      return {"", record.name + ": elements of " +
+                      formats::DateOfJulian(prediction.elements.epochJulian) + ", more than " +
+                      std::to_string(orbit::kMostDaysFromEpoch) + " days from the start."};
     case Refusal::unpredictable:
-      return {"", record.name +
-                      ": elements that cannot be predicted (decayed, or eccentricity out of "
-                      "range)."};
+      return {"", record.name + ": elements that cannot be predicted: decayed, or too eccentric."};
     case Refusal::budgetSpent:
       return {"", record.name + ": not predicted, the message's work budget is spent."};
     case Refusal::tooCostly:
@@ -135,8 +159,8 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
     case Refusal::none: break;
   }
   const formats::PassCaption caption = {record.name, request.locator, request.startJulian,
-                                        settings.days, settings.minElevation};
-  std::vector<std::string> lines = formats::PassTableLines(caption, report);
+                                        settings.days, minElevation};
+  std::vector<std::string> lines = formats::PassTableLines(caption, prediction.report);
   lines.insert(lines.begin(), "");
   return lines;
 }
@@ -157,6 +181,11 @@ bool PrepareRequest(LineContext& context, Request& request) {
     const std::string read = q.time.empty() ? q.date : q.date + " " + q.time;
     bbs::Answer(context.reply, "Bad start time " + read +
                                    ": give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00.");
+    return false;
+  }
+  if (!q.minimum.empty() && !MinimumOfRequest(q.minimum, request.minElevation)) {
+    bbs::Answer(context.reply, "Bad minimum elevation " + q.minimum +
+                                   ": give >0 to >89 degrees, for example >20.");
     return false;
   }
   if (q.date.empty()) {
@@ -182,15 +211,66 @@ bool PrepareRequest(LineContext& context, Request& request) {
   return true;
 }
 
-// The passes of every record up to the list's end, merged by AOS: one answer. Once the budget
+// Names a satellite on a line after the timetable, while the line names fewer than most.
+void Name(formats::NamedSatellites& named, const std::string& name, std::size_t most) {
+  if (named.names.size() < most) {
+    named.names.push_back(name);
+  } else {
+    ++named.more;
+  }
+}
+
+// A satellite in view for hours: a high orbit, or a pass long enough for one.
+bool UpForHours(const Prediction& prediction) {
+  if (prediction.highOrbit) return true;
+  for (const orbit::Pass& pass : prediction.report.passes) {
+    if (!pass.losFound || pass.los.julian - pass.aos.julian > kLongPassDays) return true;
+  }
+  return false;
+}
+
+// A timetable as it is gathered: its rows (each of a record's index) and its notes.
+struct TimetableSearch {
+  orbit::Timetable table;
+  formats::TimetableNotes notes;
+};
+
+// Where one record's passes go: rows for the passes that rise in the window, or its name on
+// the line of its kind.
+void AddSatellite(TimetableSearch& search, std::size_t index, const std::string& name,
+                  const Prediction& prediction) {
+  const orbit::PassReport& report = prediction.report;
+  formats::TimetableNotes& notes = search.notes;
+  const std::size_t most = search.table.most;
+  if (report.alwaysAbove) {
+    Name(notes.alwaysInView, name, most);
+    return;
+  }
+  if (report.passes.empty()) return;
+  if (UpForHours(prediction)) {
+    Name(notes.highOrbits, name, most);
+    return;
+  }
+  for (const orbit::Pass& pass : report.passes) {
+    if (pass.inProgress) {
+      Name(notes.inViewAtStart, name, most);
+    } else {
+      orbit::AddToTimetable(search.table, index, pass);
+    }
+  }
+}
+
+// The passes of every record up to the list's end: the timetable's lines. Once the budget
 // cannot take a record's share, the records left are counted, not looked at.
-void AnswerTimetable(LineContext& context, const Request& request) {
+std::vector<std::string> TimetableOf(LineContext& context, const Request& request,
+                                     std::int32_t minElevation) {
   const bbs::ExtendedSettings& settings = context.extensions;
   const orbit::PassWindow window = {request.startJulian, settings.hours / 24.0,
-                                    static_cast<double>(settings.minElevation)};
-  std::vector<std::string> names;
-  std::vector<orbit::PassReport> reports;
-  formats::TimetableNotes notes;
+                                    static_cast<double>(minElevation)};
+  TimetableSearch search;
+  search.table.most = static_cast<std::size_t>(settings.maxPasses);
+  formats::TimetableNotes& notes = search.notes;
+  notes.most = search.table.most;
   std::uint64_t& looksLeft = context.state.predictionLooksLeft;
   for (std::size_t k = 0; k < context.database.searchable; ++k) {
     if (looksLeft < MostLooksOfRecord(window.days)) {
@@ -198,30 +278,46 @@ void AnswerTimetable(LineContext& context, const Request& request) {
       break;
     }
     const satdb::SatRecord record = satdb::RecordAt(context.database, k);
-    orbit::MeanElements elements;
-    orbit::PassReport report;
-    switch (PredictPasses(request, record, window, looksLeft, elements, report)) {
+    const Prediction prediction = PredictPasses(request, record, window, looksLeft);
+    switch (prediction.refusal) {
       case Refusal::none: break;
       case Refusal::tooFar:
       case Refusal::unpredictable: ++notes.leftOut; continue;
       case Refusal::budgetSpent: ++notes.notPredicted; continue;
       case Refusal::tooCostly: ++notes.tooCostly; continue;
     }
-    if (report.alwaysAbove) notes.alwaysInView.push_back(record.name);
-    names.push_back(record.name);
-    reports.push_back(std::move(report));
+    ++notes.predicted;
+    AddSatellite(search, k, record.name, prediction);
   }
-  std::vector<orbit::TimetablePass> rows = orbit::MergeByAos(reports);
-  const auto most = static_cast<std::size_t>(settings.maxPasses);
-  if (rows.size() > most) {
-    notes.more = rows.size() - most;
-    rows.resize(most);
+  notes.later = search.table.later;
+  // The rows' names, and each row's satellite renumbered as an index of them.
+  std::vector<std::string> names;
+  for (orbit::TimetablePass& row : search.table.rows) {
+    names.push_back(satdb::RecordAt(context.database, row.satellite).name);
+    row.satellite = names.size() - 1;
   }
   const formats::TimetableCaption caption = {request.locator, request.startJulian, settings.hours,
-                                             settings.minElevation};
-  std::vector<std::string> lines = formats::TimetableLines(caption, names, rows, notes);
+                                             minElevation};
+  std::vector<std::string> lines =
+      formats::TimetableLines(caption, names, search.table.rows, notes);
   lines.insert(lines.begin(), "");
-  AnswerLines(context, lines);
+  return lines;
+}
+
+// The timetable, from the message's earlier answer to the same request when there is one.
+void AnswerTimetable(LineContext& context, const Request& request) {
+  const std::int32_t minElevation = LeastElevation(request, context.extensions.tableMinElevation);
+  std::vector<AnsweredTimetable>& answered = context.state.timetables;
+  for (const AnsweredTimetable& earlier : answered) {
+    if (earlier.locator == request.locator && earlier.startJulian == request.startJulian &&
+        earlier.minElevation == minElevation) {
+      AnswerLines(context, earlier.lines);
+      return;
+    }
+  }
+  answered.push_back({request.locator, request.startJulian, minElevation,
+                      TimetableOf(context, request, minElevation)});
+  AnswerLines(context, answered.back().lines);
 }
 
 }  // namespace
@@ -231,6 +327,11 @@ PassQuery SplitPassRequest(std::string_view argument) {
   std::string_view rest = common::TrimRight(argument);
   std::string_view before, last;
   SplitLastWord(rest, before, last);
+  if (!before.empty() && last.starts_with('>')) {
+    query.minimum = last;
+    rest = before;
+    SplitLastWord(rest, before, last);
+  }
   if (LooksLikeDateOrTime(last)) {
     std::string_view beforeDate, date;
     SplitLastWord(before, beforeDate, date);
@@ -275,6 +376,17 @@ bool StartOfRequest(const std::string& date, const std::string& time, double& ju
   return true;
 }
 
+bool MinimumOfRequest(const std::string& minimum, std::int32_t& degrees) {
+  const std::string_view digits = std::string_view(minimum).substr(minimum.empty() ? 0 : 1);
+  std::uint32_t value = 0;
+  if (!minimum.starts_with('>') || digits.empty() || digits.size() > 2 ||
+      !common::AllDigits(digits) || !common::ParseUnsigned(digits, value) || value > 89) {
+    return false;
+  }
+  degrees = static_cast<std::int32_t>(value);
+  return true;
+}
+
 void AnswerPassRequest(LineContext& context) {
   const std::string argument = context.line.substr(1);
   common::LogLine(context.log, {"Passes for ", argument});
@@ -293,11 +405,24 @@ void AnswerPassRequest(LineContext& context) {
   const bool byNumber = request.query.name[0] == '#';
   const SearchKey key = byNumber ? SearchKey::catalog : SearchKey::name;
   const std::string target = byNumber ? request.query.name.substr(1) : request.query.name;
+  std::string takenAs;  // the line that says which name the text was taken as, once
   auto answer = [&](const satdb::SatRecord& record) {
-    AnswerLines(context, AnswerRecord(request, record, context.extensions,
-                                      context.state.predictionLooksLeft));
+    std::vector<std::string> lines =
+        AnswerRecord(request, record, context.extensions, context.state.predictionLooksLeft);
+    if (!takenAs.empty()) lines.insert(lines.begin() + 1, std::exchange(takenAs, {}));
+    AnswerLines(context, lines);
   };
-  if (!AnswerMatches(context, key, target, answer)) AnswerNotFound(context, key, target, 0);
+  if (AnswerMatches(context, key, target, answer)) return;
+  if (byNumber) {
+    AnswerNotFound(context, key, target, 0);
+    return;
+  }
+  const std::vector<std::string> closeNames = LookUpCloseNames(context, target);
+  if (closeNames.size() == 1) {
+    takenAs = target + " taken as " + closeNames.front() + ".";
+    if (AnswerMatches(context, SearchKey::name, closeNames.front(), answer)) return;
+  }
+  AnswerNameNotFound(context, target, closeNames);
 }
 
 }  // namespace server

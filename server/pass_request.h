@@ -6,11 +6,13 @@
 //   !NAME LOCATOR YYYY-MM-DD HH:MM     from that time, UTC
 //   !#NUMBER ...                       the same by NASA catalog number
 //   !* [LOCATOR] [YYYY-MM-DD HH:MM]    every satellite's passes in the next hours, by AOS
+//   ... >N                             any of them above N degrees (0 to 89), not the setting's
 //
-// A name may hold blanks, so the start and the locator are recognised from the end of the
-// line: the start as the last one or two words that look like a date or a time (digits with
-// "-", "." or ":", a "Z" at the end allowed), read or refused later; a locator as a word that
-// begins with two letters and two digits and follows the name.
+// A name may hold blanks, so the minimum, the start and the locator are recognised from the
+// end of the line: the minimum as a last word that begins with ">", read or refused later;
+// the start as the last one or two words before it that look like a date or a time (digits
+// with "-", "." or ":", a "Z" at the end allowed), read or refused later; a locator as a word
+// that begins with two letters and two digits and follows the name.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ struct PassQuery {
   std::string locator;  // as given; empty when none was given
   std::string date;     // the start's first word as given; empty when none was given
   std::string time;     // its second word, the time of day; empty for a date alone
+  std::string minimum;  // the least elevation as given, ">" first; empty when none was given
 };
 
 PassQuery SplitPassRequest(std::string_view argument);
@@ -47,13 +50,35 @@ constexpr std::uint64_t kLooksToSetUp = 10;
 // orbit: a record is looked at only while the budget holds that much.
 std::uint64_t MostLooksOfRecord(double days);
 
+// The least elevation of ">N" (N of one or two digits, 0 to 89); false for anything else.
+[[nodiscard]] bool MinimumOfRequest(const std::string& minimum, std::int32_t& degrees);
+
+// Passes of a satellite in a high orbit last for hours, and so does any pass longer than
+// this: a timetable names such satellites after its rows instead of giving them rows.
+constexpr double kLongPassDays = 3.0 / 24.0;
+
 // Answers the current line, whose first character is "!". Each line of the answer is written
 // and counted as its text and CR LF while the reply is within its limit, and the answer stops
 // at the first line that finds it over; a satellite found several times is answered for each
-// record in database order until the reply is over its limit; '!*' is one answer, the
-// timetable of every searchable record. Every record predicted is charged to the message's
-// budget of prediction work (RunState::predictionLooksLeft) before it is predicted; one that
-// the budget cannot take is answered "not predicted" (counted in one line of a timetable).
+// record in database order until the reply is over its limit.
+//
+// A name that matches no record exactly, but for which the close names of the hints
+// (satdb/name_hints.h) are exactly one, whether or not hints are on, is answered for that
+// name, after one line "TEXT taken as NAME."; with more or none, "Satellite not found." and
+// the hints as for '='. The close names are looked up for the first kHintedMissesMax names of
+// the message not found, as the hints.
+//
+// '!*' is one answer, the timetable of every searchable record, above tableminelevation (or
+// the request's ">N"): the passes that rise in the window, the earliest maxpasses of them
+// kept as the records are predicted; satellites already up at the start (that pass), in a
+// high orbit (the model's deep-space method, a period of 225 minutes or more) or with a pass
+// longer than kLongPassDays, and those always in view are named on a line each after the
+// rows, each line naming at most maxpasses satellites and counting the rest. The same '!*'
+// again in the message (locator, start and least elevation) is answered from the first.
+//
+// Every record predicted is charged to the message's budget of prediction work
+// (RunState::predictionLooksLeft) before it is predicted; one that the budget cannot take is
+// answered "not predicted" (counted in one line of a timetable).
 void AnswerPassRequest(LineContext& context);
 
 }  // namespace server

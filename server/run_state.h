@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "bbs/reply_size.h"
 #include "satdb/name_hints.h"
@@ -15,6 +17,15 @@ namespace server {
 // 0.8 s of prediction where every look is of a deep-space orbit (0.76 microseconds a look as
 // measured, 0.35 for a low orbit).
 constexpr std::uint64_t kPredictionLooksPerMessage = 1000000;
+
+// A timetable ('!*') as answered once in the message, kept so that the same request again is
+// answered from it without predicting anything: what it was asked for and its lines.
+struct AnsweredTimetable {
+  std::string locator;  // upper case
+  double startJulian = 0;
+  std::int32_t minElevation = 0;
+  std::vector<std::string> lines;
+};
 
 struct RunState {
   bbs::ReplySize replySize;
@@ -32,6 +43,9 @@ struct RunState {
   std::uint32_t hintedMisses = 0;     // names not found that were looked up for hints
   satdb::HintNames hintNames;         // read at the first of them
   std::uint64_t predictionLooksLeft = kPredictionLooksPerMessage;
+  // Every timetable answered so far: each is at most maxpasses rows and a few lines, and was
+  // written to the reply, so together they stay within about the reply's own size.
+  std::vector<AnsweredTimetable> timetables;
 };
 
 // The "Unknown command" lines that one run logs at most; the rest are only counted, so that

@@ -10,15 +10,19 @@
 namespace server {
 namespace {
 
-void AnswerNameHints(LineContext& context, const std::string& text) {
-  if (!context.extensions.hints || context.state.hintedMisses >= kHintedMissesMax) return;
-  ++context.state.hintedMisses;
-  std::vector<std::string> names =
-      satdb::CloseNames(context.state.hintNames, context.database, text);
+void AnswerHints(LineContext& context, const std::vector<std::string>& names) {
   if (names.empty()) return;
   std::string line = "Did you mean: ";
   for (std::size_t k = 0; k < names.size(); ++k) line += (k > 0 ? ", " : "") + names[k];
   bbs::Answer(context.reply, line);
+}
+
+void AnswerNotFoundLine(LineContext& context, SearchKey key, const std::string& target,
+                        std::int32_t extra) {
+  const std::string text = target + (key == SearchKey::catalog ? " NASA catalog number not found."
+                                                               : " Satellite not found.");
+  bbs::Answer(context.reply, text,
+              bbs::FixedCount{static_cast<std::int32_t>(text.size()) + 2 + extra});
 }
 
 }  // namespace
@@ -38,11 +42,22 @@ bool AnswerMatches(LineContext& context, SearchKey key, const std::string& targe
 
 void AnswerNotFound(LineContext& context, SearchKey key, const std::string& target,
                     std::int32_t extra) {
-  const std::string text = target + (key == SearchKey::catalog ? " NASA catalog number not found."
-                                                               : " Satellite not found.");
-  bbs::Answer(context.reply, text,
-              bbs::FixedCount{static_cast<std::int32_t>(text.size()) + 2 + extra});
-  if (key == SearchKey::name) AnswerNameHints(context, target);
+  AnswerNotFoundLine(context, key, target, extra);
+  if (key == SearchKey::name && context.extensions.hints) {
+    AnswerHints(context, LookUpCloseNames(context, target));
+  }
+}
+
+std::vector<std::string> LookUpCloseNames(LineContext& context, const std::string& target) {
+  if (context.state.hintedMisses >= kHintedMissesMax) return {};
+  ++context.state.hintedMisses;
+  return satdb::CloseNames(context.state.hintNames, context.database, target);
+}
+
+void AnswerNameNotFound(LineContext& context, const std::string& target,
+                        const std::vector<std::string>& closeNames) {
+  AnswerNotFoundLine(context, SearchKey::name, target, 0);
+  if (context.extensions.hints) AnswerHints(context, closeNames);
 }
 
 }  // namespace server

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "bbs/reply_writer.h"
 #include "satdb/sat_record.h"
@@ -28,5 +29,16 @@ bool AnswerMatches(LineContext& context, SearchKey key, const std::string& targe
 // database joined by ", " (nothing when no name is close), counted as its text.
 void AnswerNotFound(LineContext& context, SearchKey key, const std::string& target,
                     std::int32_t extra);
+
+// The close names of a name not found (satdb/name_hints.h), whether or not hints are on, for
+// the first kHintedMissesMax names of the message looked up (counted in hintedMisses); none
+// after them.
+std::vector<std::string> LookUpCloseNames(LineContext& context, const std::string& target);
+
+// "TARGET Satellite not found." as AnswerNotFound writes it for a name, and then, with
+// hints=on, "Did you mean: " and the close names already looked up (nothing when there are
+// none).
+void AnswerNameNotFound(LineContext& context, const std::string& target,
+                        const std::vector<std::string>& closeNames);
 
 }  // namespace server

@@ -10,7 +10,7 @@ struct Settings {
   bool passes, hints;
   const char* locator;
   int days, minElevation;
-  int hours = 12, maxPasses = 40;
+  int hours = 12, maxPasses = 40, tableMinElevation = 10;
 };
 
 void ExpectSettings(const bbs::ExtendedSettings& s, const Settings& want, const char* line) {
@@ -21,6 +21,7 @@ void ExpectSettings(const bbs::ExtendedSettings& s, const Settings& want, const 
   EXPECT_EQ(s.minElevation, want.minElevation) << line;
   EXPECT_EQ(s.hours, want.hours) << line;
   EXPECT_EQ(s.maxPasses, want.maxPasses) << line;
+  EXPECT_EQ(s.tableMinElevation, want.tableMinElevation) << line;
 }
 
 constexpr Settings kDefaults = {false, false, "", 2, 0};
@@ -48,6 +49,8 @@ TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
       {"Hours = 48", {false, false, "", 2, 0, 48, 40}},
       {"maxpasses=1", {false, false, "", 2, 0, 12, 1}},
       {"MAXPASSES=200", {false, false, "", 2, 0, 12, 200}},
+      {"tableminelevation=0", {false, false, "", 2, 0, 12, 40, 0}},
+      {"TableMinElevation=89", {false, false, "", 2, 0, 12, 40, 89}},
       // Not NAME=VALUE with a known name: ignored without a word.
       {"; passes=on", kDefaults},
       {"  # passes=on", kDefaults},
@@ -67,12 +70,31 @@ TEST(ApplySettingLine, TakesKnownNamesAndIgnoresEveryOtherLine) {
 }
 
 TEST(ApplySettingLine, RefusesBadValuesAndKeepsTheDefault) {
-  for (const char* line :
-       {"passes=yes",      "passes=",           "hints=1",     "days=0",       "days=8",
-        "days=2.5",        "days=-1",           "days=+2",     "days= 2 days", "minelevation=46",
-        "minelevation=-5", "minelevation=1000", "locator=JO6", "locator=ZZ99", "locator=JO62QM2",
-        "locator=JO 62",   "hours=0",           "hours=49",    "hours=12h",    "maxpasses=0",
-        "maxpasses=201",   "maxpasses=1000"}) {
+  for (const char* line : {"passes=yes",
+                           "passes=",
+                           "hints=1",
+                           "days=0",
+                           "days=8",
+                           "days=2.5",
+                           "days=-1",
+                           "days=+2",
+                           "days= 2 days",
+                           "minelevation=46",
+                           "minelevation=-5",
+                           "minelevation=1000",
+                           "locator=JO6",
+                           "locator=ZZ99",
+                           "locator=JO62QM2",
+                           "locator=JO 62",
+                           "hours=0",
+                           "hours=49",
+                           "hours=12h",
+                           "maxpasses=0",
+                           "maxpasses=201",
+                           "maxpasses=1000",
+                           "tableminelevation=90",
+                           "tableminelevation=-1",
+                           "tableminelevation=10.5"}) {
     bbs::ExtendedSettings s;
     EXPECT_NE(ApplySettingLine(line, s), "") << line;
     ExpectSettings(s, kDefaults, line);

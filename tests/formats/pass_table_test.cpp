@@ -42,9 +42,36 @@ TEST(PassTableLines, OneRowPerPass) {
       "01-22  00:00:00    0     00:10:00  90  01-21 23:59   0  5.0   2000    0:10 yes",
       "01-22  01:00:00   10     --:--:-- ---     01:16:40  11 90.0    400    -:--",
       "* in view at the start: its AOS is the start time.",
+      "Next: 01-21 00:43, 48.8 degrees. Best: 01-22 01:00, 90.0 degrees, azimuth 11.",
   };
   EXPECT_EQ(PassTableLines(kCaption, report), want);
   for (const std::string& line : PassTableLines(kCaption, report)) EXPECT_LE(line.size(), 79u);
+}
+
+// The last line names the next pass to rise and the highest: one pass may be both, and the
+// pass in progress is never the next.
+TEST(PassTableLines, NextAndBest) {
+  const orbit::Pass inProgress = Pass(At(0, 10, 30), At(60, 20, 31.25), At(600, 30, 0), true, true);
+  const orbit::Pass low = Pass(At(3659, 184, 0), At(3900, 135.4, 8.04), At(4000, 87, 0));
+  const orbit::Pass high = Pass(At(9218, 259, 0), At(9500, 172.6, 73.46), At(9900, 87, 0));
+  struct Case {
+    std::vector<orbit::Pass> passes;
+    const char* line;
+  } cases[] = {
+      {{low, high},
+       "Next: 01-21 01:00, 8.0 degrees. Best: 01-21 02:33, 73.5 degrees, azimuth 173."},
+      {{inProgress, low},
+       "Next: 01-21 01:00, 8.0 degrees. Best: 01-21 00:00, 31.3 degrees, "
+       "azimuth 20."},
+      {{inProgress, high}, "Next and best: 01-21 02:33, 73.5 degrees, azimuth 173."},
+      {{high}, "Next and best: 01-21 02:33, 73.5 degrees, azimuth 173."},
+      {{inProgress}, "Best: 01-21 00:00, 31.3 degrees, azimuth 20."},
+  };
+  for (const Case& c : cases) {
+    orbit::PassReport report;
+    report.passes = c.passes;
+    EXPECT_EQ(PassTableLines(kCaption, report).back(), c.line);
+  }
 }
 
 TEST(PassTableLines, NoPassesOrAlwaysInView) {
@@ -71,39 +98,80 @@ TEST(TimetableLines, NamesFirstAndNotesAfter) {
   const TimetableCaption caption = {"JO62QM", kStart + 0.75, 12, 5};
   const std::vector<std::string> names = {"ISS (ZARYA)", "CUTE-1.7+APD II (", "AO-85"};
   std::vector<orbit::TimetablePass> rows = {
-      {1, Pass(At(64800, 292, 24.2), At(64800, 292, 24.2, 58296), At(73325, 296, 5), true, true,
-               true)},
+      {1,
+       Pass(At(64833, 292, 5), At(65000, 292, 24.2, 1296), At(65325, 296, 5), true, false, true)},
       {0, Pass(At(68586, 184, 5), At(68822, 135, 8.04, 1591), At(69059, 87, 5))},
   };
   TimetableNotes notes;
-  notes.more = 1;
+  notes.most = 2;
+  notes.later = 1;
+  notes.predicted = 148;
   notes.leftOut = 2;
-  notes.alwaysInView = {"ELEKTRO-L 2", "METEOSAT-10 (MSG-", "METEOSAT-11 (MSG-",
-                        "METEOSAT-8 (MSG-1", "FENGYUN 2D"};
+  notes.inViewAtStart = {{"NOAA 15"}, 0};
+  notes.highOrbits = {{"GPS BIIF-1  (PRN", "INTEGRAL"}, 3};
+  notes.alwaysInView = {
+      {"ELEKTRO-L 2", "METEOSAT-10 (MSG-", "METEOSAT-11 (MSG-", "METEOSAT-8 (MSG-1", "FENGYUN 2D"},
+      0};
   std::vector<std::string> want = {
       "Passes over JO62QM above 5 degrees in 12 hours from 2018-01-21 18:00 UTC:",
       "Satellite         Date  AOS        Az         LOS  Az   El  Range     Dur Vis",
-      "CUTE-1.7+APD II ( 01-21 18:00:00* 292    20:22:05 296 24.2  58296    2:22 yes",
+      "CUTE-1.7+APD II ( 01-21 18:00:33  292    18:08:45 296 24.2   1296    0:08 yes",
       "ISS (ZARYA)       01-21 19:03:06  184    19:10:59  87  8.0   1591    0:08",
-      "* in view at the start: its AOS is the start time.",
-      "1 more pass is not listed.",
+      "1 later pass is not listed: the table shows the first 2.",
+      "Not listed, in view at the start: NOAA 15.",
+      "Not listed, high orbits up for hours: GPS BIIF-1  (PRN, INTEGRAL and 3 more.",
       "Always in view: ELEKTRO-L 2, METEOSAT-10 (MSG-, METEOSAT-11 (MSG-,",
       "  METEOSAT-8 (MSG-1, FENGYUN 2D.",
-      "2 satellites left out: elements more than 30 days from the start, or unpredictable.",
+      "2 satellites left out: elements over 30 days from the start, or unusable.",
   };
   EXPECT_EQ(TimetableLines(caption, names, rows, notes), want);
-  notes.more = 7;
-  notes.leftOut = 0;
-  notes.alwaysInView.clear();
-  rows.pop_back();
-  rows[0].pass.inProgress = false;
-  EXPECT_EQ(TimetableLines(caption, names, rows, notes),
-            (std::vector<std::string>{want[0], want[1],
-                                      "CUTE-1.7+APD II ( 01-21 18:00:00  292    20:22:05 296 24.2 "
-                                      " 58296    2:22 yes",
-                                      "7 more passes are not listed."}));
+  // Without rows: "No other passes" when satellites are named; a line naming none of those it
+  // counts.
+  notes = {};
+  notes.predicted = 3;
+  notes.later = 0;
+  notes.alwaysInView = {{}, 12};
+  EXPECT_EQ(
+      TimetableLines(caption, names, {}, notes),
+      (std::vector<std::string>{want[0], "No other passes above 5 degrees in the next 12 hours.",
+                                "Always in view: 12 more."}));
   EXPECT_EQ(TimetableLines(caption, names, {}, {}),
             (std::vector<std::string>{want[0], "No passes above 5 degrees in the next 12 hours."}));
+}
+
+// When no satellite could be predicted, the answer says why, not that there are no passes.
+TEST(TimetableLines, NothingPredictedSaysWhy) {
+  const TimetableCaption caption = {"JO62QM", kStart, 12, 10};
+  const std::string head =
+      "Passes over JO62QM above 10 degrees in 12 hours from 2018-01-21 00:00 UTC:";
+  struct Case {
+    std::size_t leftOut, notPredicted, tooCostly;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {151,
+       0,
+       0,
+       {"All 151 satellites left out: elements over 30 days from the start, or unusable."}},
+      {1, 0, 0, {"1 satellite left out: elements over 30 days from the start, or unusable."}},
+      {0, 3, 0, {"3 satellites not predicted: the message's work budget is spent."}},
+      {2,
+       1,
+       1,
+       {"2 satellites left out: elements over 30 days from the start, or unusable.",
+        "1 satellite not predicted: the message's work budget is spent.",
+        "1 satellite not predicted: more work than one satellite may take."}},
+  };
+  for (const Case& c : cases) {
+    TimetableNotes notes;
+    notes.leftOut = c.leftOut;
+    notes.notPredicted = c.notPredicted;
+    notes.tooCostly = c.tooCostly;
+    std::vector<std::string> want = {head};
+    want.insert(want.end(), c.lines.begin(), c.lines.end());
+    const std::vector<std::string> lines = TimetableLines(caption, {}, {}, notes);
+    EXPECT_EQ(lines, want) << c.leftOut;
+    for (const std::string& line : lines) EXPECT_LE(line.size(), 79u) << line;
+  }
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "orbit/locator.h"
@@ -250,25 +252,41 @@ TEST(WithinReachOfEpoch, ThirtyDaysEitherSideOfTheEpoch) {
   }
 }
 
-TEST(MergeByAos, EveryPassOnceInOrderOfAos) {
+// Added satellite by satellite, the timetable keeps the earliest passes of all in order of
+// AOS, however few rows it may hold, and counts the rest.
+TEST(AddToTimetable, KeepsTheEarliestPassesInOrderOfAos) {
   const char* names[] = {"ISS (ZARYA)", "AO-85", "INTEGRAL", "METEOSAT-10 (MSG-"};
   std::vector<PassReport> reports;
-  std::size_t total = 0;
-  for (const char* name : names) {
-    reports.push_back(Passes(name, 2458140.75, 0.5));
-    total += reports.back().passes.size();
+  std::vector<std::pair<double, std::size_t>> all;  // every pass's AOS and satellite
+  for (std::size_t k = 0; k < 4; ++k) {
+    reports.push_back(Passes(names[k], 2458140.75, 0.5));
+    for (const Pass& pass : reports.back().passes) all.push_back({pass.aos.julian, k});
   }
-  const std::vector<TimetablePass> rows = MergeByAos(reports);
-  ASSERT_EQ(rows.size(), total);
-  EXPECT_EQ(rows[0].satellite, 2u);  // INTEGRAL's pass in progress
-  std::vector<std::size_t> next(reports.size(), 0);
-  for (std::size_t k = 0; k < rows.size(); ++k) {
-    if (k > 0) {
-      EXPECT_LE(rows[k - 1].pass.aos.julian, rows[k].pass.aos.julian);
+  std::stable_sort(all.begin(), all.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  ASSERT_GE(all.size(), 6u);
+  for (std::size_t most : {std::size_t{1}, std::size_t{5}, all.size(), all.size() + 3}) {
+    Timetable table;
+    table.most = most;
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+      for (const Pass& pass : reports[k].passes) AddToTimetable(table, k, pass);
     }
-    const Pass& own = reports[rows[k].satellite].passes[next[rows[k].satellite]++];
-    EXPECT_EQ(rows[k].pass.aos.julian, own.aos.julian);
+    const std::size_t kept = std::min(most, all.size());
+    ASSERT_EQ(table.rows.size(), kept) << most;
+    EXPECT_EQ(table.later, all.size() - kept) << most;
+    for (std::size_t k = 0; k < kept; ++k) {
+      EXPECT_EQ(table.rows[k].pass.aos.julian, all[k].first) << most << " " << k;
+      EXPECT_EQ(table.rows[k].satellite, all[k].second) << most << " " << k;
+    }
   }
+  // Passes at the same AOS stay in the order they were added.
+  Timetable table;
+  table.most = 3;
+  const Pass pass = reports[all[0].second].passes.front();
+  for (std::size_t k = 0; k < 4; ++k) AddToTimetable(table, k, pass);
+  ASSERT_EQ(table.rows.size(), 3u);
+  EXPECT_EQ(table.rows[2].satellite, 2u);
+  EXPECT_EQ(table.later, 1u);
 }
 
 TEST(InitOrbit, RefusesElementsTheModelCannotUse) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ TEST(SplitPassRequest, LocatorAndTimeFromTheEnd) {
     const char* locator;
     const char* date;
     const char* time;
+    const char* minimum = "";
   } cases[] = {
       {"ISS (ZARYA)", "ISS (ZARYA)", "", "", ""},
       {"ISS (ZARYA) JO62QM", "ISS (ZARYA)", "JO62QM", "", ""},
@@ -48,9 +50,16 @@ TEST(SplitPassRequest, LocatorAndTimeFromTheEnd) {
       {"2018-01-21 00:00", "", "", "2018-01-21", "00:00"},  // no name: said so later
       {"* JO62QM 2018-01-21 18:00", "*", "JO62QM", "2018-01-21", "18:00"},
       {"", "", "", "", ""},
+      // A last word that begins with ">" is the least elevation, to be read or refused.
+      {"* JO62QM 2018-01-21 18:00 >20", "*", "JO62QM", "2018-01-21", "18:00", ">20"},
+      {"ISS >5", "ISS", "", "", "", ">5"},
+      {"ISS (ZARYA) JO62 >x", "ISS (ZARYA)", "JO62", "", "", ">x"},
+      {">20", ">20", "", "", ""},  // no name before it: the name
+      {"ISS >20 JO62QM", "ISS >20", "JO62QM", "", ""},
   };
   for (const Case& c : cases) {
     PassQuery q = SplitPassRequest(c.argument);
+    EXPECT_EQ(q.minimum, c.minimum) << c.argument;
     EXPECT_EQ(q.name, c.name) << c.argument;
     EXPECT_EQ(q.locator, c.locator) << c.argument;
     EXPECT_EQ(q.date, c.date) << c.argument;
@@ -177,6 +186,8 @@ TEST_F(PassAnswerTest, OneLineForWhatCannotBeRead) {
        "Bad start time 18:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
       {"!* JO62QM 2018-02-30",
        "Bad start time 2018-02-30: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
+      {"!* JO62QM >90", "Bad minimum elevation >90: give >0 to >89 degrees, for example >20."},
+      {"!ISS (ZARYA) >ten", "Bad minimum elevation >ten: give >0 to >89 degrees, for example >20."},
   };
   for (const Case& c : cases) {
     std::string wrapped;
@@ -195,42 +206,90 @@ std::string SingleCells(const std::string& row) {
          row.substr(55);
 }
 
-TEST_F(PassAnswerTest, TimetableRowsAreTheSingleSatellitesRows) {
+// The timetable's rows are the passes that rise in the window above its least elevation
+// (tableminelevation, or the request's own), each as the satellite's own table shows it at
+// that elevation; passes under way at the start and high orbits are named after the rows.
+TEST_F(PassAnswerTest, TimetableRowsAreTheSingleSatellitesRisingPasses) {
   maxReplySize = 999999;
   settings.hours = 4;
   settings.maxPasses = 200;
-  const std::vector<std::string> table = Lines("!* JO62QM 2018-01-21 18:00");
-  ASSERT_GT(table.size(), 40u);
-  EXPECT_EQ(table[1], "Passes over JO62QM above 0 degrees in 4 hours from 2018-01-21 18:00 UTC:");
-  EXPECT_EQ(table[2],
-            "Satellite         Date  AOS        Az         LOS  Az   El  Range     Dur Vis");
-  std::map<std::string, std::vector<std::string>> rowsOf;
-  std::string previous;
-  std::size_t k = 3;
-  for (; k < table.size() && table[k].size() > 18 && table[k][20] == '-'; ++k) {
-    EXPECT_LE(table[k].size(), 79u);
-    const std::string aos = table[k].substr(18, 14);
-    EXPECT_LE(previous, aos) << table[k];  // in order of AOS
-    previous = aos;
-    rowsOf[std::string(common::TrimRight(table[k].substr(0, 17)))].push_back(
-        TimetableCells(table[k]));
-  }
-  EXPECT_EQ(table[k], "* in view at the start: its AOS is the start time.");
-  EXPECT_EQ(table[k + 1].substr(0, 15), "Always in view:");
-  std::size_t visible = 0;
-  for (auto& [name, rows] : rowsOf) {
-    std::vector<std::string> single;
+  for (const char* minimum : {"", " >20"}) {
+    const std::string degrees = *minimum == '\0' ? "10" : "20";
     looksLeft = kPredictionLooksPerMessage;
-    for (const std::string& line : Lines("!" + name + " JO62QM 2018-01-21 18:00")) {
-      if (line.size() < 55 || line[2] != '-' || line.substr(0, 14) > "01-21  22:00:0") continue;
-      single.push_back(SingleCells(line));
+    const std::vector<std::string> table =
+        Lines(std::string("!* JO62QM 2018-01-21 18:00") + minimum);
+    ASSERT_GT(table.size(), 20u);
+    EXPECT_EQ(table[1], "Passes over JO62QM above " + degrees +
+                            " degrees in 4 hours from 2018-01-21 18:00 UTC:");
+    EXPECT_EQ(table[2],
+              "Satellite         Date  AOS        Az         LOS  Az   El  Range     Dur Vis");
+    std::map<std::string, std::vector<std::string>> rowsOf;
+    std::string previous;
+    std::size_t k = 3;
+    for (; k < table.size() && table[k].size() > 18 && table[k][20] == '-'; ++k) {
+      EXPECT_LE(table[k].size(), 79u);
+      const std::string aos = table[k].substr(18, 14);
+      EXPECT_LE(previous, aos) << table[k];      // in order of AOS
+      EXPECT_EQ(table[k][32], ' ') << table[k];  // risen in the window, not under way
+      EXPECT_GE(std::atof(table[k].substr(54, 4).c_str()), std::atof(degrees.c_str())) << table[k];
+      EXPECT_LT(std::atoi(table[k].substr(59, 6).c_str()), 6000) << table[k];  // no high orbit
+      previous = aos;
+      rowsOf[std::string(common::TrimRight(table[k].substr(0, 17)))].push_back(
+          TimetableCells(table[k]));
     }
-    std::sort(rows.begin(), rows.end());
-    std::sort(single.begin(), single.end());
-    EXPECT_EQ(rows, single) << name;
-    for (const std::string& row : rows) visible += row.ends_with(" yes");
+    EXPECT_EQ(table[k].rfind("Not listed, in view at the start: ", 0), 0u) << table[k];
+    std::size_t highOrbits = k + 1;
+    while (table[highOrbits].starts_with("  ")) ++highOrbits;
+    EXPECT_EQ(table[highOrbits].rfind("Not listed, high orbits up for hours: ", 0), 0u);
+    std::size_t visible = 0;
+    for (auto& [name, rows] : rowsOf) {
+      std::vector<std::string> single;
+      looksLeft = kPredictionLooksPerMessage;
+      for (const std::string& line : Lines("!" + name + " JO62QM 2018-01-21 18:00 >" + degrees)) {
+        if (line.size() < 55 || line[2] != '-' || line.substr(0, 14) > "01-21  22:00:0") continue;
+        if (line[15] == '*') continue;  // under way at the start
+        single.push_back(SingleCells(line));
+      }
+      std::sort(rows.begin(), rows.end());
+      std::sort(single.begin(), single.end());
+      EXPECT_EQ(rows, single) << name;
+      for (const std::string& row : rows) visible += row.ends_with(" yes");
+    }
+    EXPECT_GT(visible, 5u);
   }
-  EXPECT_GT(visible, 10u);
+}
+
+// A name that is not in the database but close to exactly one is answered for that one,
+// whether or not hints are on; one close to several is not found, as for '='.
+TEST_F(PassAnswerTest, NameCloseToOneIsTakenAsIt) {
+  maxReplySize = 999999;
+  for (bool hints : {false, true}) {
+    settings.hints = hints;
+    const std::vector<std::string> iss = Lines("!iss JO62QM 2018-01-21 18:00");
+    ASSERT_GT(iss.size(), 5u);
+    EXPECT_EQ(iss[0], "");
+    EXPECT_EQ(iss[1], "iss taken as ISS (ZARYA).");
+    EXPECT_EQ(iss[2], "ISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 18:00 UTC:");
+    EXPECT_EQ(iss.back(),
+              "Next: 01-21 19:03, 8.0 degrees. Best: 01-21 22:13, 73.5 degrees, azimuth 173.");
+    const std::vector<std::string> several = Lines("!AO-7 JO62QM 2018-01-21 18:00");
+    std::vector<std::string> want = {"AO-7 Satellite not found."};
+    if (hints) want.push_back("Did you mean: OSCAR 7 (AO-7), AO-71, FUNCUBE-1 (AO-73)");
+    EXPECT_EQ(several, want);
+  }
+  // By number there are no close names.
+  EXPECT_EQ(Lines("!#99998"), (std::vector<std::string>{"99998 NASA catalog number not found."}));
+}
+
+TEST(MinimumOfRequest, ReadsZeroTo89Degrees) {
+  std::int32_t degrees = -1;
+  for (auto [text, want] : {std::pair{">0", 0}, {">5", 5}, {">20", 20}, {">89", 89}, {">09", 9}}) {
+    ASSERT_TRUE(MinimumOfRequest(text, degrees)) << text;
+    EXPECT_EQ(degrees, want) << text;
+  }
+  for (const char* text : {">90", ">", ">-5", ">100", ">1.5", "20", ">20°", ">+2", ""}) {
+    EXPECT_FALSE(MinimumOfRequest(text, degrees)) << text;
+  }
 }
 
 TEST_F(PassAnswerTest, TimetableSaysHowManyMoreThereWere) {
@@ -248,10 +307,16 @@ TEST_F(PassAnswerTest, TimetableSaysHowManyMoreThereWere) {
   std::size_t rows = 0;
   for (const std::string& line : all) {
     rows += line.size() > 20 && line[20] == '-';
-    EXPECT_EQ(line.find("more pass"), std::string::npos) << line;
+    EXPECT_EQ(line.find("later pass"), std::string::npos) << line;
   }
-  const std::string more = five[9];
-  EXPECT_EQ(more, std::to_string(rows - 5) + " more passes are not listed.") << rows;
+  const auto more = std::find_if(five.begin(), five.end(), [](const std::string& line) {
+    return line.find(" later ") != std::string::npos;
+  });
+  ASSERT_NE(more, five.end());
+  EXPECT_EQ(more - five.begin(), 8);  // right after the rows
+  EXPECT_EQ(*more,
+            std::to_string(rows - 5) + " later passes are not listed: the table shows the first 5.")
+      << rows;
 }
 
 // The looks that predicting record k of the database over hours from 2018-01-21 18:00 takes:
@@ -263,7 +328,7 @@ std::uint64_t LooksSpentOn(const satdb::Database& database, std::size_t k, doubl
   double latitude = 0, longitude = 0;
   EXPECT_TRUE(orbit::ParseLocator("JO62QM", latitude, longitude));
   const orbit::PassReport report = orbit::FindPasses(
-      model, orbit::MakeObserver(latitude, longitude), {2458140.25, hours / 24.0, 0});
+      model, orbit::MakeObserver(latitude, longitude), {2458140.25, hours / 24.0, 10});
   return kLooksToExamine + kLooksToSetUp + report.looks;
 }
 
@@ -300,8 +365,7 @@ TEST_F(PassAnswerTest, TimetableSharesTheMessagesBudget) {
   looksLeft = MostLooksOfRecord(days) - 1;
   EXPECT_EQ(Lines(request),
             (std::vector<std::string>{
-                "", "Passes over JO62QM above 0 degrees in 4 hours from 2018-01-21 18:00 UTC:",
-                "No passes above 0 degrees in the next 4 hours.",
+                "", "Passes over JO62QM above 10 degrees in 4 hours from 2018-01-21 18:00 UTC:",
                 "3 satellites not predicted: the message's work budget is spent."}));
   EXPECT_EQ(looksLeft, MostLooksOfRecord(days) - 1);
 }
