@@ -99,7 +99,7 @@ TEST(Examples, ReadmePassExampleIsWhatKepsrvAnswers) {
                              "passes=on\r\nhints=on\r\nlocator=JO62QM\r\ndays=1\r\n");
   testing_support::WriteFile("MESSAGE.TXT",
                              "SP KEPSRV < N0CALL\r\nWhen can I hear the ISS?\r\n"
-                             "!ISS (ZARYA) JO62QM 2018-01-21 0:47\r\n=ao 7\r\n/EX\r\n");
+                             "!ISS JO62QM 2018-01-21 0:47\r\n=ao 7\r\n/EX\r\n");
   ProgramRun run = testing_support::RunProgram(KEPSRV_BINARY, {"MESSAGE.TXT"}, dir.path);
   EXPECT_EQ(run.exitCode, 0);
   std::vector<std::string> reply = CrLfLines(ReadFile("MAIL.IN"));
