@@ -20,9 +20,9 @@ struct Catalogue {
   std::vector<std::int32_t> absentNumbers;
 };
 
-// The orbits of a catalogue: the usual kinds with epochs over 2017 and 2018, or only low
-// orbits, or only geostationary ones, with epochs in the 20 days before 2018-01-21.
-enum class OrbitMix { usual, recentLow, recentGeostationary };
+// The orbits of a catalogue: the usual kinds with epochs over 2017 and 2018; or, with epochs
+// in the 20 days before 2018-01-21, the usual kinds, only low orbits or only geostationary ones.
+enum class OrbitMix { usual, recentUsual, recentLow, recentGeostationary };
 
 // count satellites of the usual kinds (low orbits, navigation, geostationary, Molniya and
 // transfer orbits, rocket bodies, debris) or of the mix's; the same count, seed and mix give

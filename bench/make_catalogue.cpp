@@ -2,10 +2,11 @@
 // Writes the timing catalogue into a folder: the database, the same satellites as three-line
 // element sets, and the texts that the timed searches look for.
 //
-//   kepsrv_make_catalogue FOLDER [COUNT [low|geostationary]]     (COUNT defaults to 100000)
+//   kepsrv_make_catalogue FOLDER [COUNT [recent|low|geostationary]]  (COUNT defaults to 100000)
 //
-// With "low" or "geostationary", every orbit is of that kind, its epoch in the 20 days before
-// 2018-01-21, so that every satellite is predicted from 2018-01-21 on.
+// With "low" or "geostationary", every orbit is of that kind, and with "recent" of the usual
+// kinds; with each of them every epoch lies in the 20 days before 2018-01-21, so that every
+// satellite is predicted from 2018-01-21 on.
 //
 //   SATEL.DAT     COUNT records of 138 bytes, in name order
 //   tle.txt       per satellite its name line and the two element lines, each ending CR LF
@@ -66,7 +67,9 @@ bool ParseCount(std::string_view text, std::size_t& count) {
 }  // namespace
 
 bool ParseMix(std::string_view text, bench::OrbitMix& mix) {
-  if (text == "low") {
+  if (text == "recent") {
+    mix = bench::OrbitMix::recentUsual;
+  } else if (text == "low") {
     mix = bench::OrbitMix::recentLow;
   } else if (text == "geostationary") {
     mix = bench::OrbitMix::recentGeostationary;
@@ -81,7 +84,7 @@ int main(int argc, char** argv) {
   bench::OrbitMix mix = bench::OrbitMix::usual;
   if (argc < 2 || argc > 4 || (argc >= 3 && !ParseCount(argv[2], count)) ||
       (argc == 4 && !ParseMix(argv[3], mix))) {
-    std::fprintf(stderr, "usage: %s FOLDER [COUNT [low|geostationary]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FOLDER [COUNT [recent|low|geostationary]]\n", argv[0]);
     return 2;
   }
   std::string folder = std::string(argv[1]) + "/";

@@ -9,7 +9,11 @@
 #     default settings, and (2) at hours=48, maxpasses=200; (3) and (4) the same against
 #     100,000 geostationary orbits; (5) 200 such lines against the real 150 satellites at a
 #     limit of 999999999; (6) 10,000 '!NAME' lines at days=7 against the 100,000 low orbits,
-#     the same limit. Every run is passes=on, the limit 4567 unless said. The reply is the
+#     the same limit; then against 10,000 satellites of the usual kinds (low, navigation,
+#     geostationary, Molniya, transfer orbits, debris) and 10,000 low orbits, each of the 20
+#     days before, at hours=48 and a limit of 65432: (7) and (8) one '!*' at maxpasses 40
+#     and 200, (9) 20 '!*' lines the same, answered from the first, (10) 20 '!*' lines of
+#     20 starts an hour apart, each predicted until the budget is spent. Every run is passes=on, the limit 4567 unless said. The reply is the
 #     message's body in MAIL.IN (less its head and trailer lines), which the limit
 #     bounds but for the last line written and the overflow note. The catalogues are made in
 #     SCRATCH (default: a fresh temporary folder, removed at the end) unless already there.
@@ -32,12 +36,17 @@ else
 fi
 SCRATCH=$(cd "$SCRATCH" && pwd)
 
-for mix in low geostationary; do
-  if [ ! -f "$SCRATCH/$mix/complete" ]; then
-    mkdir -p "$SCRATCH/$mix" && "$MAKE_CATALOGUE" "$SCRATCH/$mix" 100000 "$mix" &&
-      touch "$SCRATCH/$mix/complete" || fail "the $mix catalogue could not be written"
+# catalogue FOLDER COUNT MIX
+catalogue() {
+  if [ ! -f "$SCRATCH/$1/complete" ]; then
+    mkdir -p "$SCRATCH/$1" && "$MAKE_CATALOGUE" "$SCRATCH/$1" "$2" "$3" &&
+      touch "$SCRATCH/$1/complete" || fail "the $1 catalogue could not be written"
   fi
-done
+}
+catalogue low 100000 low
+catalogue geostationary 100000 geostationary
+catalogue recent10k 10000 recent
+catalogue low10k 10000 low
 
 TIMETABLE='!* JO62QM 2018-01-21 18:00'
 
@@ -81,3 +90,13 @@ awk 'NR % 2 == 1 { names[n++] = $0 } END { for (i = 0; i < 10000; i++)
        printf "!%s JO62QM 2018-01-21 18:00\n", names[i % n] }' "$SCRATCH/low/names.txt" |
   run "(6) 10,000 '!NAME', days=7, 100,000 low orbits" "$SCRATCH/low/SATEL.DAT" 999999999 \
     "days=7"
+for mix in recent10k low10k; do
+  database=$SCRATCH/$mix/SATEL.DAT
+  echo "$TIMETABLE" | run "(7) one '!*', 10,000 $mix, hours=48" "$database" 65432 "hours=48"
+  echo "$TIMETABLE" | run "(8) the same, maxpasses=200" "$database" 65432 \
+    "hours=48 maxpasses=200"
+  for ((i = 0; i < 20; i++)); do echo "$TIMETABLE"; done |
+    run "(9) 20 '!*' alike, 10,000 $mix, hours=48" "$database" 65432 "hours=48"
+  for ((i = 0; i < 20; i++)); do printf '!* JO62QM 2018-01-21 %02d:00\n' "$i"; done |
+    run "(10) 20 '!*' of 20 starts, 10,000 $mix, hours=48" "$database" 65432 "hours=48"
+done

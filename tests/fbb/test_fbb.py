@@ -423,7 +423,10 @@ class BehindFbb(unittest.TestCase):
         self.assertTrue(row.in_progress and row.los_dated, lines[integral + 2])
         self.assertEqual(lines[integral + 2][22:27], b"01-24")  # it sets on the 24th
         self.assertNotIn(b"Always in view", b" ".join(lines[integral:integral + 4]))
-        table = lines.index(b"Passes over JO62QM above 0 degrees in 12 hours from "
+        # Tonight's timetable above tableminelevation's 10 degrees: the passes that rise in the
+        # window, as the test-side finder over python3-sgp4's positions finds them for the
+        # satellites below 225-minute periods, the earliest first; the rest are named.
+        table = lines.index(b"Passes over JO62QM above 10 degrees in 12 hours from "
                             b"2018-01-21 18:00 UTC:")
         self.assertEqual(lines[table + 1], TIMETABLE_HEADING)
         rows = []
@@ -432,16 +435,53 @@ class BehindFbb(unittest.TestCase):
                 break
             rows.append(line)
         self.assertEqual(len(rows), 40)  # maxpasses' default
-        aos = [row[18:32] for row in rows]
-        self.assertEqual(aos, sorted(aos))
+        reference = predicted_timetable("JO62QM", 2458140.25, 0.5, 10)
+        if reference is not None:
+            for row, (aos, top, name) in zip(rows, reference):
+                self.assertEqual(row[:17].rstrip(), name[:17].encode(), row)
+                self.assertLess(abs(timetable_aos(row) - aos) * 86400, 2.0, row)
+                self.assertLess(abs(float(row[54:58]) - top), 0.15, row)
+        self.assertTrue(all(row[32:33] == b" " for row in rows), rows)  # none under way
+        self.assertTrue(all(float(row[54:58]) >= 10 for row in rows), rows)
         self.assertTrue(any(row.endswith(b" yes") for row in rows))
         self.assertTrue(any(not row.endswith(b" yes") for row in rows))
-        self.assertRegex(lines[table + 2 + len(rows) + 1], rb"\d+ more passes are not listed\.")
+        after = lines[table + 2 + len(rows):]
+        self.assertRegex(after[0], rb"\d+ later passes are not listed: the table shows the first 40\.")
+        self.assertTrue(after[1].startswith(b"Not listed, in view at the start: "), after)
+        self.assertIn(b"Not listed, high orbits up for hours: ", after[2], after)
         self.assertTrue(all(len(line) <= 79 for line in lines), lines)
         # The commonest misses get the intended name: the first word, and a name stored cut.
         self.assert_in_order(lines, [b"ISS Satellite not found.", b"Did you mean: ISS (ZARYA)",
                                      b"so 50 Satellite not found.",
                                      b"Did you mean: SAUDISAT 1C (SO-5"])
+
+    def test_a_name_close_to_one_satellite_is_taken_as_it(self):
+        # '!ISS' names no satellite, but is close to one alone: its passes are answered, the
+        # line before them saying so, hints on or off; '>20' leaves out the lower passes.
+        request = Request("N0ABC", "ISS", ["!ISS JO62QM 2018-01-21 18:00",
+                                           "!iss JO62QM 2018-01-21 18:00 >20", "=ISS"])
+        trip = self.round_trip("taken", [request], max_reply=10000, settings=["passes=on"])
+        (reply,) = self.replies(trip)
+        lines = reply.body.split(b"\r\n")
+        first = lines.index(b"ISS taken as ISS (ZARYA).")
+        self.assertEqual(lines[first + 1],
+                         b"ISS (ZARYA) over JO62QM above 0 degrees, from 2018-01-21 18:00 UTC:")
+        self.assertEqual(lines[first + 2], PASS_HEADING)
+        high = lines.index(b"iss taken as ISS (ZARYA).")
+        self.assertEqual(lines[high + 1],
+                         b"ISS (ZARYA) over JO62QM above 20 degrees, from 2018-01-21 18:00 UTC:")
+        rows = [pass_row(line, 2018) for line in lines[first:high] if PASS_ROW.fullmatch(line)]
+        higher = [pass_row(line, 2018) for line in lines[high:] if PASS_ROW.fullmatch(line)]
+        self.assertIn(b"Next: 01-21 19:03, 8.0 degrees. Best: 01-21 22:13, 73.5 degrees, "
+                      b"azimuth 173.", lines[first:high])
+        finder = predicted_passes("ISS (ZARYA)", "JO62QM", 2458140.25, 2, 0)
+        if finder is not None:
+            self.assertEqual(len(rows), len(finder))
+            self.assertEqual(len(higher), len([top for _, _, top in finder if top >= 20]))
+        self.assertGreater(len(higher), 0)
+        self.assertTrue(all(row.top >= 20 for row in higher), higher)
+        self.assertIn(b"ISS Satellite not found.", lines)  # '=' takes no name as another
+        self.assertNotIn(b"Did you mean: ISS (ZARYA)", lines)  # hints are off
 
     def test_server_that_cannot_answer_tells_the_sysop(self):
         # No help file: a fatal condition, exit code 1. The request is deleted as always, no
@@ -889,6 +929,37 @@ def predicted_passes(name, locator, start, days, least):
     if done.returncode != 0 or not done.stdout:
         return None
     return [tuple(float(v) for v in line.split()) for line in done.stdout.splitlines()]
+
+
+def predicted_timetable(locator, start, days, least):
+    """(AOS, highest elevation, name) of the passes that rise in the window of every satellite
+    with a period under 225 minutes, in order of AOS, from the test-side finder
+    (tests/orbit/passes.py), or None without python3-sgp4."""
+    script = HERE.parent / "orbit" / "passes.py"
+    done = subprocess.run(["/usr/bin/python3", "-B", str(script), "--timetable",
+                           str(REAL / "SATEL.DAT"), locator, str(start), str(days), str(least)],
+                          capture_output=True, text=True, timeout=300)
+    if done.returncode != 0 or not done.stdout:
+        return None
+    data = (REAL / "SATEL.DAT").read_bytes()
+    high = set()  # names with a record of 6.4 revolutions a day or fewer: 225 minutes or more
+    for offset in range(0, len(data) - 137, 138):
+        name = data[offset:offset + 17].rstrip(bytes(range(33))).decode("cp437").upper()
+        if struct.unpack_from("<d", data, offset + 84)[0] <= 1440.0 / 225.0:
+            high.add(name)
+    rows = []
+    for line in done.stdout.splitlines():
+        aos, _, top, name = line.split(" ", 3)
+        if name not in high and float(aos) > start:
+            rows.append((float(aos), float(top), name))
+    return rows
+
+
+def timetable_aos(row):
+    """The AOS of a timetable row of 2018 as a Julian date."""
+    month, day = int(row[18:20]), int(row[21:23])
+    hours, minutes, seconds = int(row[24:26]), int(row[27:29]), int(row[30:32])
+    return julian_day(2018, month, day) + (hours * 3600 + minutes * 60 + seconds) / 86400
 
 
 PASS_HEADING = b"Date   AOS        Az          LOS  Az      Highest  Az   El  Range     Dur Vis"

@@ -47,6 +47,17 @@ TEST(Examples, ConfigurationIsTheUsageScreensButForTheDatabase) {
           "    ; the current directory, where the demo builds it.)",
           "    ;",
       });
+  // The note of what pass requests need, after the limit's own comment.
+  auto limit = std::find(expected.begin(), expected.end(),
+                         "    ; of 2,500 bytes and a maximum of 65,432 bytes.");
+  ASSERT_NE(limit, expected.end());
+  expected.insert(
+      limit + 2,
+      {
+          "    ; (Pass requests, with passes=on after the five values, need 10000 or more:",
+          "    ; a timetable of 40 rows alone takes about 4 KB.)",
+          "    ;",
+      });
   EXPECT_EQ(CrLfLines(ReadFile(kExamples + "KEPSRV.CFG")), expected);
 }
 
