@@ -11,6 +11,7 @@
 #     /etc/kepsrv/update.conf (debhelper adds the logrotate file, the systemd units, the
 #     copyright, the changelog and the lintian overrides from debian/)
 #   PREFIX/share/man/man1/kepsrv.1.gz, satdat.1.gz
+#   PREFIX/share/kepsrv/AMATEUR.XML: the element sets of kepsrv --setup's first database
 #   PREFIX/share/doc/kepsrv/README.md and examples/ (keps, the amateur satellites in OMM
 #     form, KEPSRV.CFG, KEPSRV.HLP, a message); without KEPSRV_FBB_LAYOUT also copyright and
 #     changelog.gz
@@ -86,3 +87,6 @@ install(FILES
   examples/MESSAGE.TXT
   DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples)
 install(FILES examples/fbb/KEPSRV.CFG DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples/fbb)
+# The element sets kepsrv --setup builds the first database from (documentation may be left
+# out of an installation; these may not).
+install(FILES examples/AMATEUR.XML DESTINATION ${CMAKE_INSTALL_DATADIR}/kepsrv)

@@ -11,14 +11,14 @@ constexpr unsigned char kPoundSign = 156;
 constexpr std::uint8_t kNumberColumns = 15;
 constexpr std::size_t kNumberDigitsMax = 9;
 
-// text begins after its leading blanks.
-bool IsComment(std::string_view text) {
+}  // namespace
+
+bool IsConfigComment(std::string_view line) {
+  const std::string_view text = common::TrimLeft(line);
   if (text.empty()) return false;
   unsigned char c = static_cast<unsigned char>(text.front());
   return c == '#' || c == ';' || c == kPoundSign;
 }
-
-}  // namespace
 
 ServerConfig DefaultConfig() {
   return {"SYSTEM\\SAT\\SATEL.DAT", "MAIL.IN", "KEPSRV.HLP", "KEPSRV", kDefaultMaxReplySize, {}};
@@ -31,7 +31,7 @@ std::string NextConfigLine(platform::TextReader& file) {
     if (read == platform::LineRead::failed) return ";*** " + std::to_string(file.error);
     if (read == platform::LineRead::ended) return {};
     std::string_view text = common::TrimLeft(line);
-    if (!IsComment(text)) return std::string(common::TrimRight(text));
+    if (!IsConfigComment(text)) return std::string(common::TrimRight(text));
   }
 }
 

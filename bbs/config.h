@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "bbs/extended_settings.h"
 #include "platform/text_reader.h"
@@ -32,6 +33,9 @@ struct ServerConfig {
 constexpr std::int32_t kDefaultMaxReplySize = 4567;
 
 ServerConfig DefaultConfig();
+
+// True when the line is a comment: its first character after blanks is "#", ";" or 156.
+bool IsConfigComment(std::string_view line);
 
 // The value of the next significant line; empty when the file ends first; ";*** " and the
 // error number when a read fails.

@@ -92,6 +92,55 @@ std::string KepsrvServer(const FbbConf& conf) {
   return {};
 }
 
+std::string BbsCallsign(const FbbConf& conf) {
+  const std::string* value = LastValue(conf, "CALLSIGN");
+  if (value == nullptr) return {};
+  const std::string_view address = *value;
+  return common::UpCaseStr(
+      std::string(common::Trim(address.substr(0, address.find('.')), kUnseenEnds)));
+}
+
+std::string BbsLocator(const FbbConf& conf) {
+  const std::string* value = LastValue(conf, "QRALOC");
+  return value != nullptr ? std::string(common::Trim(*value, kUnseenEnds)) : std::string();
+}
+
+std::string DataFolder(const FbbConf& conf) {
+  const std::string* value = LastValue(conf, "DATA");
+  return value != nullptr ? WithoutUnseenEnd(*value) : std::string(kFbbDataDefault);
+}
+
+bool AddKepsrvServer(FbbConf& conf) {
+  if (!KepsrvServer(conf).empty()) return false;
+  std::size_t at = conf.lines.size();
+  for (std::size_t i = 0; i < conf.lines.size(); ++i) {
+    if (conf.lines[i].key == "SERVER") at = i + 1;
+  }
+  // A last line without its LF gets one, as the new line follows it.
+  if (at == conf.lines.size()) conf.endsInLineFeed = true;
+  conf.lines.insert(conf.lines.begin() + static_cast<std::ptrdiff_t>(at),
+                    ParseLine(kKepsrvServerLine));
+  return true;
+}
+
+std::size_t RemoveKepsrvServers(FbbConf& conf) {
+  const auto runsKepsrv = [](const FbbConfLine& line) {
+    return line.key == "SERVER" && NamesKepsrv(WithoutUnseenEnd(line.value));
+  };
+  // The line before a last line taken out keeps the LF it had.
+  if (!conf.lines.empty() && runsKepsrv(conf.lines.back())) conf.endsInLineFeed = true;
+  return std::erase_if(conf.lines, runsKepsrv);
+}
+
+std::string FbbConfText(const FbbConf& conf) {
+  std::string text;
+  for (std::size_t i = 0; i < conf.lines.size(); ++i) {
+    text += conf.lines[i].text;
+    if (i + 1 < conf.lines.size() || conf.endsInLineFeed) text += '\n';
+  }
+  return text;
+}
+
 bool EndsUnseen(const std::string& value) {
   return common::TrimRight(value, kUnseenEnds).size() != value.size();
 }

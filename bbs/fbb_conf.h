@@ -22,6 +22,11 @@ inline constexpr char kFbbConfDefault[] = "/etc/ax25/fbb/fbb.conf";
 // Where it looks for its import file when fbb.conf has no import key, and that file's name.
 inline constexpr char kFbbImportDefault[] = "/var/ax25/fbb/mail/mail.in";
 inline constexpr char kFbbImportName[] = "mail.in";
+// Its data folder when fbb.conf has no data key; the satellite database it keeps there.
+inline constexpr char kFbbDataDefault[] = "/var/ax25/fbb";
+inline constexpr char kFbbDatabaseName[] = "/sat/satel.dat";
+// The line that declares KEPSRV to the daemon, in the columns of FBB's own sample.
+inline constexpr char kKepsrvServerLine[] = "server = KEPSRV  kepsrv     Satellite enquiry server";
 
 struct FbbConfLine {
   std::string text;   // the line as in the file, without its LF (a CR before it kept)
@@ -54,6 +59,27 @@ std::string ServerFolder(const FbbConf& conf);
 // server": its name, its program, its description), without the blanks at its end; empty when
 // none runs kepsrv.
 std::string KepsrvServer(const FbbConf& conf);
+
+// The BBS's callsign as it signs messages: the callsign key's value up to its first "." (the
+// hierarchical address after it dropped), trimmed, in upper case; empty when there is none.
+std::string BbsCallsign(const FbbConf& conf);
+
+// The qraloc key's value trimmed: the BBS's Maidenhead locator; empty when there is none.
+std::string BbsLocator(const FbbConf& conf);
+
+// The data key's value without its unseen end, or FBB's default data folder.
+std::string DataFolder(const FbbConf& conf);
+
+// Adds kKepsrvServerLine after the last server line (at the end when there is none); false,
+// changing nothing, when a server line already runs kepsrv.
+bool AddKepsrvServer(FbbConf& conf);
+
+// Takes out every server line that runs kepsrv; how many there were.
+std::size_t RemoveKepsrvServers(FbbConf& conf);
+
+// The file's text again: every line as it was read, each ended by LF (the last one as it
+// was), so that a file parsed and written back is the same bytes.
+std::string FbbConfText(const FbbConf& conf);
 
 // A value whose end holds blanks, tabs or CRs, quoted, tabs and CRs written \t and \r, and its
 // end named: "'/x/mail.in\r' (ends in a CR)", "'/x/mail.in  ' (ends in 2 blanks)"; any other

@@ -42,6 +42,14 @@ mode_t ModeFor(const std::string& path) {
   return 0666 & ~mask;
 }
 
+// Root replacing a file of another owner (the BBS's, say) keeps its owner and group; anyone
+// else's new file is their own, as it cannot be given away.
+bool KeepOwner(int fd, const std::string& path) {
+  struct stat info;
+  if (::geteuid() != 0 || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+  return ::fchown(fd, info.st_uid, info.st_gid) == 0;
+}
+
 // The longest part of path's name that the new file's name holds, within NAME_MAX.
 constexpr std::size_t kNameInTemporary = 200;
 
@@ -82,7 +90,7 @@ void RemoveLeftovers(const std::string& folder, const std::string& prefix) {
 // The new file's content, mode and disk blocks; errno tells why when false.
 bool FillTemporary(int fd, const std::string& path, std::span<const std::uint8_t> bytes) {
   return WriteAll(fd, bytes.data(), bytes.size()) && ::fchmod(fd, ModeFor(path)) == 0 &&
-         ::fsync(fd) == 0;
+         KeepOwner(fd, path) && ::fsync(fd) == 0;
 }
 
 }  // namespace

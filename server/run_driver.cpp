@@ -11,12 +11,18 @@
 #include "platform/dos_path.h"
 #include "platform/folder.h"
 #include "platform/path_facts.h"
+#include "platform/program.h"
 #include "platform/terminal.h"
 #include "server/config_check.h"
 #include "server/follow_ups.h"
 #include "server/interpreter.h"
 #include "server/run_files.h"
+#include "server/setup.h"
 #include "server/usage_screen.h"
+
+#ifndef KEPSRV_ELEMENTS_FILE
+#define KEPSRV_ELEMENTS_FILE "/usr/share/kepsrv/AMATEUR.XML"
+#endif
 
 namespace server {
 namespace {
@@ -107,6 +113,27 @@ void LogReplyInServerFolder(const std::string& importPath, common::RunLog& log) 
   common::LogLine(log, {"Reply appended to ", full});
 }
 
+// The BBS's configuration: FBBCONF's, else the daemon's default; true when FBBCONF named it.
+bool FbbConfPath(std::string& path) {
+  if (platform::EnvironmentValue("FBBCONF", path) && !path.empty()) return true;
+  path = bbs::kFbbConfDefault;
+  return false;
+}
+
+// FBB reads replies from its import key's file only: a run that appends to another says so,
+// every run, whenever fbb.conf can be read.
+void LogImportNotFbbs(const std::string& importPath, common::RunLog& log) {
+  std::string path;
+  (void)FbbConfPath(path);
+  bbs::FbbConf conf;
+  std::string reason;
+  if (!bbs::ReadFbbConf(path, conf, reason)) return;
+  const std::string fbbImport = bbs::ImportPath(conf);
+  if (importPath == fbbImport) return;
+  common::LogLine(log, {"ERROR: Import file ", importPath, " is not ", path, "'s import ",
+                        bbs::ShownValue(fbbImport), ": FBB will not read this reply."});
+}
+
 // One message answered, its file open; the exit code.
 int AnswerMessage(RunFiles& files, const char* parameter) {
   if (IsOwnFile(files, kLogFile, parameter)) return kExitFailed;
@@ -116,6 +143,7 @@ int AnswerMessage(RunFiles& files, const char* parameter) {
   if (!OpenAnswerFiles(config, parameter, files)) return kExitFailed;
   const bool whole = SendAnswers(config, files);
   LogReplyInServerFolder(config.importPath, files.log);
+  LogImportNotFbbs(config.importPath, files.log);
   return whole ? kExitDone : kExitFailed;
 }
 
@@ -139,18 +167,18 @@ bool AnswerOption(const std::string& option) {
   return false;
 }
 
-// kepsrv --check [FOLDER]: the findings on standard output, the exit code 0 when a run there
-// would answer and deliver. No file is written, not even the run log.
-int CheckFolder(const char* folder) {
+bool EnterFolder(const char* folder) {
   std::string reason;
-  if (folder != nullptr && !platform::ChangeFolder(folder, reason)) {
-    platform::PrintLines({std::string("ERROR: folder ") + folder + ": " + reason});
-    return kExitFailed;
-  }
+  if (folder == nullptr || platform::ChangeFolder(folder, reason)) return true;
+  platform::PrintLines({std::string("ERROR: folder ") + folder + ": " + reason});
+  return false;
+}
+
+// The findings of the current directory on standard output; the exit code 0 when a run there
+// would answer and deliver.
+int PrintCheck() {
   CheckContext context;
-  context.fbbConfFromEnvironment =
-      platform::EnvironmentValue("FBBCONF", context.fbbConfPath) && !context.fbbConfPath.empty();
-  if (!context.fbbConfFromEnvironment) context.fbbConfPath = bbs::kFbbConfDefault;
+  context.fbbConfFromEnvironment = FbbConfPath(context.fbbConfPath);
   context.now = platform::JulianNow();
   const std::vector<Finding> findings = CheckServerFolder(context);
   std::vector<std::string> lines;
@@ -170,12 +198,57 @@ int CheckFolder(const char* folder) {
   return RunWouldDeliver(findings) ? kExitDone : kExitFailed;
 }
 
+// kepsrv --check [FOLDER]: no file is written, not even the run log.
+int CheckFolder(const char* folder) { return EnterFolder(folder) ? PrintCheck() : kExitFailed; }
+
+// satdat beside this program's own file, else the one on PATH.
+std::string SatdatProgram() {
+  const std::string folder = platform::OwnProgramFolder();
+  const std::string beside = (folder == "/" ? "" : folder) + "/satdat";
+  return !folder.empty() && platform::IsRunnable(beside) ? beside : std::string("satdat");
+}
+
+// kepsrv --setup [--dry-run] [--remove] [FOLDER]: what it did, then what --check finds there
+// and its exit code (1 when a step failed); --remove ends after its one change.
+int SetUpFolder(int argc, const char* const* argv) {
+  SetupContext context;
+  const char* folder = nullptr;
+  for (int i = 2; i < argc; ++i) {
+    const std::string word = argv[i];
+    if (word == "--dry-run") {
+      context.dryRun = true;
+    } else if (word == "--remove") {
+      context.remove = true;
+    } else if (folder == nullptr && word.rfind("--", 0) != 0) {
+      folder = argv[i];
+    } else {
+      platform::PrintError("kepsrv: usage: kepsrv --setup [--dry-run] [--remove] [FOLDER]");
+      return kExitUsage;
+    }
+  }
+  if (!EnterFolder(folder)) return kExitFailed;
+  context.folderGiven = folder != nullptr;
+  context.fbbConfFromEnvironment = FbbConfPath(context.fbbConfPath);
+  if (!platform::EnvironmentValue("KEPSRV_ELEMENTS", context.elementsPath) ||
+      context.elementsPath.empty()) {
+    context.elementsPath = KEPSRV_ELEMENTS_FILE;
+  }
+  context.satdatProgram = SatdatProgram();
+  const SetupOutcome outcome = SetUpServerFolder(context);
+  platform::PrintLines(outcome.lines);
+  if (outcome.fatal) return kExitFailed;
+  if (context.remove) return outcome.failed ? kExitFailed : kExitDone;
+  const int checked = PrintCheck();
+  return outcome.failed ? kExitFailed : checked;
+}
+
 }  // namespace
 
 int RunServer(int argc, const char* const* argv) {
   if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--check") {
     return CheckFolder(argc == 3 ? argv[2] : nullptr);
   }
+  if (argc >= 2 && std::string(argv[1]) == "--setup") return SetUpFolder(argc, argv);
   if (argc != 2) {
     ShowUsage();
     return kExitUsage;
