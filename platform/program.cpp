@@ -40,7 +40,8 @@ ProgramEnd RunProgram(const std::string& program, const std::vector<std::string>
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
   pid_t child = 0;
-  const int started = ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
+  const int started =
+      ::posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (started != 0) {
     end.reason = std::strerror(started);
     return end;

@@ -22,9 +22,10 @@ namespace platform {
 // Writes bytes to a new file in path's folder, ".replacing-NAME-XXXXXX" (NAME path's last
 // component), locked while it is written, and renames it to path, so that path holds either
 // its old content or all of bytes. The file takes the mode of the file it replaces (and, for
-// root, its owner and group), else 0666 less the umask. False with reason when the file cannot be written; path is then as it was
-// and no other file is left behind. First, every such file of path that a killed run left
-// (one no run holds locked, owned by this user or removed by root) is removed.
+// root, its owner and group), else 0666 less the umask. False with reason when the file cannot be
+// written; path is then as it was and no other file is left behind. First, every such file of path
+// that a killed run left (one no run holds locked, owned by this user or removed by root) is
+// removed.
 [[nodiscard]] bool ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes,
                                std::string& reason);
 

@@ -96,9 +96,10 @@ void CheckFbbConf(const CheckContext& context, const FbbConfFacts& conf, Finding
           (conf.importGiven ? "" : " (no import key: FBB's default)"));
   if (conf.serverLine.empty()) {
     Add(findings, Verdict::warning,
-        "fbb.conf declares no server that runs kepsrv: add the line 'server = KEPSRV  kepsrv  "
-        "Satellite enquiry server', then restart the BBS's daemon, which reads fbb.conf only "
-        "when it starts");
+        std::string("fbb.conf declares no server that runs kepsrv: add the line '") +
+            bbs::kKepsrvServerLine +
+            "' (kepsrv --setup does), then restart the BBS's daemon, which reads fbb.conf "
+            "only when it starts");
   } else {
     Add(findings, Verdict::ok, "fbb.conf: server = " + conf.serverLine);
   }
@@ -216,7 +217,17 @@ void CheckRecords(const std::string& full, std::span<const std::uint8_t> bytes,
   }
 }
 
-void CheckDatabase(const std::string& path, double now, Findings& findings) {
+// How to build a missing or empty database: satdat from the element sets installed with
+// kepsrv, or kepsrv --setup, which does the same.
+std::string BuildHint(const std::string& full, const std::string& elements) {
+  const bool shipped =
+      !elements.empty() && platform::LookAt(elements).kind == platform::PathKind::regular;
+  return "; build it with: satdat import -o " + full + " " +
+         (shipped ? elements + " (or kepsrv --setup)"
+                  : std::string("FILE (element sets: NASA two-line sets or OMM)"));
+}
+
+void CheckDatabase(const std::string& path, const CheckContext& context, Findings& findings) {
   if (path.empty()) {
     Add(findings, Verdict::error, "database: KEPSRV.CFG gives no path (its first value)");
     return;
@@ -224,13 +235,18 @@ void CheckDatabase(const std::string& path, double now, Findings& findings) {
   const std::string full = platform::FullPath(path);
   satdb::Database database;
   if (!satdb::LoadDatabase(path, database)) {
+    const bool missing =
+        platform::LookAt(platform::ResolveDosPath(path)).kind == platform::PathKind::missing;
     Add(findings, Verdict::error,
-        "database " + full + ": " + platform::WhyNotOpened(path, platform::OpenFor::records));
+        "database " + full + ": " + platform::WhyNotOpened(path, platform::OpenFor::records) +
+            (missing ? BuildHint(full, context.elementsPath) : std::string()));
     return;
   }
+  const double now = context.now;
   const std::span<const std::uint8_t> bytes = database.bytes.Bytes();
   if (bytes.empty()) {
-    Add(findings, Verdict::error, "database " + full + " is empty");
+    Add(findings, Verdict::error,
+        "database " + full + " is empty" + BuildHint(full, context.elementsPath));
   } else if (bytes.size() % satdb::kDosLayout.recordSize != 0 &&
              bytes.size() % satdb::kLinux64Layout.recordSize != 0) {
     Add(findings, Verdict::error,
@@ -317,7 +333,7 @@ std::vector<Finding> CheckServerFolder(const CheckContext& context) {
   const FbbConfFacts conf = ReadFbbConfFacts(context.fbbConfPath);
   CheckFbbConf(context, conf, findings);
   CheckImport(config.importPath, conf, findings);
-  CheckDatabase(config.databasePath, context.now, findings);
+  CheckDatabase(config.databasePath, context, findings);
   CheckHelp(config.helpPath, findings);
   CheckCallsign(config, findings);
   CheckRunLog(findings);

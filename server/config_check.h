@@ -27,6 +27,7 @@ struct CheckContext {
   std::string fbbConfPath;  // the BBS's configuration: FBBCONF, else bbs::kFbbConfDefault
   bool fbbConfFromEnvironment = false;  // named by FBBCONF
   double now = 0;                       // the time of the check, a Julian date (UTC)
+  std::string elementsPath;  // the element sets installed with kepsrv; empty when unknown
 };
 
 // Every finding for the current directory taken as the server folder, in the order: the

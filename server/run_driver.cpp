@@ -167,6 +167,13 @@ bool AnswerOption(const std::string& option) {
   return false;
 }
 
+// The element sets installed with kepsrv: KEPSRV_ELEMENTS's, else those of the installation.
+std::string ElementsPath() {
+  std::string path;
+  if (platform::EnvironmentValue("KEPSRV_ELEMENTS", path) && !path.empty()) return path;
+  return KEPSRV_ELEMENTS_FILE;
+}
+
 bool EnterFolder(const char* folder) {
   std::string reason;
   if (folder == nullptr || platform::ChangeFolder(folder, reason)) return true;
@@ -180,6 +187,7 @@ int PrintCheck() {
   CheckContext context;
   context.fbbConfFromEnvironment = FbbConfPath(context.fbbConfPath);
   context.now = platform::JulianNow();
+  context.elementsPath = ElementsPath();
   const std::vector<Finding> findings = CheckServerFolder(context);
   std::vector<std::string> lines;
   std::size_t errors = 0;
@@ -229,10 +237,7 @@ int SetUpFolder(int argc, const char* const* argv) {
   if (!EnterFolder(folder)) return kExitFailed;
   context.folderGiven = folder != nullptr;
   context.fbbConfFromEnvironment = FbbConfPath(context.fbbConfPath);
-  if (!platform::EnvironmentValue("KEPSRV_ELEMENTS", context.elementsPath) ||
-      context.elementsPath.empty()) {
-    context.elementsPath = KEPSRV_ELEMENTS_FILE;
-  }
+  context.elementsPath = ElementsPath();
   context.satdatProgram = SatdatProgram();
   const SetupOutcome outcome = SetUpServerFolder(context);
   platform::PrintLines(outcome.lines);

@@ -144,8 +144,7 @@ std::string LocatorLine(const std::string& locator) {
   if (locator.empty()) return {};
   const std::string text = std::string(kLocatorSetting) + "=" + locator;
   bbs::ExtendedSettings settings;
-  return bbs::ApplySetting(bbs::ClassifySettingLine(text), settings).empty() ? text
-                                                                             : std::string();
+  return bbs::ApplySetting(bbs::ClassifySettingLine(text), settings).empty() ? text : std::string();
 }
 
 // The new text of KEPSRV.CFG; each change said in a line.
@@ -299,8 +298,7 @@ void SetUpServerLine(Step& step, bbs::FbbConf conf, const std::string& path,
 void SetUpDatabase(Step& step, const std::string& database) {
   const platform::PathFacts facts = platform::LookAt(database);
   if (facts.kind == platform::PathKind::regular && facts.size > 0) {
-    step.Say("unchanged: database " + database + " holds " + std::to_string(facts.size) +
-             " bytes");
+    step.Say("unchanged: database " + database + " holds " + std::to_string(facts.size) + " bytes");
     return;
   }
   if (facts.kind != platform::PathKind::missing && facts.kind != platform::PathKind::regular) {

@@ -23,16 +23,16 @@ namespace server {
 struct SetupContext {
   std::string fbbConfPath;              // FBBCONF, else bbs::kFbbConfDefault
   bool fbbConfFromEnvironment = false;  // named by FBBCONF
-  bool folderGiven = false;  // the folder was named; else the current one must be fbb.conf's sdir
-  bool dryRun = false;       // every change shown, nothing written or built
-  bool remove = false;       // the server line taken out of fbb.conf, nothing else
-  std::string elementsPath;  // the element sets the first database is built from
+  bool folderGiven = false;   // the folder was named; else the current one must be fbb.conf's sdir
+  bool dryRun = false;        // every change shown, nothing written or built
+  bool remove = false;        // the server line taken out of fbb.conf, nothing else
+  std::string elementsPath;   // the element sets the first database is built from
   std::string satdatProgram;  // satdat's path, or its name to be looked up on PATH
 };
 
 struct SetupOutcome {
-  bool fatal = false;   // stopped before the folder could be set up: nothing was written
-  bool failed = false;  // a step failed (said in its line); the steps before it are done
+  bool fatal = false;              // stopped before the folder could be set up: nothing was written
+  bool failed = false;             // a step failed (said in its line); the steps before it are done
   std::vector<std::string> lines;  // what was done, or with dryRun would be, one line each
 };
 

@@ -43,6 +43,49 @@ TEST(FbbConf, KeysAndWholeValuesFromLinesEndedInLfAlone) {
   EXPECT_TRUE(bbs::ParseFbbConf("").lines.empty());
 }
 
+TEST(FbbConf, TheBbsCallsignLocatorAndDataFolder) {
+  const bbs::FbbConf conf =
+      bbs::ParseFbbConf("callsign = f6fbb.fmlr.fra.eu \nqraloc = JN03QL\r\ndata = /var/fbb \n");
+  EXPECT_EQ(bbs::BbsCallsign(conf), "F6FBB");
+  EXPECT_EQ(bbs::BbsLocator(conf), "JN03QL");
+  EXPECT_EQ(bbs::DataFolder(conf), "/var/fbb");
+  const bbs::FbbConf bare = bbs::ParseFbbConf("# none\n");
+  EXPECT_EQ(bbs::BbsCallsign(bare), "");
+  EXPECT_EQ(bbs::DataFolder(bare), bbs::kFbbDataDefault);
+}
+
+TEST(FbbConf, TheKepsrvServerLineAddedOnceAndTakenOutAgain) {
+  const std::string line = std::string(bbs::kKepsrvServerLine);
+  const struct {
+    const char* text;
+    std::string added;  // the text with the line added
+  } cases[] = {
+      {"a = 1\nserver = REQDIR reqdir x\nserver = WP wp y\r\nb = 2\n",
+       "a = 1\nserver = REQDIR reqdir x\nserver = WP wp y\r\n" + line + "\nb = 2\n"},
+      {"a = 1\n# server = X kepsrv\n", "a = 1\n# server = X kepsrv\n" + line + "\n"},
+      {"a = 1", "a = 1\n" + line + "\n"},
+      {"", line + "\n"},
+  };
+  for (const auto& c : cases) {
+    bbs::FbbConf conf = bbs::ParseFbbConf(c.text);
+    EXPECT_EQ(bbs::FbbConfText(conf), c.text) << "read and written back alike";
+    EXPECT_TRUE(bbs::AddKepsrvServer(conf));
+    EXPECT_EQ(bbs::FbbConfText(conf), c.added);
+    EXPECT_FALSE(bbs::AddKepsrvServer(conf)) << "only once";
+    EXPECT_EQ(bbs::RemoveKepsrvServers(conf), 1u);
+    // A last line without its LF got one when the server line followed it.
+    const std::string text = c.text;
+    EXPECT_EQ(bbs::FbbConfText(conf), text == "a = 1" ? text + "\n" : text);
+  }
+  // Every line that runs kepsrv goes, whatever its name or path; a last one keeps the LF
+  // before it.
+  bbs::FbbConf conf = bbs::ParseFbbConf(
+      "server = REQDIR reqdir x\nserver = SAT /usr/bin/kepsrv y\nSERVER=KEPSRV kepsrv z");
+  EXPECT_EQ(bbs::RemoveKepsrvServers(conf), 2u);
+  EXPECT_EQ(bbs::FbbConfText(conf), "server = REQDIR reqdir x\n");
+  EXPECT_EQ(bbs::RemoveKepsrvServers(conf), 0u);
+}
+
 TEST(FbbConf, AValueThatEndsUnseenIsShownQuotedWithItsEndNamed) {
   const struct {
     const char* value;

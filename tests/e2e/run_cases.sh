@@ -8,6 +8,7 @@
 #   given/      files laid out in a fresh scratch folder, over those of common/
 #   remove      names of common/ files to leave out, one a line
 #   setup.sh    run in the scratch folder before kepsrv (for directories, special files ...)
+#   (fbb.conf)  the BBS's configuration kepsrv reads (FBBCONF names it), given or made by setup.sh
 #   args        kepsrv's parameters, one a line (default: MESSAGE.TXT; an empty file: none)
 #   expected/   files expected after the run, byte for byte; KEPSRV.LOG with its stamps
 #               masked as 'DD Mmm YYYY @ HH:MM' and the scratch folder's path as SCRATCH; STDOUT is the program's standard output and
@@ -42,7 +43,10 @@ run_case() {
   [ -f "$src/setup.sh" ] && (cd "$tmp" && bash "$src/setup.sh")
   local args=(MESSAGE.TXT)
   if [ -f "$src/args" ]; then mapfile -t args < "$src/args"; fi
-  (cd "$tmp" && timeout 60 "$BIN" "${args[@]}" > "$tmp/.stdout" 2> "$tmp/.stderr" < /dev/null)
+  # The BBS's configuration is the case's own fbb.conf, when it gives one; the machine's is
+  # never read.
+  (cd "$tmp" && FBBCONF=$tmp/fbb.conf timeout 60 "$BIN" "${args[@]}" > "$tmp/.stdout" \
+    2> "$tmp/.stderr" < /dev/null)
   local rc=$? failed=0
   if [ $UPDATE = 1 ]; then
     mkdir -p "$src/expected"

@@ -55,7 +55,7 @@ class ConfigCheckTest : public testing_support::ScratchTest {
     const std::string before = Listing(root) + Listing(root + "/srv") + Listing(root + "/mail");
     EXPECT_EQ(::chdir((root + "/srv").c_str()), 0);
     std::vector<server::Finding> findings =
-        server::CheckServerFolder({root + "/" + fbbConf, false, now});
+        server::CheckServerFolder({root + "/" + fbbConf, false, now, elements});
     EXPECT_EQ(::chdir(root.c_str()), 0);
     EXPECT_EQ(Listing(root) + Listing(root + "/srv") + Listing(root + "/mail"), before);
     deliver = server::RunWouldDeliver(findings);
@@ -71,6 +71,7 @@ class ConfigCheckTest : public testing_support::ScratchTest {
   }
 
   std::string root;
+  std::string elements;  // the element sets installed with kepsrv: none unless a test says
   bool deliver = false;
 };
 
@@ -157,7 +158,9 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
       {"import file a folder", [](ConfigCheckTest&) { ::mkdir("mail/mail.in", 0777); },
        "ERROR: import file ROOT/mail/mail.in: Is a directory\n", false},
       {"database missing", [](ConfigCheckTest&) { ::unlink("sat/satel.dat"); },
-       "ERROR: database ROOT/sat/satel.dat: No such file or directory\n", false},
+       "ERROR: database ROOT/sat/satel.dat: No such file or directory; build it with: satdat "
+       "import -o ROOT/sat/satel.dat FILE (element sets: NASA two-line sets or OMM)\n",
+       false},
       {"database unreadable",
        [](ConfigCheckTest&) {
          ::unlink("sat/satel.dat");
@@ -165,7 +168,9 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
        },
        "ERROR: database ROOT/sat/satel.dat: Input/output error\n", false},
       {"database empty", [](ConfigCheckTest&) { WriteFile("sat/satel.dat", ""); },
-       "ERROR: database ROOT/sat/satel.dat is empty\n", false},
+       "ERROR: database ROOT/sat/satel.dat is empty; build it with: satdat import -o "
+       "ROOT/sat/satel.dat FILE (element sets: NASA two-line sets or OMM)\n",
+       false},
       {"database of no layout's size",
        [](ConfigCheckTest&) {
          WriteFile("sat/satel.dat", ReadFile(kRealDatabase).substr(0, 1000));
@@ -286,8 +291,8 @@ TEST_F(ConfigCheckTest, EachMistakeIsNamed) {
          WriteFile("fbb.conf", "import = " + t.root + "/mail/mail.in\nserver = KEPS kepsrv.sh x\n");
        },
        "warning: fbb.conf declares no server that runs kepsrv: add the line 'server = KEPSRV  "
-       "kepsrv  Satellite enquiry server', then restart the BBS's daemon, which reads fbb.conf "
-       "only when it starts\n",
+       "kepsrv     Satellite enquiry server' (kepsrv --setup does), then restart the BBS's "
+       "daemon, which reads fbb.conf only when it starts\n",
        true},
       {"no KEPSRV.CFG", [](ConfigCheckTest&) { ::unlink("srv/KEPSRV.CFG"); },
        "warning: no configuration ROOT/srv/KEPSRV.CFG can be read: a run takes the defaults "
@@ -338,3 +343,14 @@ TEST_F(ConfigCheckTest, AnEpochOlderThanThirtyDaysIsWarnedOf) {
 }
 
 }  // namespace
+
+TEST_F(ConfigCheckTest, AMissingOrEmptyDatabaseIsBuiltFromTheShippedElementSets) {
+  elements = std::string(KEPSRV_SOURCE_DIR) + "/examples/AMATEUR.XML";
+  const std::string hint =
+      "; build it with: satdat import -o ROOT/sat/satel.dat " + elements + " (or kepsrv --setup)\n";
+  WriteFile("sat/satel.dat", "");
+  EXPECT_NE(Check().find("ERROR: database ROOT/sat/satel.dat is empty" + hint), std::string::npos);
+  ::unlink("sat/satel.dat");
+  EXPECT_NE(Check().find("ERROR: database ROOT/sat/satel.dat: No such file or directory" + hint),
+            std::string::npos);
+}
