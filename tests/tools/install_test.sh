@@ -24,6 +24,7 @@ share/doc/kepsrv/examples/KEPSRV.CFG
 share/doc/kepsrv/examples/KEPSRV.HLP
 share/doc/kepsrv/examples/MESSAGE.TXT
 share/doc/kepsrv/examples/fbb/KEPSRV.CFG
+share/kepsrv/AMATEUR.XML
 share/man/man1/kepsrv.1.gz
 share/man/man1/satdat.1.gz"
 
