@@ -179,8 +179,8 @@ bool PrepareRequest(LineContext& context, Request& request) {
   const PassQuery& q = request.query;
   if (!q.date.empty() && !StartOfRequest(q.date, q.time, request.startJulian)) {
     const std::string read = q.time.empty() ? q.date : q.date + " " + q.time;
-    bbs::Answer(context.reply, "Bad start time " + read +
-                                   ": give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21 00:00.");
+    bbs::Answer(context.reply,
+                "Bad start time " + read + ": write it as 2018-01-21 18:00, in UTC.");
     return false;
   }
   if (!q.minimum.empty() && !MinimumOfRequest(q.minimum, request.minElevation)) {
@@ -202,7 +202,7 @@ bool PrepareRequest(LineContext& context, Request& request) {
   double latitude = 0, longitude = 0;
   if (!orbit::ParseLocator(request.locator, latitude, longitude)) {
     const char* const why = orbit::HasLocatorShape(request.locator)
-                                ? ": its letters run from A to R, then A to X, for example JO62QM."
+                                ? ": its letters run A to R, then A to X, as in JO62QM."
                                 : ": give 4, 6 or 8 characters, for example JO62QM.";
     bbs::Answer(context.reply, "Bad locator " + q.locator + why);
     return false;

@@ -163,29 +163,28 @@ TEST_F(PassAnswerTest, StartsAtTheRunsTimeAndCountsWhatItWrites) {
 }
 
 TEST_F(PassAnswerTest, OneLineForWhatCannotBeRead) {
-  // Each is one line; those longer than the BBS's 79-byte pieces are written wrapped at a
-  // blank (shown here as "|").
+  // Each is one line within 79 columns but for what the user wrote: a longer one is written
+  // wrapped at a blank (shown here as "|").
   struct Case {
     const char* request;
     const char* line;
   } cases[] = {
       {"!", "Give a satellite after the !, for example !ISS (ZARYA) JO62QM, or !* for all."},
       {"!   ", "Give a satellite after the !, for example !ISS (ZARYA) JO62QM, or !* for all."},
-      {"!ISS (ZARYA) XX99",
-       "Bad locator XX99: its letters run from A to R, then A to X, for example JO62QM."},
+      {"!ISS (ZARYA) XX99", "Bad locator XX99: its letters run A to R, then A to X, as in JO62QM."},
       {"!ISS (ZARYA) jo62zz",
-       "Bad locator jo62zz: its letters run from A to R, then A to X, for example|JO62QM."},
+       "Bad locator jo62zz: its letters run A to R, then A to X, as in JO62QM."},
       {"!ISS (ZARYA) JO62Q", "Bad locator JO62Q: give 4, 6 or 8 characters, for example JO62QM."},
       {"!ISS (ZARYA) JO62Q2", "Bad locator JO62Q2: give 4, 6 or 8 characters, for example JO62QM."},
+      // Only the user's own words can make such a line long.
+      {"!ISS (ZARYA) JO62QMJO62QMJO62QMJO62QM",
+       "Bad locator JO62QMJO62QMJO62QMJO62QM: give 4, 6 or 8 characters, for example|JO62QM."},
       {"!ISS (ZARYA) JO62QM 21.01.2018",
-       "Bad start time 21.01.2018: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
+       "Bad start time 21.01.2018: write it as 2018-01-21 18:00, in UTC."},
       {"!ISS (ZARYA) 2018-01-21 25:00",
-       "Bad start time 2018-01-21 25:00: give YYYY-MM-DD HH:MM in UTC, for example|2018-01-21 "
-       "00:00."},
-      {"!ISS (ZARYA) 18:00",
-       "Bad start time 18:00: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
-      {"!* JO62QM 2018-02-30",
-       "Bad start time 2018-02-30: give YYYY-MM-DD HH:MM in UTC, for example 2018-01-21|00:00."},
+       "Bad start time 2018-01-21 25:00: write it as 2018-01-21 18:00, in UTC."},
+      {"!ISS (ZARYA) 18:00", "Bad start time 18:00: write it as 2018-01-21 18:00, in UTC."},
+      {"!* JO62QM 2018-02-30", "Bad start time 2018-02-30: write it as 2018-01-21 18:00, in UTC."},
       {"!* JO62QM >90", "Bad minimum elevation >90: give >0 to >89 degrees, for example >20."},
       {"!ISS (ZARYA) >ten", "Bad minimum elevation >ten: give >0 to >89 degrees, for example >20."},
   };
