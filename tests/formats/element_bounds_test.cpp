@@ -7,27 +7,15 @@
 #include <cmath>
 #include <limits>
 
+#include "support/sat7_record.h"
+
 namespace formats {
 namespace {
 
 using satdb::SatRecord;
 
-// A sound low orbit, each case changing one element of it.
-SatRecord Sound() {
-  SatRecord r;
-  r.name = "AO-7";
-  r.epochYear = 2018;
-  r.epochDay = 20.5;
-  r.inclination = 101.7;
-  r.raan = 23.4;
-  r.eccentricity = 0.0012;
-  r.argPerigee = 200.1;
-  r.meanAnomaly = 159.9;
-  r.meanMotion = 12.53;
-  r.decayRate = -0.00000029;
-  r.catalogNumber = 7530;
-  return r;
-}
+// SAT-7, a sound low orbit in a year of 365 days, each case changing one element of it.
+SatRecord Sound() { return testing_support::Sat7Record(); }
 
 TEST(ElementBounds, TheSkimmingOrbitGoesRoundAbout17TimesADay) {
   // sqrt(mu / Re^3) in rev/day for WGS-72: 17.0436...
