@@ -54,7 +54,7 @@ std::vector<orbit::MeanElements> AllElements() {
   if (!satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", database)) {
     return orbits;
   }
-  for (std::size_t k = 0; k < database.searchable; ++k) {
+  for (std::size_t k = 0; k < satdb::SearchableCount(database); ++k) {
     orbits.push_back(orbit::ElementsOfRecord(satdb::RecordAt(database, k)));
   }
   return orbits;

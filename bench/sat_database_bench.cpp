@@ -63,7 +63,7 @@ void BM_LoadDatabase(benchmark::State& state) {
     std::vector<std::uint8_t> copy = bytes;
     state.ResumeTiming();
     satdb::Database database = satdb::DatabaseOfBytes(std::move(copy));
-    benchmark::DoNotOptimize(database.searchable);
+    benchmark::DoNotOptimize(satdb::SearchableCount(database));
     state.PauseTiming();
     database = satdb::Database{};
     state.ResumeTiming();
@@ -83,7 +83,7 @@ void Search(benchmark::State& state, Find find, const std::string& text) {
 void BM_ReadAllRecords(benchmark::State& state) {
   const satdb::Database database = DatabaseOf(CatalogueOf(Count(state)));
   for (auto _ : state) {
-    for (std::size_t i = 0; i < database.count; ++i) {
+    for (std::size_t i = 0; i < satdb::RecordCount(database); ++i) {
       benchmark::DoNotOptimize(satdb::RecordAt(database, i));
     }
   }

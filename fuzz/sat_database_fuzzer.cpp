@@ -2,16 +2,16 @@
 // Fuzz target: any bytes as a satellite database, searched as the interpreter searches it,
 // against a plain pass over its records: a search must give every searchable record whose
 // decoded name or catalog number matches, in file order, and nothing else. The database
-// read for a demand of the same searches must find the same records, and list every record
-// as the whole database does.
+// read for a demand of the same searches must find the same records, and one read for every
+// record besides must keep every record as the file holds it.
 //
 //   byte 0      the number of searches (low four bits)
 //   each search a kind byte (low bit: 0 by name, 1 by catalog number), a length byte and that
 //               many bytes of search text
 //   the rest    the database, in the layout DetectLayout chooses for it
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,7 +36,7 @@ std::vector<std::size_t> Scanned(const satdb::Database& database, const Step& st
   const std::string target = common::UpCaseStr(step.text);
   std::int32_t number = 0;
   if (step.kind == 1 && !satdb::ParseCatalogNumber(step.text, number)) return found;
-  for (std::size_t i = 0; i < database.count; ++i) {
+  for (std::size_t i = 0; i < satdb::RecordCount(database); ++i) {
     const SatRecord record = satdb::RecordAt(database, i);
     if (record.name.empty()) break;
     if (step.kind == 0 ? record.name == target : record.catalogNumber == number) {
@@ -68,24 +68,28 @@ bool SameRecord(const SatRecord& a, const SatRecord& b) {
          a.elementSet == b.elementSet && a.epochRev == b.epochRev;
 }
 
-// Every search finds in the database kept for their demand what it finds in the whole.
+// Every search finds in the database kept for their demand what it finds in the whole; a
+// demand of every record (the list's) keeps every record as the file holds it.
 void CheckDemand(const std::vector<Step>& steps, const satdb::Database& whole,
-                 const std::vector<std::uint8_t>& bytes) {
+                 const std::vector<std::uint8_t>& bytes, bool allRecords) {
   satdb::Demand demand = satdb::DemandOfSearches();
-  demand.list = true;
+  demand.allRecords = allRecords;
   for (const Step& step : steps) {
     if (step.kind == 0) satdb::WantName(demand, step.text);
     if (step.kind == 1) satdb::WantCatalog(demand, step.text);
   }
   const satdb::Database kept = satdb::DatabaseOfBytes(bytes, demand);
-  fuzz::Require(kept.layout == whole.layout, "another layout for a demand");
-  fuzz::Require(satdb::ListedCount(kept) == whole.count, "a demand's list of another length");
-  for (std::size_t i = 0; i < whole.count && i < satdb::ListedCount(kept); ++i) {
-    const SatRecord a = satdb::RecordAt(whole, i), b = satdb::ListedAt(kept, i);
-    fuzz::Require(
-        a.name == b.name && a.catalogNumber == b.catalogNumber && a.epochYear == b.epochYear &&
-            std::bit_cast<std::uint64_t>(a.epochDay) == std::bit_cast<std::uint64_t>(b.epochDay),
-        "a demand's list shows a record otherwise");
+  const satdb::RecordLayout& layout = satdb::LayoutOf(whole);
+  fuzz::Require(&satdb::LayoutOf(kept) == &layout, "another layout for a demand");
+  if (allRecords) {
+    fuzz::Require(satdb::RecordCount(kept) == satdb::RecordCount(whole) &&
+                      satdb::SearchableCount(kept) == satdb::SearchableCount(whole),
+                  "a demand of every record kept another count");
+    for (std::size_t i = 0; i < satdb::RecordCount(whole) && i < satdb::RecordCount(kept); ++i) {
+      fuzz::Require(
+          std::memcmp(satdb::StoredAt(kept, i), satdb::StoredAt(whole, i), layout.recordSize) == 0,
+          "a demand of every record kept a record otherwise");
+    }
   }
   for (const Step& step : steps) {
     const bool byName = step.kind == 0;
@@ -107,14 +111,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<Step> steps = ReadSteps(data, size);
   const std::vector<std::uint8_t> bytes(data, data + size);
   const satdb::Database database = satdb::DatabaseOfBytes(bytes);
-  fuzz::Require(database.count == size / database.layout->recordSize, "a wrong record count");
-  fuzz::Require(database.searchable <= database.count, "more searchable records than records");
+  fuzz::Require(satdb::RecordCount(database) == size / satdb::LayoutOf(database).recordSize,
+                "a wrong record count");
+  fuzz::Require(satdb::SearchableCount(database) <= satdb::RecordCount(database),
+                "more searchable records than records");
   for (const Step& step : steps) {
     const std::vector<std::size_t> found = step.kind == 0
                                                ? satdb::FindByName(database, step.text)
                                                : satdb::FindByCatalog(database, step.text);
     fuzz::Require(found == Scanned(database, step), "a search found other records than the scan");
   }
-  CheckDemand(steps, database, bytes);
+  CheckDemand(steps, database, bytes, false);
+  CheckDemand(steps, database, bytes, true);
   return 0;
 }

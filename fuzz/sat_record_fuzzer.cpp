@@ -141,15 +141,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const satdb::Database database =
       satdb::DatabaseOfBytes(std::vector<std::uint8_t>(data, data + size));
   if (size < satdb::kRecordSize) {
-    fuzz::Require(database.count == 0, "a partial record read as a record");
+    fuzz::Require(satdb::RecordCount(database) == 0, "a partial record read as a record");
     return 0;
   }
   SatRecord record = satdb::RecordAt(database, 0);
   satdb::StoredRecord stored;
   std::memcpy(stored.data(), data, satdb::kRecordSize);
-  fuzz::Require(
-      database.layout != &satdb::kDosLayout || SameRecord(record, satdb::DecodeSatRecord(stored)),
-      "the database's record differs from the record decoder");
+  fuzz::Require(&satdb::LayoutOf(database) != &satdb::kDosLayout ||
+                    SameRecord(record, satdb::DecodeSatRecord(stored)),
+                "the database's record differs from the record decoder");
   if (record.name.empty()) return 0;
   CheckName(record);
   CheckAmsat(record);

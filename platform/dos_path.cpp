@@ -18,9 +18,10 @@ bool Exists(const std::string& path) {
 }
 
 // The entry of folder whose name equals component without regard to case: the exact name
-// first, else the first in byte order; empty when there is none.
-std::string MatchEntry(const std::string& folder, const std::string& component) {
-  if (Exists(folder + component)) return component;
+// first (unless it is known to be missing), else the first in byte order; empty when there is
+// none.
+std::string MatchEntry(const std::string& folder, const std::string& component, bool exactMissing) {
+  if (!exactMissing && Exists(folder + component)) return component;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
   if (dir == nullptr) return {};
   std::string best;
@@ -59,11 +60,15 @@ std::string ResolveDosPath(const std::string& dosPath) {
   std::vector<std::string> parts = SplitComponents(path);
   std::string resolved;
   bool matching = true;
+  bool asWritten = true;  // every component before this one is the one written
   for (std::size_t i = 0; i < parts.size(); ++i) {
     const std::string& part = parts[i];
     std::string name = part;
     if (matching && !part.empty() && part != "." && part != "..") {
-      std::string found = MatchEntry(resolved, part);
+      // The whole path as written was looked at first: its last component is missing.
+      const bool exactMissing = asWritten && i + 1 == parts.size();
+      std::string found = MatchEntry(resolved, part, exactMissing);
+      asWritten = asWritten && found == part;
       if (found.empty()) {
         matching = false;
       } else {
@@ -75,5 +80,7 @@ std::string ResolveDosPath(const std::string& dosPath) {
   }
   return resolved;
 }
+
+ResolvedPath ResolvePath(const std::string& dosPath) { return {ResolveDosPath(dosPath)}; }
 
 }  // namespace platform

@@ -79,6 +79,8 @@ bool ChangeFolder(const std::string& path, std::string& reason) {
 
 std::string FullPath(const std::string& dosPath) { return Absolute(ResolveDosPath(dosPath)); }
 
+std::string FullPath(const ResolvedPath& path) { return Absolute(path.text); }
+
 std::string FolderOf(const std::string& fullPath) {
   std::size_t slash = fullPath.rfind('/');
   if (slash == std::string::npos || slash == 0) return "/";

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/dos_path.h"
+
 namespace platform {
 
 // The current directory; empty when it cannot be had.
@@ -18,6 +20,9 @@ std::string CurrentFolder();
 // dosPath resolved (see ResolveDosPath) and made absolute from the current directory, with
 // "." and ".." components folded away as written (symbolic links are not followed).
 std::string FullPath(const std::string& dosPath);
+
+// The same for a path resolved once.
+std::string FullPath(const ResolvedPath& path);
 
 // The folder part of a full path ("/" for a file at the root).
 std::string FolderOf(const std::string& fullPath);

@@ -115,11 +115,15 @@ bool NamedByPath(int fd, const std::string& path) {
 }  // namespace
 
 AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
+  return OpenForAppend(file, ResolvePath(dosPath));
+}
+
+AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& resolved) {
   // Past the file-size limit a write must fail as on a full disk, so that the message is cut
   // back; SIGXFSZ would end the program with the message cut in the file.
   std::signal(SIGXFSZ, SIG_IGN);
   file = TextAppender{};
-  std::string path = ResolveDosPath(dosPath);
+  const std::string& path = resolved.text;
   if (path.empty()) return AppendOpen::failed;
   int fd;
   switch (OpenOrCreateInTurns(path, fd)) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/dos_path.h"
+
 namespace platform {
 
 // Owns its descriptor: it is closed by CloseAppender or, at the latest, when the appender
@@ -32,6 +34,9 @@ enum class AppendOpen {
 // them reporting created. The Ctrl-Z bytes that end an existing file (a DOS program's
 // padding) are cut off; a Ctrl-Z followed by anything else is text and stays.
 [[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath);
+
+// The same for a path resolved once.
+[[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& path);
 
 enum class AppendResult {
   written,     // every byte is in the file

@@ -16,13 +16,18 @@ namespace platform {
 namespace {
 
 constexpr std::size_t kLineMax = 255;
+constexpr std::size_t kBufferSize = 8192;
 constexpr char kCtrlZ = 26;
 
 // Refills the buffer; false at the end of the text or on a failed read.
 bool Fill(TextReader& file) {
   if (file.textEnded) return false;
+  if (file.allRead || file.fd < 0) {
+    file.textEnded = true;
+    return false;
+  }
   for (;;) {
-    ssize_t got = ::read(file.fd, file.buffer, sizeof file.buffer);
+    ssize_t got = ::read(file.fd, file.buffer.data(), file.buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       file.error = errno;
@@ -54,12 +59,15 @@ int Peek(TextReader& file) {
 }  // namespace
 
 bool OpenTextReader(TextReader& file, const std::string& dosPath) {
+  return OpenTextReader(file, ResolvePath(dosPath));
+}
+
+bool OpenTextReader(TextReader& file, const ResolvedPath& path) {
   file = TextReader{};
-  std::string path = ResolveDosPath(dosPath);
-  if (path.empty()) return false;
+  if (path.text.empty()) return false;
   // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
   // file reads as it would without it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = ::open(path.text.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -67,7 +75,45 @@ bool OpenTextReader(TextReader& file, const std::string& dosPath) {
     return false;
   }
   file.fd = fd;
+  file.buffer.resize(kBufferSize);
+  file.device = info.st_dev;
+  file.inode = info.st_ino;
+  file.size = static_cast<unsigned long long>(info.st_size);
   return true;
+}
+
+// The bytes are added after those held; a read that fails is taken as Fill takes it, once
+// the bytes before it have been read.
+bool ReadAhead(TextReader& file, std::size_t most) {
+  if (file.allRead) return true;
+  if (file.textEnded || file.fd < 0) return false;
+  std::vector<char>& buffer = file.buffer;
+  buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(file.start));
+  file.end -= file.start;
+  file.start = 0;
+  for (;;) {
+    if (file.end - file.start > most) return false;
+    if (buffer.size() - file.end < kBufferSize) buffer.resize(file.end + kBufferSize);
+    ssize_t got = ::read(file.fd, buffer.data() + file.end, buffer.size() - file.end);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;  // read again, it fails where it failed
+    if (got == 0) break;
+    file.end += static_cast<std::size_t>(got);
+  }
+  file.allRead = true;
+  return true;
+}
+
+TextReader LinesAhead(const TextReader& file) {
+  TextReader ahead;
+  ahead.buffer.assign(file.buffer.begin() + static_cast<std::ptrdiff_t>(file.start),
+                      file.buffer.begin() + static_cast<std::ptrdiff_t>(file.end));
+  ahead.end = ahead.buffer.size();
+  ahead.textEnded = file.textEnded;
+  ahead.pendingLf = file.pendingLf;
+  ahead.allRead = true;
+  ahead.error = file.error;
+  return ahead;
 }
 
 LineRead ReadTextLine(TextReader& file, std::string& line) {
@@ -104,13 +150,17 @@ TextReader::TextReader(TextReader&& other) noexcept { *this = std::move(other); 
 TextReader& TextReader::operator=(TextReader&& other) noexcept {
   if (this == &other) return *this;
   CloseTextReader(*this);
-  std::memcpy(buffer, other.buffer, sizeof buffer);
+  buffer = std::move(other.buffer);
   fd = std::exchange(other.fd, -1);
   start = other.start;
   end = other.end;
   textEnded = other.textEnded;
   pendingLf = other.pendingLf;
+  allRead = other.allRead;
   error = other.error;
+  device = other.device;
+  inode = other.inode;
+  size = other.size;
   return *this;
 }
 
@@ -119,6 +169,12 @@ TextReader::~TextReader() { CloseTextReader(*this); }
 void CloseTextReader(TextReader& file) {
   if (file.fd >= 0) ::close(file.fd);
   file.fd = -1;
+}
+
+bool IsSameFile(const TextReader& file, const ResolvedPath& path) {
+  struct stat named;
+  if (file.fd < 0 || path.text.empty() || ::stat(path.text.c_str(), &named) != 0) return false;
+  return file.device == named.st_dev && file.inode == named.st_ino;
 }
 
 bool IsSameFile(const TextReader& file, const std::string& dosPath) {

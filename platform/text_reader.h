@@ -8,6 +8,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "platform/dos_path.h"
 
 namespace platform {
 
@@ -20,17 +23,35 @@ struct TextReader {
   ~TextReader();
 
   int fd = -1;
-  char buffer[8192];
-  std::size_t start = 0;   // next unread byte in buffer
-  std::size_t end = 0;     // bytes held in buffer
-  bool textEnded = false;  // the physical end or a Ctrl-Z was reached
-  bool pendingLf = false;  // the last line ended at a CR whose LF may follow
-  int error = 0;           // errno of a failed read, 0 when none
+  std::vector<char> buffer;  // 8192 bytes, or the whole rest of the file (see ReadAhead)
+  std::size_t start = 0;     // next unread byte in buffer
+  std::size_t end = 0;       // bytes held in buffer
+  bool textEnded = false;    // the physical end or a Ctrl-Z was reached
+  bool pendingLf = false;    // the last line ended at a CR whose LF may follow
+  bool allRead = false;      // the file's every byte is in buffer: nothing more is read
+  int error = 0;             // errno of a failed read, 0 when none
+  // The file as it was when opened, from the one look at it then.
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
+  unsigned long long size = 0;
 };
 
 // Opens the file at dosPath (see ResolveDosPath) for reading. False when it cannot be opened
 // or is not a regular file.
 [[nodiscard]] bool OpenTextReader(TextReader& file, const std::string& dosPath);
+
+// The same for a path resolved once.
+[[nodiscard]] bool OpenTextReader(TextReader& file, const ResolvedPath& path);
+
+// Reads the rest of the file into memory, so that its lines can be looked at before they are
+// read (see LinesAhead) and the file is read once: true once every byte is held, false when
+// the file holds more than most bytes beyond what was read, or a read fails. The lines read
+// afterwards are those that reading on would give, the failure of a read at its place.
+[[nodiscard]] bool ReadAhead(TextReader& file, std::size_t most);
+
+// A reader of the lines that file, every byte of it held (ReadAhead true), has still to give,
+// with no descriptor: reading it changes nothing of file.
+TextReader LinesAhead(const TextReader& file);
 
 enum class LineRead {
   line,    // a line was read (possibly empty)
@@ -50,5 +71,8 @@ void CloseTextReader(TextReader& file);
 // True when dosPath (see ResolveDosPath) names the file that is open in file, by device and
 // inode, whatever the spelling or link. False when either cannot be looked at.
 bool IsSameFile(const TextReader& file, const std::string& dosPath);
+
+// The same for a path resolved once: one look at the path, none at the open file.
+bool IsSameFile(const TextReader& file, const ResolvedPath& path);
 
 }  // namespace platform

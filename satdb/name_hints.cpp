@@ -105,8 +105,9 @@ std::uint8_t Length(const std::string& text) {
 void ReadNames(HintNames& table, const Database& database) {
   table.read = true;
   std::unordered_set<std::string> seen;
-  seen.reserve(database.searchable);
-  for (std::size_t index = 0; index < database.searchable; ++index) {
+  const std::size_t searchable = SearchableCount(database);
+  seen.reserve(searchable);
+  for (std::size_t index = 0; index < searchable; ++index) {
     SatRecord record = RecordAt(database, index);
     if (!seen.insert(record.name).second) continue;
     std::string_view bracket = BracketPart(record.name);

@@ -16,6 +16,10 @@ using F = Field;
 constexpr std::uint16_t kCenturyBase = 1900;
 constexpr std::size_t kMaxProbed = 8;
 
+std::uint16_t YearAsRead(std::uint16_t stored) {
+  return stored < kCenturyBase ? static_cast<std::uint16_t>(stored + kCenturyBase) : stored;
+}
+
 struct Integer {
   std::int64_t value = 0;
   bool fits = true;  // within the signed 32-bit range
@@ -93,22 +97,15 @@ auto IntegerOf(Record& r, Field field) -> decltype(&r.epochRev) {
   return nullptr;
 }
 
-// Reads one field into the record; false when an integer does not fit 32 bits. A field of
-// width 0 is one the layout does not hold: the record keeps its default.
+// Reads one field into the record; false when an integer does not fit 32 bits.
 bool DecodeField(const FieldSpec& entry, const std::uint8_t* stored, SatRecord& r) {
-  if (entry.width == 0) return true;
   const std::uint8_t* at = stored + entry.offset;
   switch (entry.kind) {
     case K::text:
       r.name = common::UpCaseStr(
           std::string(reinterpret_cast<const char*>(at), StoredNameLength(stored)));
       return true;
-    case K::u16:
-      r.epochYear = LoadU16(at);
-      if (r.epochYear < kCenturyBase) {
-        r.epochYear = static_cast<std::uint16_t>(r.epochYear + kCenturyBase);
-      }
-      return true;
+    case K::u16: r.epochYear = YearAsRead(LoadU16(at)); return true;
     case K::real: *RealOf(r, entry.field) = LoadReal(at); return true;
     case K::integer: {
       Integer value = LoadInteger(at, entry.width);
@@ -170,8 +167,6 @@ constinit const RecordLayout kDosLayout =
     MakeLayout("138-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 4, 16, 2, 4, 4, 4, 4});
 constinit const RecordLayout kLinux64Layout =
     MakeLayout("150-byte", {17, 1, 2, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8, 16, 2, 8, 8, 4, 4});
-constinit const RecordLayout kListedLayout =
-    MakeLayout("listed", {17, 1, 2, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0});
 
 namespace {
 
@@ -192,13 +187,12 @@ std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t*
   return static_cast<std::int32_t>(LoadInteger(stored + entry.offset, entry.width).value);
 }
 
-// The listed layout's fields before the catalog number stand at the same offsets in both file
-// layouts, so they are copied in one piece.
-void ListRecord(const RecordLayout& layout, const std::uint8_t* stored, std::uint8_t* listed) {
-  const FieldSpec& catalog = FieldOf(kListedLayout, Field::catalogNumber);
-  std::memcpy(listed, stored, catalog.offset);
-  StoreU32(listed + catalog.offset,
-           static_cast<std::uint32_t>(StoredCatalogNumber(layout, stored)));
+std::uint16_t StoredEpochYear(const RecordLayout& layout, const std::uint8_t* stored) {
+  return YearAsRead(LoadU16(stored + FieldOf(layout, Field::epochYear).offset));
+}
+
+double StoredEpochDay(const RecordLayout& layout, const std::uint8_t* stored) {
+  return LoadReal(stored + FieldOf(layout, Field::epochDay).offset);
 }
 
 void EncodeRecord(const RecordLayout& layout, const SatRecord& record, std::uint8_t* stored) {

@@ -85,22 +85,16 @@ struct RecordLayout {
 
 extern const RecordLayout kDosLayout;      // 138 bytes: the DOS BBS, satdat, KEPSRV's own
 extern const RecordLayout kLinux64Layout;  // 150 bytes: the updater built for 64-bit Linux
-// 32 bytes, held in memory only: what the satellite list shows of a record (the name, the
-// reserved byte, the epoch's year and day, the catalog number in 4 bytes), every other field
-// of width 0, which DecodeRecord leaves at its default.
-extern const RecordLayout kListedLayout;
-
 // Decodes one stored record of the layout as the server reads it (the name trimmed and
 // upper-cased, a year below 1900 counted from 1900). False when an integer does not fit the
 // record's 32 bits; the record is filled all the same.
 bool DecodeRecord(const RecordLayout& layout, const std::uint8_t* stored, SatRecord& record);
 
-// Writes kListedLayout.recordSize bytes at listed: the fields of the stored record of layout
-// that kListedLayout holds, the catalog number as StoredCatalogNumber reads it.
-void ListRecord(const RecordLayout& layout, const std::uint8_t* stored, std::uint8_t* listed);
-
-// The catalog number straight from the stored bytes, as DecodeRecord reads it.
+// Fields straight from the stored bytes, as DecodeRecord reads them: the catalog number, the
+// epoch's year (below 1900 counted from 1900) and day.
 std::int32_t StoredCatalogNumber(const RecordLayout& layout, const std::uint8_t* stored);
+std::uint16_t StoredEpochYear(const RecordLayout& layout, const std::uint8_t* stored);
+double StoredEpochDay(const RecordLayout& layout, const std::uint8_t* stored);
 
 // Writes the record in the layout: the name's first 17 bytes followed by NULs, the year as it
 // stands, every reserved byte zero.

@@ -4,19 +4,55 @@
 
 #include <algorithm>
 #include <bitset>
-#include <span>
+#include <cstring>
 #include <utility>
 
 #include "common/case_folding.h"
 #include "common/text_rules.h"
 
 namespace satdb {
+
+// The searchable records by one key: their numbers in groups by a hash of the key, each group
+// in file order, so that the matches of a key come in file order. It gives what a look at
+// every searchable record would give, so building it changes no answer; a key that the
+// demand said no search would ask for has none, and its searches look at every record.
+struct SearchIndex {
+  bool built = false;
+  std::uint32_t mask = 0;              // the number of groups less one (a power of two less one)
+  std::vector<std::uint32_t> start;    // where each group begins in records, then its end
+  std::vector<std::uint32_t> records;  // record numbers, group after group
+};
+
+struct Database::Snapshot {
+  const RecordLayout* layout = &kDosLayout;  // chosen from the file's first records and size
+  std::vector<std::uint8_t> records;         // the records kept, back to back, in layout
+  std::size_t count = 0;                     // records kept
+  std::size_t searchable = 0;                // of them, those the searches look at
+  SearchIndex byName;
+  SearchIndex byCatalog;
+};
+
+// The one way in to a database's snapshot, for the loader and the searches here.
+struct Loaded {
+  static const Database::Snapshot& Of(const Database& database) {
+    static const Database::Snapshot kEmpty;
+    return database.snapshot_ ? *database.snapshot_ : kEmpty;
+  }
+  static Database Holding(Database::Snapshot snapshot) {
+    Database database;
+    database.snapshot_ = std::make_unique<const Database::Snapshot>(std::move(snapshot));
+    return database;
+  }
+};
+
+Database::Database() = default;
+Database::Database(Database&& other) noexcept = default;
+Database& Database::operator=(Database&& other) noexcept = default;
+Database::~Database() = default;
+
 namespace {
 
-const std::uint8_t* StoredAt(const Database& database, std::size_t index) {
-  const std::uint8_t* records = database.whole ? database.bytes.data : database.kept.data();
-  return records + index * database.layout->recordSize;
-}
+using Snapshot = Database::Snapshot;
 
 // Spreads the bits of a hash over its low bits, which pick the group.
 std::uint32_t Mix(std::uint32_t h) {
@@ -74,12 +110,12 @@ bool StoredNameEquals(const std::uint8_t* record, const std::string& target) {
   return true;
 }
 
-// Groups the searchable records by the hashes taken as the file was read, a counting sort
-// over the hashes alone: the groups' sizes, then each record put in place from the last one
-// back, which keeps every group in file order. The hashes are released once grouped.
-void BuildIndex(SearchIndex& index) {
-  const std::vector<std::uint32_t>& hashes = index.hashes;
-  std::size_t count = hashes.size();
+// Groups the searchable records by their hashes, a counting sort over the hashes alone: the
+// groups' sizes, then each record put in place from the last one back, which keeps every
+// group in file order.
+SearchIndex IndexOfHashes(const std::vector<std::uint32_t>& hashes) {
+  SearchIndex index;
+  const std::size_t count = hashes.size();
   std::uint32_t groups = 1;
   while (groups < count) groups <<= 1;
   index.mask = groups - 1;
@@ -92,16 +128,22 @@ void BuildIndex(SearchIndex& index) {
   for (std::size_t i = count; i-- > 0;) {
     index.records[--index.start[hashes[i] & index.mask]] = static_cast<std::uint32_t>(i);
   }
-  std::vector<std::uint32_t>().swap(index.hashes);
   index.built = true;
+  return index;
 }
 
-// The records of hash's group that isMatch accepts, in file order; the groups are built at
-// the first search.
+// The searchable records of hash's group that isMatch accepts, in file order; every
+// searchable record when the index was not built.
 template <typename IsMatch>
-std::vector<std::size_t> MatchesOf(SearchIndex& index, std::uint32_t hash, IsMatch isMatch) {
-  if (!index.built) BuildIndex(index);
+std::vector<std::size_t> MatchesOf(const Snapshot& snapshot, const SearchIndex& index,
+                                   std::uint32_t hash, IsMatch isMatch) {
   std::vector<std::size_t> matches;
+  if (!index.built) {
+    for (std::size_t i = 0; i < snapshot.searchable; ++i) {
+      if (isMatch(i)) matches.push_back(i);
+    }
+    return matches;
+  }
   const std::uint32_t group = hash & index.mask;
   for (std::uint32_t at = index.start[group]; at < index.start[group + 1]; ++at) {
     if (isMatch(index.records[at])) matches.push_back(index.records[at]);
@@ -118,198 +160,126 @@ bool ParseDigits(std::string_view digits, bool hex, std::uint32_t& value) {
   return true;
 }
 
-// The look at every record that a load makes: where the searchable records end, and the
-// hashes of their names and catalog numbers. Made as the file is read, each piece while it
-// is still in the cache, so that no second pass goes over a large file.
-struct RecordScan {
-  const RecordLayout* layout = nullptr;  // the layout the records are taken in
-  std::size_t scanned = 0;               // whole records looked at
-  bool ended = false;                    // a record whose name is empty was met
-  std::vector<std::uint32_t> nameHashes;
-  std::vector<std::uint32_t> catalogHashes;
-};
-
-RecordScan StartScan(const RecordLayout& layout, std::size_t fileSize) {
-  RecordScan scan;
-  scan.layout = &layout;
-  scan.nameHashes.reserve(fileSize / layout.recordSize);
-  scan.catalogHashes.reserve(fileSize / layout.recordSize);
-  return scan;
-}
-
-// Looks at the whole records of bytes not looked at yet, up to the first whose name is empty.
-void Scan(RecordScan& scan, std::span<const std::uint8_t> bytes) {
-  const RecordLayout& layout = *scan.layout;
-  while (!scan.ended && (scan.scanned + 1) * layout.recordSize <= bytes.size()) {
-    const std::uint8_t* stored = bytes.data() + scan.scanned * layout.recordSize;
-    const std::size_t length = StoredNameLength(stored);
-    if (length == 0) {
-      scan.ended = true;
-    } else {
-      scan.nameHashes.push_back(StoredNameHash(stored, length));
-      scan.catalogHashes.push_back(NumberHash(StoredCatalogNumber(layout, stored)));
-      ++scan.scanned;
-    }
-  }
-}
-
-// The database of the image, with the scan made while it was read in the layout chosen when
-// the file was opened; an image read from no file is scanned here.
-Database DatabaseOfImage(platform::FileImage image, RecordScan scan) {
-  Database database;
-  database.bytes = std::move(image);
-  if (scan.layout == nullptr) {
-    scan = StartScan(DetectLayout(database.bytes.Bytes()), database.bytes.size);
-    Scan(scan, database.bytes.Bytes());
-  }
-  database.layout = scan.layout;
-  database.count = database.bytes.size / database.layout->recordSize;
-  database.searchable = scan.nameHashes.size();
-  database.byName.hashes = std::move(scan.nameHashes);
-  database.byCatalog.hashes = std::move(scan.catalogHashes);
-  return database;
-}
-
 // Hashes by their top 16 bits, which tell at once that most hashes are not among them.
 using HashBits = std::bitset<1 << 16>;
 
 std::size_t TopBits(std::uint32_t hash) { return hash >> 16; }
 
-// The searchable records that a demand of searches finds, kept as the file is read, with the
-// hashes that their indexes are grouped from, as a load of the whole file takes them.
-struct Selection {
-  const RecordLayout* layout = nullptr;  // chosen from the first piece
-  bool ended = false;  // no searchable record is looked at: one with an empty name was met,
-                       // or none is searched for
-  bool list = false;   // every record is kept in kListedLayout
-  std::vector<std::pair<std::uint32_t, std::string>> names;  // wanted, by hash
-  std::vector<std::int32_t> catalogs;                        // wanted, in order
-  HashBits nameBits;
-  HashBits catalogBits;
-  std::vector<std::uint8_t> kept;
-  std::vector<std::uint32_t> nameHashes;
-  std::vector<std::uint32_t> catalogHashes;
-  std::vector<std::uint8_t> listed;
-};
-
-Selection StartSelection(const Demand& demand) {
-  Selection selection;
-  selection.list = demand.list;
-  selection.ended = demand.names.empty() && demand.catalogs.empty();
-  for (const std::string& name : demand.names) {
-    selection.names.emplace_back(TargetHash(name), name);
-    selection.nameBits.set(TopBits(selection.names.back().first));
-  }
-  std::sort(selection.names.begin(), selection.names.end());
-  selection.catalogs = demand.catalogs;
-  std::sort(selection.catalogs.begin(), selection.catalogs.end());
-  for (std::int32_t number : selection.catalogs) {
-    selection.catalogBits.set(TopBits(NumberHash(number)));
-  }
-  return selection;
-}
-
-bool NameWanted(const Selection& selection, const std::uint8_t* stored, std::size_t nameLength) {
-  if (selection.names.empty()) return false;
-  const std::uint32_t hash = StoredNameHash(stored, nameLength);
-  if (!selection.nameBits.test(TopBits(hash))) return false;
-  auto at = std::lower_bound(selection.names.begin(), selection.names.end(),
-                             std::pair<std::uint32_t, std::string>{hash, {}});
-  for (; at != selection.names.end() && at->first == hash; ++at) {
-    if (StoredNameEquals(stored, at->second)) return true;
-  }
-  return false;
-}
-
-bool NumberWanted(const Selection& selection, const std::uint8_t* stored) {
-  if (selection.catalogs.empty()) return false;
-  const std::int32_t number = StoredCatalogNumber(*selection.layout, stored);
-  return selection.catalogBits.test(TopBits(NumberHash(number))) &&
-         std::binary_search(selection.catalogs.begin(), selection.catalogs.end(), number);
-}
-
-// Keeps the record if the demand's searches find it. A key that no search asks for is not
-// looked at; the hashes of a record kept are taken again for its indexes.
-void SelectSearchable(Selection& selection, const std::uint8_t* stored, std::size_t nameLength) {
-  if (!NameWanted(selection, stored, nameLength) && !NumberWanted(selection, stored)) return;
-  selection.kept.insert(selection.kept.end(), stored, stored + selection.layout->recordSize);
-  selection.nameHashes.push_back(StoredNameHash(stored, nameLength));
-  selection.catalogHashes.push_back(NumberHash(StoredCatalogNumber(*selection.layout, stored)));
-}
-
-// Looks at the whole records at the start of unused, keeping those that the demand's
-// searches find, up to the first whose name is empty, and every one in kListedLayout if the
-// list is asked for; the bytes looked at (all of them once nothing more is wanted).
-std::size_t Select(Selection& selection, std::span<const std::uint8_t> unused) {
-  const RecordLayout& layout = *selection.layout;
-  std::size_t at = 0;
-  for (; at + layout.recordSize <= unused.size(); at += layout.recordSize) {
-    if (selection.ended && !selection.list) return unused.size();
-    const std::uint8_t* stored = unused.data() + at;
-    if (selection.list) {
-      selection.listed.resize(selection.listed.size() + kListedLayout.recordSize);
-      ListRecord(layout, stored,
-                 selection.listed.data() + selection.listed.size() - kListedLayout.recordSize);
+// The one loader: the records looked at once each, as the pieces of the file come, the
+// searchable ones kept when the demand keeps every record or its searches find them, the
+// others when it keeps every record, and the hashes of every searchable record kept taken
+// for the indexes that the demand's searches need, which are built at the end.
+class Loader {
+ public:
+  explicit Loader(const Demand& demand) {
+    keepAll_ = demand.allRecords;
+    indexNames_ = demand.allKeys || !demand.names.empty();
+    indexCatalogs_ = demand.allKeys || !demand.catalogs.empty();
+    for (const std::string& name : demand.names) {
+      names_.emplace_back(TargetHash(name), name);
+      nameBits_.set(TopBits(names_.back().first));
     }
-    if (selection.ended) continue;
+    std::sort(names_.begin(), names_.end());
+    catalogs_ = demand.catalogs;
+    std::sort(catalogs_.begin(), catalogs_.end());
+    for (std::int32_t number : catalogs_) catalogBits_.set(TopBits(NumberHash(number)));
+    ended_ = !keepAll_ && names_.empty() && catalogs_.empty();
+  }
+
+  bool Started() const { return started_; }
+
+  // The layout is chosen from the first piece; the memory for every record is had at once.
+  void Start(const RecordLayout& layout, std::size_t fileSize) {
+    started_ = true;
+    snapshot_.layout = &layout;
+    const std::size_t whole = fileSize / layout.recordSize;
+    if (keepAll_) snapshot_.records.reserve(whole * layout.recordSize);
+    if (keepAll_ && indexNames_) nameHashes_.reserve(whole);
+    if (keepAll_ && indexCatalogs_) catalogHashes_.reserve(whole);
+  }
+
+  // Looks at the whole records at the start of unused; the bytes looked at (all of them once
+  // nothing more is wanted). Every record is copied in one piece when all are kept.
+  std::size_t Take(std::span<const std::uint8_t> unused) {
+    const std::size_t size = snapshot_.layout->recordSize;
+    const std::size_t whole = unused.size() / size * size;
+    if (ended_ && !keepAll_) return unused.size();
+    for (std::size_t at = 0; at < whole && !ended_; at += size) Look(unused.data() + at);
+    if (keepAll_) {
+      snapshot_.records.insert(snapshot_.records.end(), unused.data(), unused.data() + whole);
+    }
+    return whole;
+  }
+
+  Database Finish() {
+    snapshot_.count = snapshot_.records.size() / snapshot_.layout->recordSize;
+    snapshot_.searchable = searchable_;
+    if (indexNames_) snapshot_.byName = IndexOfHashes(nameHashes_);
+    if (indexCatalogs_) snapshot_.byCatalog = IndexOfHashes(catalogHashes_);
+    return Loaded::Holding(std::move(snapshot_));
+  }
+
+ private:
+  // A record up to the first whose name is empty, which ends the searchable ones.
+  void Look(const std::uint8_t* stored) {
     const std::size_t length = StoredNameLength(stored);
     if (length == 0) {
-      selection.ended = true;
-    } else {
-      SelectSearchable(selection, stored, length);
+      ended_ = true;
+      return;
+    }
+    if (!keepAll_ && !NameWanted(stored, length) && !NumberWanted(stored)) return;
+    if (!keepAll_) {
+      snapshot_.records.insert(snapshot_.records.end(), stored,
+                               stored + snapshot_.layout->recordSize);
+    }
+    ++searchable_;
+    if (indexNames_) nameHashes_.push_back(StoredNameHash(stored, length));
+    if (indexCatalogs_) {
+      catalogHashes_.push_back(NumberHash(StoredCatalogNumber(*snapshot_.layout, stored)));
     }
   }
-  return at;
-}
 
-Database DatabaseOfSelection(Selection selection) {
-  Database database;
-  database.whole = false;
-  if (selection.layout != nullptr) database.layout = selection.layout;
-  database.kept = std::move(selection.kept);
-  database.listed = std::move(selection.listed);
-  database.count = database.searchable = selection.nameHashes.size();
-  database.byName.hashes = std::move(selection.nameHashes);
-  database.byCatalog.hashes = std::move(selection.catalogHashes);
-  return database;
-}
-
-bool LoadWhole(const std::string& dosPath, Database& database) {
-  RecordScan scan;
-  const auto onPiece = [&scan](std::span<const std::uint8_t> read, std::size_t fileSize) {
-    if (scan.layout == nullptr) scan = StartScan(DetectLayoutOfStart(read, fileSize), fileSize);
-    Scan(scan, read);
-  };
-  platform::FileImage image;
-  if (!platform::ReadFileImage(dosPath, image, onPiece)) return false;
-  database = DatabaseOfImage(std::move(image), std::move(scan));
-  return true;
-}
-
-// Only the records that the demand finds are kept, each piece looked at in the buffer it
-// was read into: the file costs no memory of its own, however large.
-bool LoadSelection(const std::string& dosPath, Database& database, const Demand& demand) {
-  Selection selection = StartSelection(demand);
-  const auto use = [&selection](std::span<const std::uint8_t> unused, std::size_t fileSize) {
-    if (selection.layout == nullptr) {
-      selection.layout = &DetectLayoutOfStart(unused, fileSize);
-      if (selection.list) {
-        selection.listed.reserve(fileSize / selection.layout->recordSize *
-                                 kListedLayout.recordSize);
-      }
+  bool NameWanted(const std::uint8_t* stored, std::size_t length) const {
+    if (names_.empty()) return false;
+    const std::uint32_t hash = StoredNameHash(stored, length);
+    if (!nameBits_.test(TopBits(hash))) return false;
+    auto at = std::lower_bound(names_.begin(), names_.end(),
+                               std::pair<std::uint32_t, std::string>{hash, {}});
+    for (; at != names_.end() && at->first == hash; ++at) {
+      if (StoredNameEquals(stored, at->second)) return true;
     }
-    return Select(selection, unused);
-  };
-  if (!platform::ReadFilePieces(dosPath, use)) return false;
-  database = DatabaseOfSelection(std::move(selection));
-  return true;
-}
+    return false;
+  }
+
+  bool NumberWanted(const std::uint8_t* stored) const {
+    if (catalogs_.empty()) return false;
+    const std::int32_t number = StoredCatalogNumber(*snapshot_.layout, stored);
+    return catalogBits_.test(TopBits(NumberHash(number))) &&
+           std::binary_search(catalogs_.begin(), catalogs_.end(), number);
+  }
+
+  bool keepAll_ = true;
+  bool indexNames_ = true;
+  bool indexCatalogs_ = true;
+  bool started_ = false;
+  bool ended_ = false;  // no more searchable records: one whose name is empty was met, or
+                        // only the records of searches are kept and none is searched for
+  std::vector<std::pair<std::uint32_t, std::string>> names_;  // wanted, by hash
+  std::vector<std::int32_t> catalogs_;                        // wanted, in order
+  HashBits nameBits_;
+  HashBits catalogBits_;
+  Snapshot snapshot_;
+  std::size_t searchable_ = 0;
+  std::vector<std::uint32_t> nameHashes_;
+  std::vector<std::uint32_t> catalogHashes_;
+};
 
 }  // namespace
 
 Demand DemandOfSearches() {
   Demand demand;
-  demand.everything = false;
+  demand.allRecords = false;
+  demand.allKeys = false;
   return demand;
 }
 
@@ -320,48 +290,65 @@ void WantCatalog(Demand& demand, std::string_view text) {
   if (ParseCatalogNumber(text, number)) demand.catalogs.push_back(number);
 }
 
+bool LoadDatabase(platform::ReadOnlyFile& file, const Demand& demand, Database& database) {
+  Loader loader(demand);
+  const auto use = [&loader](std::span<const std::uint8_t> unused, std::size_t fileSize) {
+    if (!loader.Started()) loader.Start(DetectLayoutOfStart(unused, fileSize), fileSize);
+    return loader.Take(unused);
+  };
+  if (!platform::ReadPieces(file, use)) {
+    database = Database();
+    return false;
+  }
+  database = loader.Finish();
+  return true;
+}
+
 bool LoadDatabase(const std::string& dosPath, Database& database, const Demand& demand) {
-  return demand.everything ? LoadWhole(dosPath, database)
-                           : LoadSelection(dosPath, database, demand);
+  platform::ReadOnlyFile file;
+  if (!platform::OpenReadOnly(file, platform::ResolvePath(dosPath))) {
+    database = Database();
+    return false;
+  }
+  return LoadDatabase(file, demand, database);
 }
 
 Database DatabaseOfBytes(std::span<const std::uint8_t> bytes, const Demand& demand) {
-  if (demand.everything) return DatabaseOfImage(platform::ImageOfBytes(bytes), RecordScan{});
-  Selection selection = StartSelection(demand);
-  selection.layout = &DetectLayout(bytes);
-  (void)Select(selection, bytes);
-  return DatabaseOfSelection(std::move(selection));
+  Loader loader(demand);
+  loader.Start(DetectLayout(bytes), bytes.size());
+  (void)loader.Take(bytes);
+  return loader.Finish();
+}
+
+const RecordLayout& LayoutOf(const Database& database) { return *Loaded::Of(database).layout; }
+
+std::size_t RecordCount(const Database& database) { return Loaded::Of(database).count; }
+
+std::size_t SearchableCount(const Database& database) { return Loaded::Of(database).searchable; }
+
+const std::uint8_t* StoredAt(const Database& database, std::size_t index) {
+  const Snapshot& snapshot = Loaded::Of(database);
+  return snapshot.records.data() + index * snapshot.layout->recordSize;
 }
 
 SatRecord RecordAt(const Database& database, std::size_t index) {
   SatRecord record;
-  (void)DecodeRecord(*database.layout, StoredAt(database, index), record);
-  return record;
-}
-
-std::size_t ListedCount(const Database& database) {
-  return database.whole ? database.count : database.listed.size() / kListedLayout.recordSize;
-}
-
-SatRecord ListedAt(const Database& database, std::size_t index) {
-  if (database.whole) return RecordAt(database, index);
-  SatRecord record;
-  (void)DecodeRecord(kListedLayout, database.listed.data() + index * kListedLayout.recordSize,
-                     record);
+  (void)DecodeRecord(LayoutOf(database), StoredAt(database, index), record);
   return record;
 }
 
 std::vector<std::size_t> FindByName(const Database& database, std::string_view text) {
   const std::string target = NameKey(text);
-  return MatchesOf(database.byName, TargetHash(target),
+  return MatchesOf(Loaded::Of(database), Loaded::Of(database).byName, TargetHash(target),
                    [&](std::size_t i) { return StoredNameEquals(StoredAt(database, i), target); });
 }
 
 std::vector<std::size_t> FindByCatalog(const Database& database, std::string_view text) {
   std::int32_t number = 0;
   if (!ParseCatalogNumber(text, number)) return {};
-  return MatchesOf(database.byCatalog, NumberHash(number), [&](std::size_t i) {
-    return StoredCatalogNumber(*database.layout, StoredAt(database, i)) == number;
+  const Snapshot& snapshot = Loaded::Of(database);
+  return MatchesOf(snapshot, snapshot.byCatalog, NumberHash(number), [&](std::size_t i) {
+    return StoredCatalogNumber(*snapshot.layout, StoredAt(database, i)) == number;
   });
 }
 

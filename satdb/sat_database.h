@@ -3,16 +3,17 @@
 // the searches by name and by catalog number.
 //
 // The file is read once, opened for reading only, and the run answers from what it read: a
-// file that the updater rewrites or cuts meanwhile changes nothing of the run. It is read
-// whole into memory of its own, or, when the run's message has said beforehand which names
-// and numbers it searches for (a Demand), only the records that those searches can find are
-// kept as the file goes by. The records are decoded where they are used. The searches look
-// only at the records before the first one whose name is empty, as the list does not: it
-// takes every whole record.
+// file that the updater rewrites or cuts meanwhile changes nothing of the run. One loader
+// reads it a piece at a time, keeping every record or, when the run's message has said
+// beforehand which names and numbers it searches for (a Demand), only the records that those
+// searches can find, and builds the indexes of the searches as it goes; the database is then
+// never changed. The searches look only at the records before the first one whose name is
+// empty, as the list does not: it takes every whole record.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -24,27 +25,13 @@
 
 namespace satdb {
 
-// The searchable records by one key: their numbers in groups by a hash of the key, each
-// group in file order, so that the matches of a key come in file order. The hashes are taken
-// as the file is read, each record looked at once while its bytes are fresh; the groups are
-// built from them at the first search of their kind, so that a run searching only by name
-// never groups the catalog numbers. It gives what a look at every searchable record would
-// give, so building it changes no answer.
-struct SearchIndex {
-  std::vector<std::uint32_t> hashes;  // each searchable record's, in file order, until built
-  bool built = false;
-  std::uint32_t mask = 0;              // the number of groups less one (a power of two less one)
-  std::vector<std::uint32_t> start;    // where each group begins in records, then its end
-  std::vector<std::uint32_t> records;  // record numbers, group after group
-};
-
-// What a run will ask of the database, known from its message before the database is read:
-// every record (for the timetable, the hints, or a message that was not looked at), or only
-// the records that searches for these names and catalog numbers find, with what the list
-// shows of every record when the list is asked for.
+// What a run will ask of the database, known before it is read: every record (for the list,
+// the timetable, the hints, or a message that was not looked at), or only the records that
+// searches for these names and catalog numbers find; and the searches that may come, whose
+// indexes are built.
 struct Demand {
-  bool everything = true;
-  bool list = false;               // what the list shows of every record (see ListedAt)
+  bool allRecords = true;          // every record is kept
+  bool allKeys = true;             // searches by name and by number may come whatever names says
   std::vector<std::string> names;  // upper-cased, as FindByName compares them
   std::vector<std::int32_t> catalogs;
 };
@@ -58,43 +45,53 @@ void WantName(Demand& demand, std::string_view text);
 // Adds the number that FindByCatalog(text) looks for; a text that is not a number adds none.
 void WantCatalog(Demand& demand, std::string_view text);
 
-// Built by LoadDatabase or DatabaseOfBytes; its records are only read after that.
-struct Database {
-  platform::FileImage bytes;                 // the file as read, a trailing partial record too
-  const RecordLayout* layout = &kDosLayout;  // chosen by DetectLayoutOfStart when opened
-  std::size_t count = 0;                     // whole records
-  std::size_t searchable = 0;                // records before the first one whose name is empty
-  mutable SearchIndex byName;
-  mutable SearchIndex byCatalog;
-  // False when a Demand of searches was read: then bytes is empty, and the records are only
-  // the searchable ones that those searches find, in file order, back to back in kept (count
-  // and searchable both their number), which the searches answer as the whole file would;
-  // listed holds every whole record in kListedLayout when the demand asked for the list.
-  bool whole = true;
-  std::vector<std::uint8_t> kept;
-  std::vector<std::uint8_t> listed;
+// The records as read, and their indexes; empty until loaded, then never changed. It can be
+// moved, not copied.
+class Database {
+ public:
+  Database();
+  Database(Database&& other) noexcept;
+  Database& operator=(Database&& other) noexcept;
+  ~Database();
+
+  struct Snapshot;  // what was read, defined where it is loaded
+
+ private:
+  friend struct Loaded;
+  std::unique_ptr<const Snapshot> snapshot_;
 };
 
-// Reads the database at dosPath (see ResolveDosPath), opened for reading only, and chooses
-// its layout from its first records and the size it has when opened; for a demand of
-// searches only, keeps just the records they find. False when it cannot be opened or read or
-// is not a regular file.
+// Reads the database from the file open at its start (see platform::OpenReadOnly), choosing
+// its layout from its first records and the size it had when opened, and keeps what demand
+// asks for. False when a read fails; database is then empty.
+[[nodiscard]] bool LoadDatabase(platform::ReadOnlyFile& file, const Demand& demand,
+                                Database& database);
+
+// Opens the database at dosPath (see ResolveDosPath) and reads it as above. False when it
+// cannot be opened or read or is not a regular file.
 [[nodiscard]] bool LoadDatabase(const std::string& dosPath, Database& database,
                                 const Demand& demand = {});
 
 // The database of these bytes, as if read from a file.
 Database DatabaseOfBytes(std::span<const std::uint8_t> bytes, const Demand& demand = {});
 
-// Record index (below database.count) as the server reads it (see DecodeRecord). An integer
-// of a 150-byte record that does not fit 32 bits keeps its low 32 bits.
+// The layout the records are read in.
+const RecordLayout& LayoutOf(const Database& database);
+
+// The records kept: every whole record of the file when every record was asked for, else the
+// searchable records that the demand's searches find, in file order.
+std::size_t RecordCount(const Database& database);
+
+// The records the searches look at, the first of those kept: up to the first record whose
+// name is empty.
+std::size_t SearchableCount(const Database& database);
+
+// The stored bytes of record index (below RecordCount), in LayoutOf(database).
+const std::uint8_t* StoredAt(const Database& database, std::size_t index);
+
+// Record index (below RecordCount) as the server reads it (see DecodeRecord). An integer of
+// a 150-byte record that does not fit 32 bits keeps its low 32 bits.
 SatRecord RecordAt(const Database& database, std::size_t index);
-
-// The number of records the satellite list shows: every whole record of the file.
-std::size_t ListedCount(const Database& database);
-
-// Record index (below ListedCount) with the fields that the list shows as RecordAt reads
-// them: name, catalogNumber, epochYear and epochDay (every field of a whole database's).
-SatRecord ListedAt(const Database& database, std::size_t index);
 
 // The numbers of the searchable records whose name equals text without regard to case, in
 // file order.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "bbs/config.h"
 #include "bbs/extended_settings.h"
@@ -14,6 +15,7 @@
 #include "common/text_rules.h"
 #include "orbit/record_elements.h"
 #include "platform/dos_path.h"
+#include "platform/file_image.h"
 #include "platform/path_facts.h"
 #include "platform/text_reader.h"
 #include "platform/whole_file.h"
@@ -233,8 +235,16 @@ void CheckDatabase(const std::string& path, const CheckContext& context, Finding
     return;
   }
   const std::string full = platform::FullPath(path);
-  satdb::Database database;
-  if (!satdb::LoadDatabase(path, database)) {
+  // The bytes up to the size the file has when opened, as a run reads them, a trailing
+  // partial record too.
+  std::vector<std::uint8_t> bytes;
+  platform::ReadOnlyFile file;
+  const auto keep = [&bytes](std::span<const std::uint8_t> unused, std::size_t) {
+    bytes.insert(bytes.end(), unused.begin(), unused.end());
+    return unused.size();
+  };
+  if (!platform::OpenReadOnly(file, platform::ResolvePath(path)) ||
+      !platform::ReadPieces(file, keep)) {
     const bool missing =
         platform::LookAt(platform::ResolveDosPath(path)).kind == platform::PathKind::missing;
     Add(findings, Verdict::error,
@@ -243,7 +253,6 @@ void CheckDatabase(const std::string& path, const CheckContext& context, Finding
     return;
   }
   const double now = context.now;
-  const std::span<const std::uint8_t> bytes = database.bytes.Bytes();
   if (bytes.empty()) {
     Add(findings, Verdict::error,
         "database " + full + " is empty" + BuildHint(full, context.elementsPath));
@@ -253,7 +262,7 @@ void CheckDatabase(const std::string& path, const CheckContext& context, Finding
         "database " + full + ": its " + std::to_string(bytes.size()) +
             " bytes fit neither record layout (138 or 150 bytes a record)");
   } else {
-    CheckRecords(full, bytes, *database.layout, now, findings);
+    CheckRecords(full, bytes, satdb::DetectLayout(bytes), now, findings);
   }
 }
 

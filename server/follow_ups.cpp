@@ -2,6 +2,11 @@
 // The messages sent after the reply: the help text and the satellite list in parts.
 #include "server/follow_ups.h"
 
+#include <charconv>
+
+#include "common/case_folding.h"
+#include "common/control_bytes.h"
+#include "common/date_stamp.h"
 #include "common/number_format.h"
 #include "platform/folder.h"
 #include "satdb/epoch_calendar.h"
@@ -27,20 +32,41 @@ void WritePartHead(bbs::ReplyWriter& reply, const Addressing& to, std::uint32_t 
 }
 
 // One part: rows until the one that brings the count to maxReplySize or beyond. A part holds
-// at least one row, so that a limit of 72 or less still lists everything, a row a part.
+// at least one row, so that a limit of 72 or less still lists everything, a row a part. The
+// rows are written straight into the message being built.
 void WritePart(const satdb::Database& database, std::size_t& next, bbs::ReplyWriter& reply,
                const Addressing& to, RunState& state) {
   ++state.partNumber;
   WritePartHead(reply, to, state.partNumber);
   state.replySize = {kPartHeadSize};
+  const satdb::RecordLayout& layout = satdb::LayoutOf(database);
+  const std::size_t count = satdb::RecordCount(database);
   do {
-    const satdb::SatRecord record = satdb::ListedAt(database, next++);
     ++state.tally;
-    bbs::WriteLine(reply, ListRow(state.tally, record));
-    bbs::Add(state.replySize, static_cast<std::int64_t>(record.name.size()) + kRowExtra);
-  } while (!bbs::Reaches(state.replySize, state.maxReplySize) &&
-           next < satdb::ListedCount(database));
+    const std::size_t nameLength =
+        AppendListRow(reply.message, state.tally, layout, satdb::StoredAt(database, next++));
+    bbs::Add(state.replySize, static_cast<std::int64_t>(nameLength) + kRowExtra);
+  } while (!bbs::Reaches(state.replySize, state.maxReplySize) && next < count);
   WriteTrailer(reply, to.callsign);
+}
+
+// value right-aligned in width columns, "-" when negative; a wider number is written whole.
+void AppendPadded(std::string& text, std::int32_t value, std::size_t width) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) text.append(width - length, ' ');
+  text.append(digits, length);
+}
+
+// The first three letters of the month's name.
+void AppendMonth(std::string& text, std::uint8_t month) {
+  static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  if (month >= 1 && month <= 12) {
+    text.append(kMonths + 3 * (month - 1), 3);
+  } else {
+    text.append(common::MonthName(month), 0, 3);
+  }
 }
 
 }  // namespace
@@ -109,17 +135,36 @@ bool SendHelp(platform::TextReader& help, bbs::ReplyWriter& reply, const Address
   return true;
 }
 
-std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record) {
-  std::string epoch = satdb::FormatRealEpoch(record);
-  std::string row = common::PaddedInt(Clamp32(tally), 5);
-  row += ": ";
-  row += common::PaddedInt(record.catalogNumber, 7);
-  row += ' ';
-  row.append(epoch, 0, 12);
-  row.append(epoch, 14);
-  row += ' ';
-  row += record.name;
-  return row;
+// The epoch as FormatRealEpoch writes it, without its " @": 'DD Mon YYYY HH:MM:SSz'.
+std::size_t AppendListRow(std::string& rows, std::uint32_t tally, const satdb::RecordLayout& layout,
+                          const std::uint8_t* stored) {
+  AppendPadded(rows, Clamp32(tally), 5);
+  rows += ": ";
+  AppendPadded(rows, satdb::StoredCatalogNumber(layout, stored), 7);
+  rows += ' ';
+  satdb::SatRecord epoch;
+  epoch.epochYear = satdb::RealEpochYear(satdb::StoredEpochYear(layout, stored));
+  epoch.epochDay = satdb::StoredEpochDay(layout, stored);
+  const satdb::EpochDateTime t = satdb::EpochToDateTime(epoch);
+  common::AppendZeroPadded(rows, t.day, 2);
+  rows += ' ';
+  AppendMonth(rows, t.month);
+  rows += ' ';
+  common::AppendZeroPadded(rows, t.year, 4);
+  rows += ' ';
+  common::AppendZeroPadded(rows, t.hour, 2);
+  rows += ':';
+  common::AppendZeroPadded(rows, t.minute, 2);
+  rows += ':';
+  common::AppendZeroPadded(rows, t.second, 2);
+  rows += "z ";
+  const std::size_t nameLength = satdb::StoredNameLength(stored);
+  for (std::size_t i = 0; i < nameLength; ++i) {
+    const unsigned char c = common::UpCaseChar(stored[i]);
+    rows += common::IsControlByte(c) ? ' ' : static_cast<char>(c);
+  }
+  rows += "\r\n";
+  return nameLength;
 }
 
 bool SendSatelliteList(const satdb::Database& database, bbs::ReplyWriter& reply,
@@ -127,7 +172,7 @@ bool SendSatelliteList(const satdb::Database& database, bbs::ReplyWriter& reply,
   state.partNumber = 0;
   state.tally = 0;
   std::size_t next = 0;
-  while (next < satdb::ListedCount(database)) {
+  while (next < satdb::RecordCount(database)) {
     WritePart(database, next, reply, to, state);
     if (!SendWhole(reply, to, log)) return false;
   }

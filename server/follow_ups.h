@@ -33,10 +33,17 @@ void WriteTrailer(bbs::ReplyWriter& reply, const std::string& callsign);
 [[nodiscard]] bool SendHelp(platform::TextReader& help, bbs::ReplyWriter& reply,
                             const Addressing& to, common::RunLog& log);
 
-// One row of the list: '    1:     123 05 Jan 1999 12:34:56z NAME'.
-std::string ListRow(std::uint32_t tally, const satdb::SatRecord& record);
+// One row of the list, straight from a stored record of layout, with its CR LF, appended to
+// rows as the import file holds it: '    1:     123 05 Jan 1999 12:34:56z NAME', the tally
+// in 5 columns and the catalog number in 7 (wider numbers widen them), the epoch in its real
+// year, then the name as the server reads it, each control byte a blank. A row is at most 63
+// bytes and begins with a blank or a digit, so that the import file's line rules leave it as
+// it is (bbs::SafeImportLine). The length of the name, which the part's count takes.
+std::size_t AppendListRow(std::string& rows, std::uint32_t tally, const satdb::RecordLayout& layout,
+                          const std::uint8_t* stored);
 
-// Every whole record of the database as numbered rows, in parts of at most maxReplySize as counted,
+// Every record of the database (every whole record of the file when the demand kept all) as
+// numbered rows, in parts of at most maxReplySize as counted,
 // each part one message of at least one row; "Satellite list sent." and the tally are logged
 // once the last part is whole in the import file. A part whose write fails ends the list
 // (false): later parts would be numbered after a part that never arrives.

@@ -150,9 +150,9 @@ bool PassRequest(LineContext& context) {
 }
 
 // What a line of the command will ask of the database, added to demand before the database is
-// read: a search's name or number; the list's fields of every record for the list; every
-// record for a pass request (the timetable walks every satellite) and for a name search that
-// may be followed by hints (they offer names of every record).
+// read: a search's name or number; every record for the list, for a pass request (the
+// timetable walks every satellite, and its target is a name or a number) and for a name
+// search that may be followed by hints (they offer names of every record).
 using DemandOfLine = void (*)(const std::string& line, const bbs::ExtendedSettings& extensions,
                               satdb::Demand& demand);
 
@@ -162,17 +162,17 @@ void CatalogDemand(const std::string& line, const bbs::ExtendedSettings&, satdb:
 
 void NameDemand(const std::string& line, const bbs::ExtendedSettings& extensions,
                 satdb::Demand& demand) {
-  if (extensions.hints) demand.everything = true;
+  if (extensions.hints) demand.allRecords = true;
   satdb::WantName(demand, line.substr(1));
 }
 
 void ListDemand(const std::string& line, const bbs::ExtendedSettings&, satdb::Demand& demand) {
-  if (!IsEndOfText(line)) demand.list = true;
+  if (!IsEndOfText(line)) demand.allRecords = true;
 }
 
 void PassDemand(const std::string&, const bbs::ExtendedSettings& extensions,
                 satdb::Demand& demand) {
-  if (extensions.passes) demand.everything = true;
+  if (extensions.passes) demand.allRecords = demand.allKeys = true;
 }
 
 struct Command {

@@ -272,9 +272,10 @@ std::vector<std::string> TimetableOf(LineContext& context, const Request& reques
   formats::TimetableNotes& notes = search.notes;
   notes.most = search.table.most;
   std::uint64_t& looksLeft = context.state.predictionLooksLeft;
-  for (std::size_t k = 0; k < context.database.searchable; ++k) {
+  const std::size_t searchable = satdb::SearchableCount(context.database);
+  for (std::size_t k = 0; k < searchable; ++k) {
     if (looksLeft < MostLooksOfRecord(window.days)) {
-      notes.notPredicted = context.database.searchable - k;
+      notes.notPredicted = searchable - k;
       break;
     }
     const satdb::SatRecord record = satdb::RecordAt(context.database, k);

@@ -13,6 +13,8 @@
 #include "platform/path_facts.h"
 #include "platform/program.h"
 #include "platform/terminal.h"
+#include "platform/text_reader.h"
+#include "satdb/sat_database.h"
 #include "server/config_check.h"
 #include "server/follow_ups.h"
 #include "server/interpreter.h"
@@ -66,7 +68,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 // A message file that is one of the server's own files would be read while it grows.
-bool IsOwnFile(RunFiles& files, const std::string& path, const char* parameter) {
+bool IsOwnFile(RunFiles& files, const platform::ResolvedPath& path, const char* parameter) {
   if (!platform::IsSameFile(files.message, path)) return false;
   common::LogLine(files.log, {"ERROR: Source file ", parameter, " is the server's own file."});
   return true;
@@ -105,10 +107,9 @@ bool SendAnswers(const bbs::ServerConfig& config, RunFiles& files) {
 
 // A reply appended to a file of the server's own folder is a reply FBB never reads (unless
 // its import key names that very file): the log says where it went, as a full path.
-void LogReplyInServerFolder(const std::string& importPath, common::RunLog& log) {
-  const std::string resolved = platform::ResolveDosPath(importPath);
-  if (resolved.empty() || resolved[0] == '/') return;
-  const std::string full = platform::FullPath(importPath);
+void LogReplyInServerFolder(const platform::ResolvedPath& import, common::RunLog& log) {
+  if (import.text.empty() || import.text[0] == '/') return;
+  const std::string full = platform::FullPath(import);
   if (!bbs::InServerFolder(full)) return;
   common::LogLine(log, {"Reply appended to ", full});
 }
@@ -136,13 +137,17 @@ void LogImportNotFbbs(const std::string& importPath, common::RunLog& log) {
 
 // One message answered, its file open; the exit code.
 int AnswerMessage(RunFiles& files, const char* parameter) {
-  if (IsOwnFile(files, kLogFile, parameter)) return kExitFailed;
+  if (IsOwnFile(files, {files.log.file.path}, parameter)) return kExitFailed;
   bbs::ServerConfig config;
   LoadConfig(files.log, config);
-  if (IsOwnFile(files, config.importPath, parameter)) return kExitFailed;
-  if (!OpenAnswerFiles(config, parameter, files)) return kExitFailed;
+  const AnswerPaths paths = ResolveAnswerPaths(config);
+  if (IsOwnFile(files, paths.import, parameter)) return kExitFailed;
+  if (!OpenDatabaseFile(config, paths, files)) return kExitFailed;
+  const satdb::Demand demand =
+      DemandOfMessage(files.message, files.databaseFile.size, config.extensions);
+  if (!OpenAnswerFiles(config, paths, demand, files)) return kExitFailed;
   const bool whole = SendAnswers(config, files);
-  LogReplyInServerFolder(config.importPath, files.log);
+  LogReplyInServerFolder(paths.import, files.log);
   LogImportNotFbbs(config.importPath, files.log);
   return whole ? kExitDone : kExitFailed;
 }
@@ -249,6 +254,25 @@ int SetUpFolder(int argc, const char* const* argv) {
 
 }  // namespace
 
+satdb::Demand DemandOfMessage(platform::TextReader& message, std::size_t databaseSize,
+                              const bbs::ExtendedSettings& extensions) {
+  const satdb::Demand everything;
+  if (message.size >= databaseSize || !platform::ReadAhead(message, databaseSize)) {
+    return everything;
+  }
+  platform::TextReader ahead = platform::LinesAhead(message);
+  satdb::Demand demand = satdb::DemandOfSearches();
+  std::string line;
+  for (;;) {
+    switch (platform::ReadTextLine(ahead, line)) {
+      case platform::LineRead::line: AddLineDemand(line, extensions, demand); break;
+      case platform::LineRead::ended: return demand;
+      case platform::LineRead::failed: return everything;
+    }
+    if (demand.allRecords && demand.allKeys) return demand;
+  }
+}
+
 int RunServer(int argc, const char* const* argv) {
   if ((argc == 2 || argc == 3) && std::string(argv[1]) == "--check") {
     return CheckFolder(argc == 3 ? argv[2] : nullptr);
@@ -260,14 +284,16 @@ int RunServer(int argc, const char* const* argv) {
   }
   if (AnswerOption(argv[1])) return kExitDone;
   int exitCode = kExitFailed;
+  platform::ResolvedPath messagePath;
   {
     RunFiles files;  // every file it opens is closed once as it goes out of scope
     if (OpenRunLog(files) && OpenMessage(files, argv[1])) exitCode = AnswerMessage(files, argv[1]);
+    messagePath = files.messagePath;
   }
   // FBB leaves erasing its temporary file to the server; a failed run keeps it for the
   // sysop to look at, and a message file of any other name is the sysop's own.
   if (exitCode == kExitDone && bbs::IsBbsTemporaryFile(argv[1])) {
-    platform::RemoveFile(platform::ResolveDosPath(argv[1]));
+    platform::RemoveFile(messagePath.text);
   }
   return exitCode;
 }

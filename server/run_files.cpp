@@ -5,7 +5,6 @@
 #include "platform/dos_path.h"
 #include "platform/path_facts.h"
 #include "platform/terminal.h"
-#include "server/interpreter.h"
 
 namespace server {
 namespace {
@@ -24,35 +23,6 @@ void LogPathTried(common::RunLog& log, const std::string& dosPath, platform::Ope
                         reason.empty() ? "it opens now, but did not open for the run" : reason});
 }
 
-// What the message will ask of the database, from its lines read again from the start (the
-// head's lines among them, which can only add to it). Every record when the message file is
-// not smaller than the database, so that looking at it first never costs more than it saves,
-// and when it cannot be read again as the file that is open or a read fails.
-satdb::Demand DemandOfMessage(const RunFiles& files, const std::string& path,
-                              const bbs::ServerConfig& config) {
-  const satdb::Demand everything;
-  const platform::PathFacts database =
-      platform::LookAt(platform::ResolveDosPath(config.databasePath));
-  const platform::PathFacts message = platform::LookAt(platform::ResolveDosPath(path));
-  if (database.kind != platform::PathKind::regular || message.size >= database.size) {
-    return everything;
-  }
-  platform::TextReader again;
-  if (!platform::OpenTextReader(again, path) || !platform::IsSameFile(files.message, path)) {
-    return everything;
-  }
-  satdb::Demand demand = satdb::DemandOfSearches();
-  std::string line;
-  for (;;) {
-    switch (platform::ReadTextLine(again, line)) {
-      case platform::LineRead::line: AddLineDemand(line, config.extensions, demand); break;
-      case platform::LineRead::ended: return demand;
-      case platform::LineRead::failed: return everything;
-    }
-    if (demand.everything) return demand;
-  }
-}
-
 }  // namespace
 
 bool OpenRunLog(RunFiles& files) {
@@ -68,8 +38,14 @@ bool OpenRunLog(RunFiles& files) {
   return false;
 }
 
+AnswerPaths ResolveAnswerPaths(const bbs::ServerConfig& config) {
+  return {platform::ResolvePath(config.databasePath), platform::ResolvePath(config.importPath),
+          platform::ResolvePath(config.helpPath)};
+}
+
 bool OpenMessage(RunFiles& files, const std::string& path) {
-  if (platform::OpenTextReader(files.message, path)) return true;
+  files.messagePath = platform::ResolvePath(path);
+  if (platform::OpenTextReader(files.message, files.messagePath)) return true;
   common::LogLine(files.log, {"ERROR: Can't find source file ", path});
   LogPathTried(files.log, path, platform::OpenFor::reading);
   return false;
@@ -93,21 +69,35 @@ void LoadConfig(common::RunLog& log, bbs::ServerConfig& config) {
   bbs::ReadExtendedSettings(file, log, config.extensions);
 }
 
-bool OpenAnswerFiles(const bbs::ServerConfig& config, const std::string& messagePath,
-                     RunFiles& files) {
-  const satdb::Demand demand = DemandOfMessage(files, messagePath, config);
-  if (!satdb::LoadDatabase(config.databasePath, files.database, demand)) {
-    common::LogLine(files.log, {"ERROR: Can't locate satellite database file."});
-    LogPathTried(files.log, config.databasePath, platform::OpenFor::records);
+namespace {
+
+void LogNoDatabase(const bbs::ServerConfig& config, common::RunLog& log) {
+  common::LogLine(log, {"ERROR: Can't locate satellite database file."});
+  LogPathTried(log, config.databasePath, platform::OpenFor::records);
+}
+
+}  // namespace
+
+bool OpenDatabaseFile(const bbs::ServerConfig& config, const AnswerPaths& paths, RunFiles& files) {
+  if (platform::OpenReadOnly(files.databaseFile, paths.database)) return true;
+  LogNoDatabase(config, files.log);
+  return false;
+}
+
+bool OpenAnswerFiles(const bbs::ServerConfig& config, const AnswerPaths& paths,
+                     const satdb::Demand& demand, RunFiles& files) {
+  const bool loaded = satdb::LoadDatabase(files.databaseFile, demand, files.database);
+  platform::CloseReadOnly(files.databaseFile);
+  if (!loaded) {
+    LogNoDatabase(config, files.log);
     return false;
   }
-  if (platform::OpenForAppend(files.reply.file, config.importPath) ==
-      platform::AppendOpen::failed) {
+  if (platform::OpenForAppend(files.reply.file, paths.import) == platform::AppendOpen::failed) {
     common::LogLine(files.log, {"ERROR: Can't create target file ", config.importPath});
     LogPathTried(files.log, config.importPath, platform::OpenFor::appending);
     return false;
   }
-  if (!platform::OpenTextReader(files.help, config.helpPath)) {
+  if (!platform::OpenTextReader(files.help, paths.help)) {
     common::LogLine(files.log, {"ERROR: Can't locate server help text ", config.helpPath});
     LogPathTried(files.log, config.helpPath, platform::OpenFor::reading);
     return false;

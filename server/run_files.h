@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
-// Every file of one run, opened here and nowhere else, and closed once by its owner in
-// RunFiles when the run ends, whichever way it ends.
+// Every file of one run, opened here and nowhere else, each through its path resolved once,
+// and closed once by its owner in RunFiles when the run ends, whichever way it ends.
 //
-//   file          opened by        a failure
-//   KEPSRV.LOG    OpenRunLog       ends the run, said on standard output
-//   the message   OpenMessage      logged; ends the run
-//   KEPSRV.CFG    LoadConfig       logged; the defaults are taken (read and closed at once)
-//   SATEL.DAT     OpenAnswerFiles  logged; ends the run (read once, then closed at once)
-//   MAIL.IN       OpenAnswerFiles  logged; ends the run
-//   KEPSRV.HLP    OpenAnswerFiles  logged; ends the run
+//   file          opened by         a failure
+//   KEPSRV.LOG    OpenRunLog        ends the run, said on standard output
+//   the message   OpenMessage       logged; ends the run
+//   KEPSRV.CFG    LoadConfig        logged; the defaults are taken (read and closed at once)
+//   SATEL.DAT     OpenDatabaseFile  logged; ends the run (read by OpenAnswerFiles, then closed)
+//   MAIL.IN       OpenAnswerFiles   logged; ends the run
+//   KEPSRV.HLP    OpenAnswerFiles   logged; ends the run
 #pragma once
 
 #include <string>
@@ -16,6 +16,8 @@
 #include "bbs/config.h"
 #include "bbs/reply_writer.h"
 #include "common/run_log.h"
+#include "platform/dos_path.h"
+#include "platform/file_image.h"
 #include "platform/text_reader.h"
 #include "satdb/sat_database.h"
 
@@ -26,11 +28,22 @@ inline constexpr char kConfigFile[] = "KEPSRV.CFG";
 
 struct RunFiles {
   common::RunLog log;
+  platform::ResolvedPath messagePath;
   platform::TextReader message;
-  satdb::Database database;  // read when it is opened: no file stays open for it
+  platform::ReadOnlyFile databaseFile;  // open until the database is read from it
+  satdb::Database database;             // read once: no file stays open for it
   bbs::ReplyWriter reply;
   platform::TextReader help;  // read from its start when the help text is asked for
 };
+
+// The paths of KEPSRV.CFG's files, each resolved once for the run.
+struct AnswerPaths {
+  platform::ResolvedPath database;
+  platform::ResolvedPath import;
+  platform::ResolvedPath help;
+};
+
+AnswerPaths ResolveAnswerPaths(const bbs::ServerConfig& config);
 
 // Opens the run log, starting this run's lines after an empty line; false when it can be
 // neither appended to nor created, which is then written to standard output.
@@ -47,10 +60,15 @@ struct RunFiles {
 // Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
 void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
 
-// Reads the database that config names, keeping what the message at messagePath (open in
-// files) will ask of it, then opens the import file and the help file. On false the first that
-// failed has been logged and the run must end.
-[[nodiscard]] bool OpenAnswerFiles(const bbs::ServerConfig& config, const std::string& messagePath,
-                                   RunFiles& files);
+// Opens the database that config names at paths.database, its size then known; false,
+// logged, when it cannot be opened or is not a regular file.
+[[nodiscard]] bool OpenDatabaseFile(const bbs::ServerConfig& config, const AnswerPaths& paths,
+                                    RunFiles& files);
+
+// Reads the database from its open file, keeping what demand asks of it, and closes the file,
+// then opens the import file and the help file. On false the first that failed has been
+// logged and the run must end.
+[[nodiscard]] bool OpenAnswerFiles(const bbs::ServerConfig& config, const AnswerPaths& paths,
+                                   const satdb::Demand& demand, RunFiles& files);
 
 }  // namespace server

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
   window.startJulian = std::strtod(argv[2], nullptr);
   window.days = std::strtod(argv[3], nullptr);
   window.minElevation = std::strtod(argv[4], nullptr);
-  for (std::size_t number = 0; number < database.searchable; ++number) {
+  for (std::size_t number = 0; number < satdb::SearchableCount(database); ++number) {
     const satdb::SatRecord record = satdb::RecordAt(database, number);
     for (int k = 5; k < argc; ++k) Report(static_cast<int>(number), record, argv[k], window);
   }

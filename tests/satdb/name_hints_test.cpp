@@ -54,7 +54,7 @@ std::vector<std::string> ReferenceCloseNames(const Database& db, const std::stri
   const std::string target = NormaliseName(text);
   if (target.empty()) return {};
   std::vector<std::string> groups[4];  // equal, begun by the text, one edit, two edits
-  for (std::size_t index = 0; index < db.searchable; ++index) {
+  for (std::size_t index = 0; index < SearchableCount(db); ++index) {
     const SatRecord record = RecordAt(db, index);
     std::size_t open = record.name.find('('), close = record.name.find(')', open);
     std::string bracket =
@@ -136,7 +136,7 @@ TEST_F(CloseNamesTest, EqualOrBracketPartFirstThenBegunThenByEdits) {
 // texts of every length: the same hints as the full comparison with each record.
 TEST_F(CloseNamesTest, GivesExactlyWhatComparingEveryRecordGives) {
   std::vector<std::string> texts = {"A", "AO", "NOAA", "SO-50", "COSMOS 2499", "X"};
-  for (std::size_t index = 0; index < db.searchable; ++index) {
+  for (std::size_t index = 0; index < SearchableCount(db); ++index) {
     const std::string n = RecordAt(db, index).name;
     texts.push_back(n.substr(1));
     texts.push_back(n + "Z");

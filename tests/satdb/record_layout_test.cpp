@@ -58,45 +58,26 @@ TEST(RecordLayout, EachTableCoversEveryByteOnceInFieldOrder) {
   }
 }
 
-// The satellite list's layout holds the name and the epoch at the offsets both file layouts
-// give them, then the catalog number in 4 bytes, and nothing else; a record listed in it
-// reads as the file's record in those fields.
-TEST(RecordLayout, TheListedLayoutHoldsTheListsFieldsOfEitherLayout) {
-  const satdb::RecordLayout& listed = satdb::kListedLayout;
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < satdb::kFieldCount; ++i) {
-    const satdb::FieldSpec& entry = listed.fields[i];
-    EXPECT_EQ(static_cast<std::size_t>(entry.field), i);
-    EXPECT_EQ(entry.offset, next) << i;
-    next += entry.width;
-    if (entry.field == satdb::Field::catalogNumber) {
-      EXPECT_EQ(entry.width, 4u);
-    } else if (entry.offset < 28) {
-      EXPECT_EQ(entry.width, kDosLayout.fields[i].width) << i;
-      EXPECT_EQ(entry.offset, kDosLayout.fields[i].offset) << i;
-      EXPECT_EQ(entry.offset, kLinux64Layout.fields[i].offset) << i;
-    } else {
-      EXPECT_EQ(entry.width, 0u) << i;
+// The fields read straight from the stored bytes read as the decoder reads them, in either
+// layout: the catalog number (a wide one's low 32 bits), the year counted from 1900 below it.
+TEST(RecordLayout, StoredFieldsReadAsTheDecoderReadsThem) {
+  for (std::uint16_t year : {std::uint16_t{18}, std::uint16_t{1899}, std::uint16_t{2018}}) {
+    SatRecord r = Stored7();
+    r.catalogNumber = -5;
+    r.epochYear = year;
+    const std::string wide = WideRecord(r);
+    const satdb::StoredRecord narrow = satdb::EncodeSatRecord(r);
+    for (const std::uint8_t* stored :
+         {reinterpret_cast<const std::uint8_t*>(wide.data()), narrow.data()}) {
+      const satdb::RecordLayout& layout = stored == narrow.data() ? kDosLayout : kLinux64Layout;
+      SatRecord full;
+      (void)satdb::DecodeRecord(layout, stored, full);
+      EXPECT_EQ(std::make_tuple(satdb::StoredEpochYear(layout, stored),
+                                satdb::StoredEpochDay(layout, stored),
+                                satdb::StoredCatalogNumber(layout, stored)),
+                std::make_tuple(full.epochYear, full.epochDay, full.catalogNumber))
+          << layout.name << " " << year;
     }
-  }
-  EXPECT_EQ(listed.recordSize, 32u);
-  SatRecord r = Stored7();
-  r.catalogNumber = -5;
-  const std::string wide = WideRecord(r);
-  const satdb::StoredRecord narrow = satdb::EncodeSatRecord(r);
-  for (const std::uint8_t* stored :
-       {reinterpret_cast<const std::uint8_t*>(wide.data()), narrow.data()}) {
-    const satdb::RecordLayout& layout = stored == narrow.data() ? kDosLayout : kLinux64Layout;
-    std::uint8_t bytes[32];
-    satdb::ListRecord(layout, stored, bytes);
-    SatRecord full, shown;
-    (void)satdb::DecodeRecord(layout, stored, full);
-    EXPECT_TRUE(satdb::DecodeRecord(listed, bytes, shown));
-    EXPECT_EQ(std::make_tuple(shown.name, shown.epochYear, shown.epochDay, shown.catalogNumber),
-              std::make_tuple(full.name, full.epochYear, full.epochDay, full.catalogNumber))
-        << layout.name;
-    EXPECT_EQ(std::make_tuple(shown.inclination, shown.meanMotion, shown.epochRev),
-              std::make_tuple(0.0, 0.0, 0));
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <span>
 #include <string>
 #include <tuple>
@@ -58,7 +59,8 @@ std::vector<std::string> AllByCatalog(const satdb::Database& db, const std::stri
 // Every whole record, in file order, as the list reads them.
 std::vector<satdb::SatRecord> Listed(const satdb::Database& db) {
   std::vector<satdb::SatRecord> records;
-  for (std::size_t i = 0; i < db.count; ++i) records.push_back(satdb::RecordAt(db, i));
+  for (std::size_t i = 0; i < satdb::RecordCount(db); ++i)
+    records.push_back(satdb::RecordAt(db, i));
   return records;
 }
 
@@ -136,18 +138,18 @@ TEST_F(SatDatabaseTest, ARecordWithAnEmptyNameEndsEverySearch) {
   satdb::Database db = Open(Stored("A", 1) + Stored("  ", 2) + Stored("A", 1));
   EXPECT_EQ(AllByName(db, "A"), std::vector<std::int32_t>{1});
   EXPECT_TRUE(AllByCatalog(db, "2").empty());
-  EXPECT_EQ(db.searchable, 1u);
+  EXPECT_EQ(satdb::SearchableCount(db), 1u);
   ASSERT_EQ(Listed(db).size(), 3u);
   EXPECT_EQ(Listed(db)[1].name, "");
 }
 
 TEST_F(SatDatabaseTest, EmptyAndPartialFiles) {
   satdb::Database empty = Open("");
-  EXPECT_EQ(empty.count, 0u);
+  EXPECT_EQ(satdb::RecordCount(empty), 0u);
   EXPECT_TRUE(AllByName(empty, "A").empty());
   EXPECT_TRUE(AllByName(satdb::Database{}, "A").empty());
   satdb::Database partial = Open(Stored("A", 1) + Stored("B", 2).substr(0, 100));
-  ASSERT_EQ(partial.count, 1u);  // a trailing partial record is no record
+  ASSERT_EQ(satdb::RecordCount(partial), 1u);  // a trailing partial record is no record
   EXPECT_EQ(satdb::RecordAt(partial, 0).name, "A");
   EXPECT_TRUE(AllByName(partial, "B").empty());
   EXPECT_TRUE(AllByCatalog(partial, "2").empty());
@@ -232,9 +234,9 @@ TEST_F(SatDatabaseTest, AFileReadInPiecesAnswersAsItsBytesTakenWhole) {
     const std::string bytes = ManyRecords(*layout, kCount, kEnd, kNames, kNumbers);
     const satdb::Database read = Open(bytes);
     const satdb::Database whole = OfBytes(bytes);
-    ASSERT_EQ(read.layout, layout);
-    EXPECT_EQ(read.count, static_cast<std::size_t>(kCount));
-    EXPECT_EQ(read.searchable, static_cast<std::size_t>(kEnd));
+    ASSERT_EQ(&satdb::LayoutOf(read), layout);
+    EXPECT_EQ(satdb::RecordCount(read), static_cast<std::size_t>(kCount));
+    EXPECT_EQ(satdb::SearchableCount(read), static_cast<std::size_t>(kEnd));
     EXPECT_EQ(AllByName(read, "sat 7"), (std::vector<std::int32_t>{10007, 11507, 11007, 10507}));
     for (int i = 0; i < kNames; ++i) {
       const std::string name = "SAT " + std::to_string(i);
@@ -265,12 +267,11 @@ TEST_F(SatDatabaseTest, AFileReadForADemandKeepsWhatItsSearchesFind) {
     ASSERT_TRUE(satdb::LoadDatabase("SATEL.DAT", kept, demand));
     const satdb::Database whole = OfBytes(bytes);
     const satdb::Database keptOfBytes = OfBytes(bytes, demand);
-    EXPECT_FALSE(kept.whole);
-    EXPECT_EQ(kept.layout, layout);
+    EXPECT_EQ(&satdb::LayoutOf(kept), layout);
     // SAT 7 and SAT 1499: 4 and 3 records; 10007: 3, the 2 of them that SAT 7 has not;
     // 10000 ($2710): 3; 11999: 2; 15500: none before the end.
-    EXPECT_EQ(kept.count, 14u);
-    EXPECT_EQ(kept.searchable, kept.count);
+    EXPECT_EQ(satdb::RecordCount(kept), 14u);
+    EXPECT_EQ(satdb::SearchableCount(kept), satdb::RecordCount(kept));
     for (const satdb::Database* db : {&std::as_const(kept), &keptOfBytes}) {
       for (const std::string& name : names) {
         EXPECT_EQ(Found(*db, true, name), Found(whole, true, name)) << layout->name << name;
@@ -287,7 +288,7 @@ TEST_F(SatDatabaseTest, AFileReadForADemandKeepsWhatItsSearchesFind) {
   EXPECT_FALSE(satdb::LoadDatabase(".", none, demand));
   WriteFile("EMPTY.DAT", "");
   ASSERT_TRUE(satdb::LoadDatabase("EMPTY.DAT", none, demand));
-  EXPECT_EQ(none.count, 0u);
+  EXPECT_EQ(satdb::RecordCount(none), 0u);
   EXPECT_TRUE(Found(none, true, "SAT 7").empty());
 }
 
@@ -299,7 +300,7 @@ namespace {
 TEST(RealDatabase, EverySatelliteIsFoundByNameAndByCatalogNumber) {
   satdb::Database db;
   ASSERT_TRUE(satdb::LoadDatabase(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT", db));
-  ASSERT_EQ(db.searchable, 150u);
+  ASSERT_EQ(satdb::SearchableCount(db), 150u);
   std::vector<satdb::SatRecord> records = Listed(db);
   ASSERT_EQ(records.size(), 150u);
   for (const satdb::SatRecord& r : records) {
@@ -330,10 +331,10 @@ std::string WideOf(const std::string& narrow) {
   return wide;
 }
 
-// Read for a demand of the list, a file keeps what the list shows of every whole record, past
-// the searchable end too, as the whole file gives it, in both layouts (a catalog number of
-// more than 32 bits keeps its low 32 bits); the searches keep only what they find.
-TEST_F(SatDatabaseTest, ADemandOfTheListKeepsEveryRecordsListedFields) {
+// Read for a demand of every record (the list's), a file keeps every whole record, past the
+// searchable end too, as the whole file holds it, in both layouts, and its searches find what
+// the whole file's find, a search by number too, though none was asked for.
+TEST_F(SatDatabaseTest, ADemandOfEveryRecordKeepsEveryRecordAsTheFileHoldsIt) {
   const std::string path = KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT";
   const std::string narrow = testing_support::ReadFile(path);
   satdb::SatRecord blank;
@@ -343,13 +344,13 @@ TEST_F(SatDatabaseTest, ADemandOfTheListKeepsEveryRecordsListedFields) {
   std::string wideBig = wide.substr(0, 150);
   satdb::StoreU64(reinterpret_cast<std::uint8_t*>(wideBig.data()) + 134, 0x100000000ull + 25544);
   satdb::Demand demand = satdb::DemandOfSearches();
-  demand.list = true;
+  demand.allRecords = true;
   satdb::WantName(demand, "ISS (ZARYA)");
   // The ISS is the 81st record: past the end of the first file's searchable records.
   const struct {
     std::string bytes;
     const satdb::RecordLayout* layout;
-    std::size_t kept;
+    std::size_t found;
   } files[] = {
       {narrow.substr(0, 20 * satdb::kRecordSize) +
            std::string(reinterpret_cast<const char*>(ended.data()), ended.size()) +
@@ -360,14 +361,18 @@ TEST_F(SatDatabaseTest, ADemandOfTheListKeepsEveryRecordsListedFields) {
   for (const auto& file : files) {
     const satdb::Database whole = OfBytes(file.bytes);
     const satdb::Database kept = OfBytes(file.bytes, demand);
-    ASSERT_EQ(kept.layout, file.layout);
-    ASSERT_EQ(satdb::ListedCount(kept), whole.count);
-    EXPECT_EQ(kept.count, file.kept) << whole.layout->name;
-    for (std::size_t i = 0; i < whole.count; ++i) {
-      const satdb::SatRecord a = satdb::RecordAt(whole, i), b = satdb::ListedAt(kept, i);
-      ASSERT_EQ(std::make_tuple(a.name, a.catalogNumber, a.epochYear, a.epochDay),
-                std::make_tuple(b.name, b.catalogNumber, b.epochYear, b.epochDay))
-          << whole.layout->name << " " << i;
+    ASSERT_EQ(&satdb::LayoutOf(kept), file.layout);
+    ASSERT_EQ(satdb::RecordCount(kept), satdb::RecordCount(whole));
+    EXPECT_EQ(satdb::SearchableCount(kept), satdb::SearchableCount(whole));
+    for (std::size_t i = 0; i < satdb::RecordCount(whole); ++i) {
+      ASSERT_EQ(0, std::memcmp(satdb::StoredAt(kept, i), satdb::StoredAt(whole, i),
+                               file.layout->recordSize))
+          << file.layout->name << " " << i;
+    }
+    EXPECT_EQ(satdb::FindByName(kept, "ISS (ZARYA)").size(), file.found) << file.layout->name;
+    // No search by number was asked for: one that comes all the same looks at every record.
+    for (const char* number : {"25544", "7530", "1"}) {
+      EXPECT_EQ(satdb::FindByCatalog(kept, number), satdb::FindByCatalog(whole, number)) << number;
     }
   }
 }
@@ -379,7 +384,7 @@ TEST_F(SatDatabaseTest, TheRealDataInTheWideLayoutAnswersAsItDoes) {
   satdb::Database db138, db150;
   ASSERT_TRUE(satdb::LoadDatabase(path, db138));
   ASSERT_TRUE(satdb::LoadDatabase("WIDE.DAT", db150));
-  EXPECT_EQ(db150.layout, &satdb::kLinux64Layout);
+  EXPECT_EQ(&satdb::LayoutOf(db150), &satdb::kLinux64Layout);
   std::vector<satdb::SatRecord> list138 = Listed(db138), list150 = Listed(db150);
   ASSERT_EQ(list150.size(), list138.size());
   for (std::size_t i = 0; i < list138.size(); ++i) {

@@ -9,31 +9,51 @@
 
 #include "support/logged_test.h"
 #include "support/test_switches.h"
+#include "support/wide_record.h"
 
 namespace {
 
 using testing_support::ReadFile;
 using testing_support::WriteFile;
 
-TEST(ListRow, DatesTheStoredTwoDigitYearInItsCentury) {
+// A row straight from the stored record, in either layout: the epoch in its real year, the
+// name as the server reads it (upper-cased, its trailing blanks and NULs gone, a control
+// byte a blank), wider numbers widening their columns; and the import file's line rules
+// leave every row as it is.
+TEST(ListRow, IsWrittenFromTheStoredRecordAsTheImportFileHoldsIt) {
   const struct {
+    std::uint32_t tally;
+    const char* name;
+    std::int32_t catalog;
     std::uint16_t stored;
     double day;
     const char* row;
   } cases[] = {
-      {18, 20.5, "    7:   14129 20 Jan 2018 12:00:00z AO-10"},
-      {0, 60.0, "    7:   14129 29 Feb 2000 00:00:00z AO-10"},
-      {57, 4.5, "    7:   14129 04 Jan 1957 12:00:00z AO-10"},
-      {1999, 1.0, "    7:   14129 01 Jan 1999 00:00:00z AO-10"},
+      {7, "AO-10", 14129, 18, 20.5, "    7:   14129 20 Jan 2018 12:00:00z AO-10"},
+      {7, "AO-10", 14129, 0, 60.0, "    7:   14129 29 Feb 2000 00:00:00z AO-10"},
+      {7, "AO-10", 14129, 57, 4.5, "    7:   14129 04 Jan 1957 12:00:00z AO-10"},
+      {7, "AO-10", 14129, 1999, 1.0, "    7:   14129 01 Jan 1999 00:00:00z AO-10"},
+      {123456, "iss\x1b(zarya) ", -2147483647 - 1, 18, 365.9999999,
+       "123456: -2147483648 31 Dec 2018 24:00:00z ISS (ZARYA)"},
   };
   for (const auto& c : cases) {
     satdb::SatRecord r;
-    r.name = "AO-10";
-    r.catalogNumber = 14129;
+    r.name = c.name;
+    r.catalogNumber = c.catalog;
     r.epochYear = c.stored;
     r.epochDay = c.day;
-    EXPECT_EQ(server::ListRow(7, satdb::DecodeSatRecord(satdb::EncodeSatRecord(r))), c.row)
-        << c.stored;
+    const satdb::StoredRecord narrow = satdb::EncodeSatRecord(r);
+    const std::string wide = testing_support::WideRecord(r);
+    for (const std::uint8_t* stored :
+         {narrow.data(), reinterpret_cast<const std::uint8_t*>(wide.data())}) {
+      const satdb::RecordLayout& layout =
+          stored == narrow.data() ? satdb::kDosLayout : satdb::kLinux64Layout;
+      std::string rows = "before\r\n";
+      const std::size_t nameLength = server::AppendListRow(rows, c.tally, layout, stored);
+      EXPECT_EQ(rows, std::string("before\r\n") + c.row + "\r\n") << layout.name;
+      EXPECT_EQ(nameLength, satdb::DecodeSatRecord(narrow).name.size());
+      EXPECT_EQ(bbs::SafeImportLine(c.row, bbs::LineRole::body), c.row);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -335,7 +336,10 @@ std::uint64_t LooksSpentOn(const satdb::Database& database, std::size_t k, doubl
 // satellite's search took, and once it cannot take the most one may cost, the rest are
 // counted in one line, not predicted.
 TEST_F(PassAnswerTest, TimetableSharesTheMessagesBudget) {
-  database.searchable = 3;
+  const std::string real =
+      testing_support::ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
+  database = satdb::DatabaseOfBytes(
+      std::span(reinterpret_cast<const std::uint8_t*>(real.data()), 3 * satdb::kRecordSize));
   maxReplySize = 999999;
   settings.hours = 4;
   const double days = 4 / 24.0;

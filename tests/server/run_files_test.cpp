@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 
 #include "platform/path_facts.h"
+#include "platform/text_reader.h"
 #include "satdb/sat_database.h"
+#include "server/run_driver.h"
 #include "support/logged_test.h"
 
 namespace {
@@ -25,7 +27,9 @@ class RunFilesTest : public testing_support::LoggedTest {
       server::RunFiles files;
       files.log = OpenLog();
       server::LoadConfig(files.log, config);
-      ok = server::OpenAnswerFiles(config, "MESSAGE.TXT", files);
+      const server::AnswerPaths paths = server::ResolveAnswerPaths(config);
+      ok = server::OpenDatabaseFile(config, paths, files) &&
+           server::OpenAnswerFiles(config, paths, satdb::Demand{}, files);
       log = std::move(files.log);
     }  // every other file is closed here
     return TakeLog(log);
@@ -227,51 +231,53 @@ TEST_F(RunFilesTest, ExtendedSettingsFollowTheFiveValuesOnly) {
   EXPECT_EQ(fourValues.callsign, "passes=on");
 }
 
-// A message whose file is smaller than the database's has its lines looked at before the
-// database is read, which then keeps only the records that its searches find, and what the
-// list shows of every record when the list is asked for; a pass request with passes on, a
-// name search with hints on, a message file as large as the database or one that is not the
-// message open in the run take every record whole.
+// A message whose file is smaller than the database's is read whole and its lines looked at
+// before the database is read, which then keeps only the records that its searches find; the
+// list, a pass request with passes on, a name search with hints on and a message file as
+// large as the database take every record. The message's lines are read afterwards from
+// what was read, as they would have been from the file.
 TEST_F(RunFilesTest, TheDatabaseKeepsWhatASmallerMessageAsksFor) {
   const std::string real = ReadFile(KEPSRV_SOURCE_DIR "/tests/data/real-2018/SATEL.DAT");
   WriteFile("SATEL.DAT", real);
   WriteFile("KEPSRV.HLP", "help\r\n");
   const std::string head = "SP KEPSRV < N0CALL\r\nsubject\r\n";
-  constexpr bool kWhole = true;
   struct {
     std::string body;
     std::string settings;
-    bool whole;
     std::size_t kept;
-    std::size_t listed;
   } cases[] = {
-      {"=oscar 7 (ao-7)\r\n#25544\r\n=NOPE\r\n#x\r\n/EX\r\n=ISS (ZARYA)\r\n", "", !kWhole, 2, 0},
-      {"*** EOF\r\n   #  7530\r\n!ISS (ZARYA)\r\n", "", !kWhole, 1, 0},
-      {"=AO-10\r\n*\r\n#7530\r\n", "", !kWhole, 1, 150},
-      {"#7530\r\n", "hints=on\r\n", !kWhole, 1, 0},
-      {"=AO-10\r\n", "hints=on\r\n", kWhole, 150, 150},
-      {"!AO-10\r\n", "passes=on\r\n", kWhole, 150, 150},
-      {"=AO-10\r\n" + std::string(real.size(), '\n'), "", kWhole, 150, 150},
+      {"=oscar 7 (ao-7)\r\n#25544\r\n=NOPE\r\n#x\r\n/EX\r\n=ISS (ZARYA)\r\n", "", 2},
+      {"*** EOF\r\n   #  7530\r\n!ISS (ZARYA)\r\n", "", 1},
+      {"=AO-10\r\n*\r\n#7530\r\n", "", 150},
+      {"#7530\r\n", "hints=on\r\n", 1},
+      {"=AO-10\r\n", "hints=on\r\n", 150},
+      {"!AO-10\r\n", "passes=on\r\n", 150},
+      {"=AO-10\r\n" + std::string(real.size(), '\n'), "", 150},
   };
   for (const auto& c : cases) {
     WriteFile("KEPSRV.CFG",
               "SATEL.DAT\r\nMAIL.IN\r\nKEPSRV.HLP\r\nKEPSRV\r\n4567\r\n" + c.settings);
     WriteFile("MESSAGE.TXT", head + c.body);
-    for (const char* path : {"MESSAGE.TXT", "OTHER.TXT"}) {
-      WriteFile("OTHER.TXT", head + c.body);
-      server::RunFiles files;
-      files.log = OpenLog();
-      bbs::ServerConfig config;
-      server::LoadConfig(files.log, config);
-      ASSERT_TRUE(server::OpenMessage(files, "MESSAGE.TXT"));
-      ASSERT_TRUE(server::OpenAnswerFiles(config, path, files));
-      const bool whole = c.whole || std::string(path) == "OTHER.TXT";
-      const std::string which = c.body.substr(0, 40) + path;
-      EXPECT_EQ(files.database.whole, whole) << which;
-      EXPECT_EQ(files.database.count, whole ? 150u : c.kept) << which;
-      EXPECT_EQ(satdb::ListedCount(files.database), whole ? 150u : c.listed) << which;
-      (void)TakeLog(files.log);
+    server::RunFiles files;
+    files.log = OpenLog();
+    bbs::ServerConfig config;
+    server::LoadConfig(files.log, config);
+    ASSERT_TRUE(server::OpenMessage(files, "MESSAGE.TXT"));
+    const server::AnswerPaths paths = server::ResolveAnswerPaths(config);
+    ASSERT_TRUE(server::OpenDatabaseFile(config, paths, files));
+    const satdb::Demand demand =
+        server::DemandOfMessage(files.message, files.databaseFile.size, config.extensions);
+    ASSERT_TRUE(server::OpenAnswerFiles(config, paths, demand, files));
+    const std::string which = c.body.substr(0, 40);
+    EXPECT_EQ(satdb::RecordCount(files.database), c.kept) << which;
+    std::string text, line;
+    while (platform::ReadTextLine(files.message, line) == platform::LineRead::line) {
+      text += line + "\r\n";
     }
+    if (c.body.size() < real.size()) {
+      EXPECT_EQ(text, head + c.body) << which;
+    }
+    (void)TakeLog(files.log);
   }
 }
 
