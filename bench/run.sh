@@ -40,6 +40,11 @@
 #     every pass of the real database's 150 satellites in 12 hours, merged by AOS, beside the
 #     test-side finder doing the same over python3-sgp4's positions, which must find as many
 #     rising passes; its target is absolute, under 100 ms for the whole run.
+# Two scenarios are also held to a floor program of bench/, timed in the same rounds: (a)
+# within 1.2x of kepsrv_typical_floor, a static program that reads the same four files and
+# appends the same reply (made by kepsrv beforehand, read from REPLY.IN) in one write; (d)
+# within 1.3x of kepsrv_list_floor, which writes the same parts byte for byte (checked below),
+# each in one write with a record file made before it and removed after it.
 # The references count substring matches, which is not kepsrv's answer: each is the cost of
 # one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
@@ -63,6 +68,8 @@ for program in ${BENCH_ALSO:-}; do
   ALSO+=("$(absolute "$program")")
 done
 MAKE_CATALOGUE=$BUILD/bench/kepsrv_make_catalogue
+TYPICAL_FLOOR=$BUILD/bench/kepsrv_typical_floor
+LIST_FLOOR=$BUILD/bench/kepsrv_list_floor
 MICRO=$BUILD/bench/kepsrv_benchmarks
 REAL_DATA=${BENCH_REAL_DATA:-$BENCH_DIR/../../shared/data/real-2018}
 RUNS=${BENCH_RUNS:-5}
@@ -76,7 +83,7 @@ DEFAULT_LIMIT=4567
 
 fail() { echo "bench: $*" >&2; exit 1; }
 
-for f in "$KEPSRV" "$MAKE_CATALOGUE" "$MICRO" /usr/bin/time; do
+for f in "$KEPSRV" "$MAKE_CATALOGUE" "$MICRO" "$TYPICAL_FLOOR" "$LIST_FLOOR" /usr/bin/time; do
   [ -x "$f" ] || fail "$f is missing (configure with -DKEPSRV_BENCH=ON and build)"
 done
 [ -f "$REAL_DATA/SATEL.DAT" ] || fail "the real database $REAL_DATA/SATEL.DAT is missing"
@@ -134,6 +141,8 @@ cp "$REAL_DATA/SATEL.DAT" "$DATA/REAL.DAT" && chmod u+w "$DATA/REAL.DAT"
 
 printf '%s\n' "=NOAA 19" "#25544" "-N" "=OSCAR 7 (AO-7)" "?" |
   make_run_folder "$SCRATCH/a" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
+(cd "$SCRATCH/a" && rm -f MAIL.IN KEPSRV.LOG && "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 &&
+  mv MAIL.IN REPLY.IN && rm -f KEPSRV.LOG) || fail "kepsrv did not answer the typical message"
 sed 's/^/=/' "$DATA/names.txt" |
   make_run_folder "$SCRATCH/b" "$DATA/SATEL.DAT" 999999999 names.txt tle.txt
 sed 's/^/#/' "$DATA/catalogs.txt" |
@@ -205,6 +214,11 @@ REFERENCE_h="(cd off && rm -f MAIL.IN KEPSRV.LOG && $KEPSRV MESSAGE.TXT)"
 REFERENCE_i=$REFERENCE_h
 REFERENCE_j="/usr/bin/python3 -B $BENCH_DIR/../tests/orbit/passes.py --timetable SATEL.DAT"
 REFERENCE_j+=" JO62QM 2458140.25 0.5 0"
+# The floors, run in their scenario's folder, and the ratio to each that kepsrv is held to.
+FLOOR_a="$TYPICAL_FLOOR MESSAGE.TXT"
+FLOOR_TARGET_a=1.2
+FLOOR_d="$LIST_FLOOR SATEL.DAT 'SP $SENDER < $CALLSIGN' $CALLSIGN $DEFAULT_LIMIT"
+FLOOR_TARGET_d=1.3
 
 # The one reader of every reference's output, started once so that no run pays for it.
 exec {SINK}> >(cat > /dev/null)
@@ -216,6 +230,7 @@ clean_up() { rm -f MAIL.IN KEPSRV.LOG; }
 run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_also() { "$1" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_reference() { eval "$REFERENCE" >&"$SINK" 2>/dev/null < /dev/null; }
+run_floor() { eval "$FLOOR" >&"$SINK" 2>/dev/null < /dev/null; }
 
 # Microseconds of `batch` runs of the command, on average; the clean-up is not timed.
 ELAPSED=0
@@ -241,21 +256,26 @@ peak_kb() {
   sed -n 's/.*Maximum resident set size (kbytes): //p' "$SCRATCH/time.txt"
 }
 
-# Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE, MEDIAN_ALSO (microseconds, one per other program)
-# and PEAK_KB for scenario $1, in its folder; the other programs take their turns in each
-# round of (a).
+# Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE, MEDIAN_FLOOR (when the scenario has a floor),
+# MEDIAN_ALSO (microseconds, one per other program) and PEAK_KB for scenario $1, in its
+# folder; the floor and the other programs take their turns in each round.
 measure() {
-  local scenario=$1 batch=$2 round i kepsrv=() reference=() others=0
+  local scenario=$1 batch=$2 round i kepsrv=() reference=() floor=() others=0
   local -A also=()
   cd "$SCRATCH/$scenario" || fail "no run folder $scenario"
   [ "$scenario" = a ] && others=${#ALSO[@]}
   time_batch 1 run_kepsrv
   time_batch 1 run_reference
+  [ -n "$FLOOR" ] && time_batch 1 run_floor
   for ((round = 0; round < RUNS; round++)); do
     time_batch "$batch" run_kepsrv
     kepsrv+=("$ELAPSED")
     time_batch "$batch" run_reference
     reference+=("$ELAPSED")
+    if [ -n "$FLOOR" ]; then
+      time_batch "$batch" run_floor
+      floor+=("$ELAPSED")
+    fi
     for ((i = 0; i < others; i++)); do
       time_batch "$batch" run_also "${ALSO[$i]}"
       also[$i]+=" $ELAPSED"
@@ -263,6 +283,8 @@ measure() {
   done
   MEDIAN_KEPSRV=$(median "${kepsrv[@]}")
   MEDIAN_REFERENCE=$(median "${reference[@]}")
+  MEDIAN_FLOOR=
+  [ -n "$FLOOR" ] && MEDIAN_FLOOR=$(median "${floor[@]}")
   MEDIAN_ALSO=()
   for ((i = 0; i < others; i++)); do
     # shellcheck disable=SC2086
@@ -286,7 +308,12 @@ check_answer() {
          echo "not 500 numbers not found" ;;
     d) (cd "$dir" && eval "$REFERENCE_d" > "$SCRATCH/list.txt")
        tail -c "$(stat -c %s "$SCRATCH/list.txt")" "$dir/MAIL.IN" | cmp -s - "$SCRATCH/list.txt" ||
-         echo "the list differs from awk's table" ;;
+         echo "the list differs from awk's table"
+       mv "$dir/MAIL.IN" "$SCRATCH/kepsrv-list.txt"
+       (cd "$dir" && eval "$FLOOR_d")
+       tail -c "$(stat -c %s "$SCRATCH/list.txt")" "$dir/MAIL.IN" | cmp -s - "$SCRATCH/list.txt" ||
+         echo "the list differs from the floor's"
+       mv "$SCRATCH/kepsrv-list.txt" "$dir/MAIL.IN" ;;
     h|i) local misses=1000
        [ "$scenario" = i ] && misses=20
        [ "$(grep -c ' Satellite not found\.' "$dir/MAIL.IN")" = $misses ] ||
@@ -341,6 +368,8 @@ for program in "${ALSO[@]}"; do echo "  (a) also:  $program MESSAGE.TXT"; done
 while IFS='|' read -r scenario _; do
   name=REFERENCE_$scenario
   echo "  ($scenario) reference: ${!name}"
+  name=FLOOR_$scenario
+  [ -n "${!name:-}" ] && echo "  ($scenario) floor:     ${!name}"
 done <<< "$SCENARIOS"
 echo
 MISSED=0
@@ -349,6 +378,8 @@ printf '%-46s %10s %10s %-5s %7s %-7s %8s %-5s\n' scenario kepsrv reference "" r
 while IFS='|' read -r scenario batch title target bound; do
   name=REFERENCE_$scenario
   REFERENCE=${!name}
+  name=FLOOR_$scenario
+  FLOOR=${!name:-}
   measure "$scenario" "$batch"
   problem=$(check_answer "$scenario")
   ratio=$(ratio_of "$MEDIAN_KEPSRV" "$MEDIAN_REFERENCE")
@@ -367,6 +398,16 @@ while IFS='|' read -r scenario batch title target bound; do
   printf '%-46s %10s %10s %-5s %6sx %-7s %5s MB <%-4s %s\n' "($scenario) $title" \
     "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_REFERENCE")" "$(basename "${REFERENCE%% *}")" \
     "$ratio" "$shown" "$mb" "$bound" "$verdict"
+  if [ -n "$FLOOR" ]; then
+    name=FLOOR_TARGET_$scenario
+    floor_ratio=$(ratio_of "$MEDIAN_KEPSRV" "$MEDIAN_FLOOR")
+    floor_verdict=met
+    awk -v q="$floor_ratio" -v t="${!name}" 'BEGIN { exit !(q <= t) }' ||
+      { floor_verdict=MISSED; MISSED=1; }
+    printf '%-46s %10s %10s %-5s %6sx %-7s %16s %s\n' "    against its floor" \
+      "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_FLOOR")" floor "$floor_ratio" "<=${!name}x" "" \
+      "$floor_verdict"
+  fi
   for ((i = 0; i < ${#MEDIAN_ALSO[@]}; i++)); do
     printf '%-46s %10s %10s %-5s %6sx\n' "    the same, $(short_name "${ALSO[$i]}")" \
       "$(ms "${MEDIAN_ALSO[$i]}")" "$(ms "$MEDIAN_REFERENCE")" "${REFERENCE%% *}" \
