@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
   unsigned long tally = 0, number = 0;
   for (std::size_t next = 0; next < count;) {
     part.clear();
-    part += header + "\r\n" + callsign + " BBS Satellite List: Part " +
-            std::to_string(++number) + "\r\n\r\nTally: Catalog Date        Time      Name\r\n" +
+    part += header + "\r\n" + callsign + " BBS Satellite List: Part " + std::to_string(++number) +
+            "\r\n\r\nTally: Catalog Date        Time      Name\r\n" +
             "~~~~~: ~~~~~~~ ~~~~~~~~~~~ ~~~~~~~~~ ~~~~\r\n";
     long counted = 72;
     do {

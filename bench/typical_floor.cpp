@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   }
   const int mail = ::open("MAIL.IN", O_WRONLY | O_CREAT | O_APPEND, 0666);
   if (mail < 0) return 1;
-  const bool written = ::write(mail, reply.data(), reply.size()) ==
-                       static_cast<ssize_t>(reply.size());
+  const bool written =
+      ::write(mail, reply.data(), reply.size()) == static_cast<ssize_t>(reply.size());
   return ::close(mail) == 0 && written ? 0 : 1;
 }
