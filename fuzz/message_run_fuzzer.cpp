@@ -81,10 +81,15 @@ bool LinesEndInCrLf(std::string_view text) {
   return true;
 }
 
-// No byte that the BBS reads as a line end or the end of the text but CR LF, and no line
-// beginning with "/" (which the BBS may read as the end of a message, or its abort).
+// No byte that the BBS reads as a line end or the end of the text but CR LF, no line
+// beginning with "/" (which the BBS may read as the end of a message, or its abort), and no
+// line longer than the 79-byte pieces the BBS reads a line in.
 void CheckFraming(std::string_view message) {
+  std::size_t lineStart = 0;
   for (std::size_t i = 0; i < message.size(); ++i) {
+    if (message[i] == '\n') lineStart = i + 1;
+    fuzz::Require(message[i] == '\r' || message[i] == '\n' || i - lineStart < 79,
+                  "a line longer than 79 bytes");
     unsigned char c = static_cast<unsigned char>(message[i]);
     fuzz::Require(c == '\r' || c == '\n' || !common::IsControlByte(c), "a control byte in MAIL.IN");
     fuzz::Require(c != '/' || (i > 0 && message[i - 1] != '\n'), "a line beginning with a slash");
@@ -102,9 +107,11 @@ void CheckWholeMessages(std::string_view appended) {
     fuzz::Require(end != std::string_view::npos, "a message without its trailer");
     std::string_view message = appended.substr(0, end);
     fuzz::Require(message.substr(0, 3) == "SP ", "a message not beginning with SP");
-    std::size_t greeting = message.rfind("\r\n\r\nBest wishes from the KEPSRV server at ");
+    // The greeting names the BBS of the message's head, so a long name wraps it onto more
+    // lines (the blank before it dropped at the wrap), but no blank line follows it.
+    std::size_t greeting = message.rfind("\r\n\r\nBest wishes from the KEPSRV server at");
     fuzz::Require(greeting != std::string_view::npos &&
-                      message.find("\r\n", greeting + 4) == std::string_view::npos,
+                      message.find("\r\n\r\n", greeting + 4) == std::string_view::npos,
                   "a message whose trailer lacks its greeting");
     appended.remove_prefix(end + kTrailerEnd.size());
   }
