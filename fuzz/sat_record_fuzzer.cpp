@@ -116,19 +116,28 @@ void CheckWritten(const SatRecord& record, std::int32_t startSize) {
   }
 }
 
-// The columns of '    1:     123 05 Jan 1999 12:34:56z NAME' hold whenever the numbers fit.
-void CheckListRow(const SatRecord& record, std::uint32_t tally) {
+// The columns of '    1:     123 05 Jan 1999 12:34:56z NAME' hold whenever the numbers fit,
+// the row written straight from the stored record as the import file's line rules leave it.
+void CheckListRow(const SatRecord& record, std::uint32_t tally, const satdb::Database& database) {
   fuzz::Require(satdb::FormatEpoch(record).size() == 23, "an epoch text not of 23 characters");
   std::string epoch = satdb::FormatRealEpoch(record);  // the list dates in the real year
   fuzz::Require(epoch.size() == 23, "a real epoch text not of 23 characters");
-  std::string row = server::ListRow(tally, record);
-  fuzz::Require(row.size() >= 37 + record.name.size(), "a list row too short");
-  fuzz::Require(
-      row.compare(row.size() - record.name.size() - 1, std::string::npos, " " + record.name) == 0,
-      "a list row does not end in the name");
+  std::string row;
+  const std::size_t nameLength =
+      server::AppendListRow(row, tally, satdb::LayoutOf(database), satdb::StoredAt(database, 0));
+  fuzz::Require(nameLength == record.name.size(), "a list row's name of another length");
+  fuzz::Require(row.size() >= 2 && row.compare(row.size() - 2, 2, "\r\n") == 0,
+                "a list row without its line end");
+  row.resize(row.size() - 2);
+  fuzz::Require(bbs::SafeImportLine(row, bbs::LineRole::body) == row,
+                "a list row that the import file's line rules change");
+  const std::string name = common::BlankControlBytes(record.name);
+  fuzz::Require(row.size() >= 37 + name.size(), "a list row too short");
+  fuzz::Require(row.compare(row.size() - name.size() - 1, std::string::npos, " " + name) == 0,
+                "a list row does not end in the name");
   bool fits = tally < 100000 && record.catalogNumber > -1000000 && record.catalogNumber < 10000000;
   if (!fits) return;
-  fuzz::Require(row.size() == 37 + record.name.size(), "a list row of the wrong length");
+  fuzz::Require(row.size() == 37 + name.size(), "a list row of the wrong length");
   fuzz::Require(row.compare(5, 2, ": ") == 0 && row[14] == ' ' && row[36] == ' ',
                 "a list row out of its columns");
   fuzz::Require(row.compare(15, 12, epoch, 0, 12) == 0 && row.compare(27, 9, epoch, 14, 9) == 0,
@@ -155,6 +164,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckAmsat(record);
   CheckNasa(record);
   CheckWritten(record, static_cast<std::int32_t>(satdb::LoadU32(data + kStartSizeAt)));
-  CheckListRow(record, satdb::LoadU32(data + kTallyAt));
+  CheckListRow(record, satdb::LoadU32(data + kTallyAt), database);
   return 0;
 }
