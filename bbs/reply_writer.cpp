@@ -131,11 +131,8 @@ bool AsLastWriteLeftIt(const ReplyWriter& writer, const platform::FileIdentity& 
 // A record that stays behind is told of once a run, the first time it is found.
 void NoteStuck(ReplyWriter& writer, const std::vector<StuckRecord>& stuck,
                std::vector<StuckRecord>& newlyStuck) {
-  auto& noted = writer.stuckRecords;
   for (const StuckRecord& record : stuck) {
-    if (std::find(noted.begin(), noted.end(), record.name) != noted.end()) continue;
-    noted.push_back(record.name);
-    newlyStuck.push_back(record);
+    if (writer.stuckRecords.insert(record.name).second) newlyStuck.push_back(record);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,11 @@ namespace bbs {
 // file whole, in one append, or not at all.
 struct ReplyWriter {
   platform::TextAppender file;
-  std::string message;               // the lines of the message being built, each ending in CR LF
-  bool lastWriteKnown = false;       // this run's last message was written whole, and
-  platform::FileIdentity lastWrite;  // left the file as this describes
-  std::vector<std::string> stuckRecords;  // records found that could not be removed or trusted
-  platform::OwnFile record;               // this run's record (see message_record.h)
+  std::string message;                 // the lines of the message being built, each ending in CR LF
+  bool lastWriteKnown = false;         // this run's last message was written whole, and
+  platform::FileIdentity lastWrite;    // left the file as this describes
+  std::set<std::string> stuckRecords;  // records found that could not be removed or trusted
+  platform::OwnFile record;            // this run's record (see message_record.h)
 };
 
 // What a line is to the BBS that imports it.

@@ -103,6 +103,26 @@ void LogStuck(const bbs::StuckRecord& record, common::RunLog& log) {
                                        : ", left as it is and not acted on."});
 }
 
+// The files of a record's name that one run names in the log; the rest are only counted, so
+// that a folder that others may write, filled with such files, gives a log of a few lines.
+constexpr std::size_t kStuckRecordsLogged = 10;
+
+void LogNewlyStuck(const bbs::ReplyWriter& reply, const std::vector<bbs::StuckRecord>& newlyStuck,
+                   common::RunLog& log) {
+  std::size_t told = reply.stuckRecords.size() - newlyStuck.size();
+  std::size_t untold = 0;
+  for (const bbs::StuckRecord& record : newlyStuck) {
+    if (told++ < kStuckRecordsLogged) {
+      LogStuck(record, log);
+    } else {
+      ++untold;
+    }
+  }
+  if (untold == 0) return;
+  common::LogLine(log, {"ERROR: ", std::to_string(untold),
+                        " more files of a record's name left alone, not named here."});
+}
+
 }  // namespace
 
 bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& log) {
@@ -112,7 +132,7 @@ bool SendWhole(bbs::ReplyWriter& reply, const Addressing& to, common::RunLog& lo
     common::LogLine(log, {"Unfinished message of an earlier run removed from ", to.importPath, ": ",
                           std::to_string(sent.unfinishedCut), " bytes."});
   }
-  for (const bbs::StuckRecord& record : sent.newlyStuck) LogStuck(record, log);
+  LogNewlyStuck(reply, sent.newlyStuck, log);
   if (sent.written) return true;
   common::LogLine(log, {"ERROR: Can't write to target file ", to.importPath});
   if (!sent.cutBack) {

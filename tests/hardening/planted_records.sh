@@ -5,7 +5,9 @@
 # three pending messages of other users were it the server's own: the run leaves them whole,
 # says once that the file is no record of its own and leaves it. (2) A FIFO put in the place
 # of a list run's record while it runs, and another run beside it: neither hangs holding the
-# lock, both answer whole. Needs root (to run as nobody); skipped otherwise.
+# lock, both answer whole. (3) Thousands of files of a record's name: the run names a few of
+# them in the log and counts the rest in one line. Needs root (to run as nobody); skipped
+# otherwise.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null || { echo "skipped: not root"; exit 77; }
 AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
@@ -68,3 +70,18 @@ check_whole MAIL.IN
 check_log_line "ERROR: KEPSRV.MSG.$list is no record of this server's (not a regular file), left alone."
 [ -p KEPSRV.MSG.$list ] || fail "(2) the FIFO was removed"
 echo "ok: (2) a FIFO in a record's place held no run"
+
+# (3) thousands of files of a record's name: a few named in the log, the rest counted.
+reset_files
+configure MAIL.IN 4567
+rm -f KEPSRV.MSG.*
+"${AS[@]}" bash -c 'for ((i = 1; i <= 3000; i++)); do : > KEPSRV.MSG.$i; done' ||
+  fail "(3) nobody cannot make the files"
+message HELP.TXT N0XYZ '=TWIN' '?' '/EX'
+"$KEPSRV" HELP.TXT || fail "(3) the run: exit code $?"
+check_whole MAIL.IN
+check_log
+named=$(LC_ALL=C grep -ac "is no record of this server's" KEPSRV.LOG)
+[ "$named" = 10 ] || fail "(3) $named files named in the log, not 10"
+check_log_line "ERROR: 2990 more files of a record's name left alone, not named here."
+echo "ok: (3) 3000 planted files: 10 named in the log, the rest counted"
