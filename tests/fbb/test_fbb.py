@@ -19,8 +19,8 @@ from pathlib import Path
 
 sys.dont_write_bytecode = True  # no __pycache__ in the source tree
 sys.path.insert(0, str(Path(__file__).resolve().parent))
-from fbb_bbs import (BBS_CALL, SYSOP, Bbs, DaemonError, private_mounts_work,  # noqa: E402
-                     put_files)
+from fbb_bbs import (BBS_CALL, DEBIAN_DATA, SYSOP, Bbs, DaemonError,  # noqa: E402
+                     private_mounts_work, put_files)
 
 HERE = Path(__file__).resolve().parent
 DATA = HERE / "data"
@@ -149,6 +149,23 @@ def shipped_fbb_files():
             "KEPSRV.HLP": DATA / "KEPSRV.HLP"}
 
 
+def fbb_conf_from_the_sample(bbs):
+    """fbb.conf as README.md's Install into FBB makes it: FBB's own sample, its /var/ax25/fbb
+    made Debian's /var/lib/ax25/fbb, the BBS's own callsign, names and locator put in; here
+    the folders of the machine (configuration, programs, documents) are the scratch tree's."""
+    text = (bbs.pkg / "usr/share/doc/fbb/examples/fbb.conf.sample").read_text()
+    text = text.replace("/var/ax25/fbb", DEBIAN_DATA)
+    values = {"callsign": f"{BBS_CALL}.#TEST.USA.NOAM", "ssid": "0", "city": "Testville",
+              "name": "Tester", "sysop": SYSOP, "config": bbs.etc, "sdir": bbs.sdir,
+              "pg": bbs.root / "pg", "fdir": bbs.root / "filter", "tdir": bbs.root / "tool",
+              "docs": bbs.root / "docs"}
+    lines = []
+    for line in text.splitlines():
+        key = line.split("=", 1)[0].strip().lower() if "=" in line else ""
+        lines.append(f"{key} = {values[key]}" if key in values and line[0] != "#" else line)
+    return "\n".join(lines) + "\n"
+
+
 class RoundTrip:
     """One BBS run over some requests: the base after it, the temporary files the BBS handed
     to kepsrv, and the messages that kepsrv writes for each request when run directly. With
@@ -156,14 +173,27 @@ class RoundTrip:
     configuration shipped for it, edited in its callsign alone."""
 
     def __init__(self, name, requests, callsign=BBS_CALL, max_reply=4567, prepare=None,
-                 settings=(), shipped=False):
+                 settings=(), shipped=False, set_up=False):
+        shipped = shipped or set_up
         self.bbs = Bbs(SCRATCH / name, FBB_PKG, debian_paths=shipped)
         files = (shipped_fbb_files() if shipped else
                  server_files(self.bbs.import_path, callsign, max_reply, REAL / "SATEL.DAT",
                               settings))
         self.bbs.lay_out([(SERVER, KEPSRV, "Satellite enquiry server")], files)
         database = self.bbs.sdir / "SATEL.DAT"
-        if shipped:
+        if set_up:
+            # A fresh BBS: fbb.conf from the sample without a server line, the empty satel.dat
+            # the daemon leaves on its first start, KEPSRV.CFG as shipped; then kepsrv --setup.
+            database = self.bbs.data / "sat" / "satel.dat"
+            database.write_bytes(b"")
+            (self.bbs.etc / "fbb.conf").write_text(fbb_conf_from_the_sample(self.bbs))
+            put_files(self.bbs.sdir, {"KEPSRV.CFG": EXAMPLES / "fbb" / "KEPSRV.CFG"})
+            env = dict(self.bbs.environment(), KEPSRV_ELEMENTS=str(EXAMPLES / "AMATEUR.XML"),
+                       PATH=f"{KEPSRV.parent}:{os.environ.get('PATH', '/usr/bin:/bin')}")
+            done = subprocess.run(self.bbs.command([self.bbs.sdir / KEPSRV.name, "--setup"]),
+                                  cwd=self.bbs.sdir, env=env, capture_output=True, timeout=60)
+            self.setup = done.returncode, done.stdout.decode("latin-1")
+        elif shipped:
             database = self.bbs.data / "sat" / "satel.dat"
             shutil.copy(REAL / "SATEL.DAT", database)
             self.check = self.bbs.check_server_folder(self.bbs.sdir / KEPSRV.name)
@@ -529,6 +559,26 @@ class BehindFbb(unittest.TestCase):
             b"Satellite: NOAA 15", b"MODE: NASA 2-line Keplers.", b"ISS (ZARYA)"])
         self.assertIsNone(trip.bbs.server_input(1), "the temporary file was left")
         self.assertNotIn(b"Reply appended to", (trip.bbs.sdir / "KEPSRV.LOG").read_bytes())
+
+    def test_a_fresh_bbs_set_up_by_kepsrv_setup_answers(self):
+        # fbb.conf made from FBB's sample as the README says, KEPSRV.CFG as shipped, the
+        # empty database of a first start: kepsrv --setup writes the rest, and a request is
+        # answered from the elements shipped with kepsrv, nothing edited by hand.
+        if not private_mounts_work():
+            self.skipTest("no private mount namespace here (unshare and mount need root)")
+        request = Request("N0ABC", "Keps", ["=FUNCUBE-1 (AO-73)", "-N", "=JAS-2 (FO-29)"])
+        trip = self.round_trip("setup", [request], set_up=True)
+        status, report = trip.setup
+        self.assertEqual(0, status, report)
+        for line in ("written: fbb.conf ", "built: database /var/lib/ax25/fbb/sat/satel.dat ",
+                     "ok: callsign N0BBS\n", " would answer and deliver its replies.\n"):
+            self.assertIn(line, report)
+        (reply,) = self.replies(trip)
+        self.assertEqual((b"Re: Keps", "N0ABC", BBS_CALL),
+                         (reply.subject, reply.to, reply.sender))
+        self.assert_in_order(reply.body.split(b"\r\n"), [
+            b"Satellite: FUNCUBE-1 (AO-73)", b"MODE: NASA 2-line Keplers.", b"JAS-2 (FO-29)"])
+        self.assertNotIn(b"ERROR", (trip.bbs.sdir / "KEPSRV.LOG").read_bytes())
 
     def test_dos_sample_configuration_is_reported_and_its_reply_is_lost(self):
         # The DOS sample names a relative MAIL.IN: --check says so, and a run behind the BBS
