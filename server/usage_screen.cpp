@@ -50,10 +50,13 @@ constexpr std::array<std::string_view, 15> kSecondPage = {
     "    ; End of file.",
 };
 
-constexpr std::array<std::string_view, 6> kUsageLines = {
+constexpr std::array<std::string_view, 9> kUsageLines = {
     "Usage: kepsrv MESSAGE-FILE      answer one message that the BBS hands over",
     "       kepsrv --check [DIR]     check the server folder (default: the current one) as a",
     "                                run would use it; exit 0 when a run would deliver",
+    "       kepsrv --setup [--dry-run] [--remove] [DIR]",
+    "                                set the server folder up from the BBS's fbb.conf: its",
+    "                                KEPSRV.CFG, fbb.conf's server line, the first database",
     "       kepsrv --help | -h       this text",
     "       kepsrv --version | -V    the version",
     "",
