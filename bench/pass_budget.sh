@@ -96,7 +96,7 @@ for mix in recent10k low10k; do
   echo "$TIMETABLE" | run "(8) the same, maxpasses=200" "$database" 65432 \
     "hours=48 maxpasses=200"
   for ((i = 0; i < 20; i++)); do echo "$TIMETABLE"; done |
-    run "(9) 20 '!*' alike, 10,000 $mix, hours=48" "$database" 65432 "hours=48"
+    run "(9) 20 '!*' alike, the same" "$database" 65432 "hours=48"
   for ((i = 0; i < 20; i++)); do printf '!* JO62QM 2018-01-21 %02d:00\n' "$i"; done |
-    run "(10) 20 '!*' of 20 starts, 10,000 $mix, hours=48" "$database" 65432 "hours=48"
+    run "(10) 20 '!*' of 20 starts, the same" "$database" 65432 "hours=48"
 done

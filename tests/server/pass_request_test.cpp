@@ -387,6 +387,34 @@ TEST_F(PassAnswerTest, SingleSatelliteSaysItWasNotPredicted) {
   EXPECT_LT(looksLeft, MostLooksOfRecord(settings.days));
 }
 
+// The same timetable twice in a message (the locator in any case) is answered from the first,
+// line for line, at no further cost; another start or minimum is predicted anew.
+TEST_F(PassAnswerTest, RepeatedTimetableIsAnsweredFromTheFirst) {
+  settings.hours = 4;
+  RunState state;
+  state.maxReplySize = 999999;
+  bbs::ReplyWriter reply;
+  common::RunLog log = OpenLog();
+  auto answer = [&](const std::string& text) {
+    const std::size_t before = reply.message.size();
+    std::string line = text;
+    LineContext context{line, state, database, {reply, state.replySize}, log, settings, 2458139.5};
+    EXPECT_FALSE(InterpretLine(context));
+    return reply.message.substr(before);
+  };
+  const std::string first = answer("!* JO62QM 2018-01-21 18:00");
+  const std::uint64_t spent = kPredictionLooksPerMessage - state.predictionLooksLeft;
+  ASSERT_GT(spent, 0u);
+  EXPECT_EQ(answer("!* jo62qm 2018-01-21 18:00"), first);
+  EXPECT_EQ(kPredictionLooksPerMessage - state.predictionLooksLeft, spent);
+  EXPECT_NE(answer("!* JO62QM 2018-01-21 18:00 >20"), first);
+  const std::uint64_t spentTwice = kPredictionLooksPerMessage - state.predictionLooksLeft;
+  EXPECT_GT(spentTwice, spent);
+  EXPECT_NE(answer("!* JO62QM 2018-01-21 18:01"), first);
+  EXPECT_GT(kPredictionLooksPerMessage - state.predictionLooksLeft, spentTwice);
+  TakeLog(log);
+}
+
 // Every line of a pass answer counts against the reply limit: the answer stops at the first
 // line that finds the reply over it, as other answers stop.
 TEST_F(PassAnswerTest, AnswerStopsAtTheReplyLimit) {
