@@ -92,7 +92,9 @@ awk 'NR % 2 == 1 { names[n++] = $0 } END { for (i = 0; i < 10000; i++)
     "days=7"
 for mix in recent10k low10k; do
   database=$SCRATCH/$mix/SATEL.DAT
-  echo "$TIMETABLE" | run "(7) one '!*', 10,000 $mix, hours=48" "$database" 65432 "hours=48"
+  kinds="usual kinds"
+  [ "$mix" = low10k ] && kinds="low orbits"
+  echo "$TIMETABLE" | run "(7) one '!*', 10,000 $kinds, hours=48" "$database" 65432 "hours=48"
   echo "$TIMETABLE" | run "(8) the same, maxpasses=200" "$database" 65432 \
     "hours=48 maxpasses=200"
   for ((i = 0; i < 20; i++)); do echo "$TIMETABLE"; done |
