@@ -221,8 +221,9 @@ std::string SatdatProgram() {
   return !folder.empty() && platform::IsRunnable(beside) ? beside : std::string("satdat");
 }
 
-// kepsrv --setup [--dry-run] [--remove] [FOLDER]: what it did, then what --check finds there
-// and its exit code (1 when a step failed); --remove ends after its one change.
+// kepsrv --setup [--dry-run] [--remove] [FOLDER]: what it did, then what --check finds in
+// the folder it set up (FOLDER, else fbb.conf's sdir or the current one) and its exit code (1
+// when a step failed); --remove ends after its one change.
 int SetUpFolder(int argc, const char* const* argv) {
   SetupContext context;
   const char* folder = nullptr;

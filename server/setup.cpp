@@ -374,13 +374,15 @@ SetupOutcome SetUpServerFolder(const SetupContext& context) {
   const std::string here = platform::CurrentFolder();
   const std::string serverFolder = bbs::ServerFolder(conf);
   if (!serverFolder.empty() && platform::FullPath(serverFolder) != here) {
-    if (!context.folderGiven) {
-      step.Stop("this folder " + here + " is not fbb.conf's sdir " + serverFolder +
-                ", where the BBS runs its servers: run kepsrv --setup " + serverFolder);
+    if (context.folderGiven) {
+      step.Say("warning: " + here + " is not fbb.conf's sdir " + serverFolder +
+               ", where the BBS runs its servers");
+    } else if (!platform::ChangeFolder(serverFolder, reason)) {
+      step.Stop("fbb.conf's sdir " + serverFolder + ", the server folder: " + reason);
       return outcome;
+    } else {
+      step.Say("the server folder: fbb.conf's sdir " + platform::CurrentFolder());
     }
-    step.Say("warning: " + here + " is not fbb.conf's sdir " + serverFolder +
-             ", where the BBS runs its servers");
   }
   const std::string database = DatabasePath(conf);
   SetUpConfig(step, conf, database);

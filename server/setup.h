@@ -2,7 +2,8 @@
 // kepsrv --setup: a server folder made ready from the BBS's own fbb.conf, run by the sysop.
 //
 // From fbb.conf it takes the callsign, the data folder (the database is its sat/satel.dat),
-// the import key and the locator (qraloc). In the current directory, the server folder:
+// the import key and the locator (qraloc). In the server folder (the current directory; when
+// no folder was named, fbb.conf's sdir, made the current directory, where it has one):
 //   KEPSRV.CFG  its five values written (the database, fbb.conf's import byte for byte, the
 //               help file, the callsign; the help file and the reply size kept when set) and
 //               locator= added when no locator is set; every other line kept as it stands; a
@@ -23,7 +24,7 @@ namespace server {
 struct SetupContext {
   std::string fbbConfPath;              // FBBCONF, else bbs::kFbbConfDefault
   bool fbbConfFromEnvironment = false;  // named by FBBCONF
-  bool folderGiven = false;   // the folder was named; else the current one must be fbb.conf's sdir
+  bool folderGiven = false;   // the folder was named; else fbb.conf's sdir, where it has one
   bool dryRun = false;        // every change shown, nothing written or built
   bool remove = false;        // the server line taken out of fbb.conf, nothing else
   std::string elementsPath;   // the element sets the first database is built from

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "support/scratch_dir.h"
@@ -115,6 +116,22 @@ TEST_F(SetupTest, AFreshBbsIsSetUpOnceAndASecondRunChangesNothing) {
             "unchanged: fbb.conf ROOT/fbb.conf declares server = KEPSRV  kepsrv     Satellite "
             "enquiry server\n"
             "unchanged: database ROOT/fbb/sat/satel.dat holds 2622 bytes\n");
+}
+
+TEST_F(SetupTest, WithoutAFolderNamedFbbConfsSdirIsSetUp) {
+  ASSERT_EQ(::mkdir("elsewhere", 0777), 0);
+  ASSERT_EQ(::chdir("elsewhere"), 0);
+  const server::SetupOutcome outcome =
+      server::SetUpServerFolder({root + "/fbb.conf", false, false, false, false,
+                                 kSource + "/examples/AMATEUR.XML", KEPSRV_SATDAT});
+  EXPECT_FALSE(outcome.failed);
+  EXPECT_EQ(outcome.lines.at(0), "the server folder: fbb.conf's sdir " + root + "/srv");
+  char* here = ::getcwd(nullptr, 0);
+  EXPECT_EQ(std::string(here != nullptr ? here : ""), root + "/srv");
+  std::free(here);
+  EXPECT_NE(ReadFile(root + "/srv/KEPSRV.CFG").find("\n  N0BBS\n"), std::string::npos);
+  EXPECT_EQ(Listing(root + "/elsewhere"), "");
+  ASSERT_EQ(::chdir(root.c_str()), 0);
 }
 
 TEST_F(SetupTest, TheSysopsOwnLinesAndChoicesAreKept) {
@@ -245,10 +262,9 @@ TEST_F(SetupTest, WhatStopsItBeforeAnythingIsWritten) {
          WriteFile("fbb.conf", "callsign = N0BBS\nimport = " + t.root + "/fbb/mail/mail.in\r\n");
        },
        true, "import = 'ROOT/fbb/mail/mail.in\\r' (ends in a CR), a name KEPSRV.CFG cannot hold"},
-      {"the current folder is not sdir",
-       [](SetupTest&) { WriteFile("fbb.conf", "callsign = N0BBS\nsdir = /usr/lib/fbb\n"); }, false,
-       "ERROR: this folder ROOT/srv is not fbb.conf's sdir /usr/lib/fbb, where the BBS runs its "
-       "servers: run kepsrv --setup /usr/lib/fbb\n"},
+      {"no folder named, and fbb.conf's sdir is none",
+       [](SetupTest&) { WriteFile("fbb.conf", "callsign = N0BBS\nsdir = /no/such/fbb\n"); }, false,
+       "ERROR: fbb.conf's sdir /no/such/fbb, the server folder: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     SetUp();
