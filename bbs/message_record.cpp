@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <random>
 #include <vector>
 
 #include "common/text_rules.h"
@@ -181,9 +182,26 @@ bool ReadRecordTail(const platform::TextAppender& file, unsigned long long size,
   return platform::ReadAppenderBytes(file, size - count, count, tail);
 }
 
+namespace {
+
+// The names a run tries for its record after its process id's, each that id and random digits:
+// one who may write the folder may have put files at the names of the coming process ids.
+constexpr int kRecordNameTurns = 4;
+
+bool CreateOwnRecord(platform::OwnFile& own) {
+  if (platform::CreateOwnFile(own, OwnRecordName())) return true;
+  std::random_device random;
+  for (int turn = 0; turn < kRecordNameTurns; ++turn) {
+    if (platform::CreateOwnFile(own, OwnRecordName() + std::to_string(random()))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool WriteOwnRecord(platform::OwnFile& own, const platform::FileIdentity& identity,
                     std::string_view message, std::string_view tail) {
-  if (own.fd < 0 && !platform::CreateOwnFile(own, OwnRecordName())) return false;
+  if (own.fd < 0 && !CreateOwnRecord(own)) return false;
   std::size_t before = std::min(tail.size(), BeforeLength(identity.size));
   MessageRecord record{identity.device,
                        identity.inode,

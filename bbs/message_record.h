@@ -3,7 +3,8 @@
 // middle of the write cannot leave a cut message that would swallow the next one, and the
 // repair that a later run makes of what such a run left.
 //
-// Each run keeps its own record, KEPSRV.MSG.<process id>, in the working folder beside
+// Each run keeps its own record, KEPSRV.MSG.<process id> (or, where a file already has that
+// name, the process id followed by random digits), in the working folder beside
 // KEPSRV.LOG: made when its first message is sent (new, mode 0600, never through a link),
 // rewritten in place for each message while the run holds the import file's append lock,
 // held locked by the run while it lasts (so that no other run takes it for a dead run's) and

@@ -6,7 +6,9 @@
 # says once that the file is no record of its own and leaves it. (2) A FIFO put in the place
 # of a list run's record while it runs, and another run beside it: neither hangs holding the
 # lock, both answer whole. (3) Thousands of files of a record's name: the run names a few of
-# them in the log and counts the rest in one line. Needs root (to run as nobody); skipped
+# them in the log and counts the rest in one line. (4) A file of nobody's at the name of a
+# coming run's record: the run records its list under another name, so that a kill in the
+# middle of it is still repaired. Needs root (to run as nobody); skipped
 # otherwise.
 source "$(dirname "$0")/lib.sh"
 [ "$(id -u)" = 0 ] && command -v setpriv > /dev/null || { echo "skipped: not root"; exit 77; }
@@ -85,3 +87,29 @@ named=$(LC_ALL=C grep -ac "is no record of this server's" KEPSRV.LOG)
 [ "$named" = 10 ] || fail "(3) $named files named in the log, not 10"
 check_log_line "ERROR: 2990 more files of a record's name left alone, not named here."
 echo "ok: (3) 3000 planted files: 10 named in the log, the rest counted"
+
+# (4) a file of nobody's at the record's name of a list run that is then killed mid-list.
+rm -f KEPSRV.MSG.*
+configure MAIL.IN 999999999
+doubled_database 14
+for ((try = 0; try < 20; try++)); do
+  reset_files
+  rm -f KEPSRV.MSG.* GO
+  before=$(stat -c %s MAIL.IN)
+  # The shell's process id is the run's: it waits for the planted file, then becomes kepsrv.
+  sh -c 'while [ ! -e GO ]; do :; done; exec "$0" LIST.TXT' "$KEPSRV" & pid=$!
+  "${AS[@]}" sh -c ": > KEPSRV.MSG.$pid" || fail "(4) nobody cannot plant the file"
+  touch GO
+  while kill -0 $pid 2>/dev/null; do
+    [ "$(stat -c %s MAIL.IN)" -gt $((before + 4096)) ] && kill -KILL $pid 2>/dev/null && break
+  done
+  { wait $pid; } 2>/dev/null
+  "$WHOLE" MAIL.IN EARLIER.MAIL > /dev/null 2>&1 || break
+done
+[ $try -lt 20 ] || fail "(4) no run was killed in the middle of its list in 20 tries"
+"$KEPSRV" WHOLE.TXT || fail "(4) the run after the kill: exit code $?"
+LC_ALL=C grep -aq 'Unfinished message of an earlier run removed' KEPSRV.LOG ||
+  fail "(4) the killed run's unfinished list was not removed"
+check_whole MAIL.IN
+[ "$(LC_ALL=C tr -cd '\0' < MAIL.IN | wc -c)" = 0 ] || fail "(4) NUL bytes left"
+echo "ok: (4) a file planted at a run's record name: its killed list still repaired"
