@@ -187,7 +187,7 @@ void AddNameList(std::vector<std::string>& lines, const std::string& lead,
   for (const std::string& piece : pieces) {
     if (line.size() + 1 + piece.size() > kWidth && line.size() > lead.size()) {
       lines.push_back(line);
-      line = " ";  // the later lines indented by two
+      line.assign(1, ' ');  // the later lines indented by two
     }
     line += ' ';
     line += piece;
