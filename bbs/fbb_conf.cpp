@@ -2,6 +2,8 @@
 // fbb.conf, the BBS's own configuration, read as its daemon reads it.
 #include "bbs/fbb_conf.h"
 
+#include <algorithm>
+
 #include "common/case_folding.h"
 #include "common/text_rules.h"
 #include "platform/path_facts.h"
@@ -15,14 +17,25 @@ constexpr std::string_view kConfBlanks = " \t";
 constexpr std::string_view kUnseenEnds = " \t\r";
 constexpr char kProgramName[] = "kepsrv";
 
+// A line's key as written and its value; false for a comment, an empty line, a line
+// without "=".
+bool SplitLine(std::string_view text, std::string_view& key, std::string_view& value) {
+  const std::string_view rest = common::TrimLeft(text, kConfBlanks);
+  const std::size_t equals = rest.find('=');
+  if (rest.empty() || rest[0] == '#' || equals == std::string_view::npos) return false;
+  key = common::Trim(rest.substr(0, equals), kConfBlanks);
+  value = common::TrimLeft(rest.substr(equals + 1), kConfBlanks);
+  return true;
+}
+
 FbbConfLine ParseLine(std::string text) {
   FbbConfLine line;
   line.text = std::move(text);
-  const std::string_view rest = common::TrimLeft(line.text, kConfBlanks);
-  const std::size_t equals = rest.find('=');
-  if (rest.empty() || rest[0] == '#' || equals == std::string_view::npos) return line;
-  line.key = common::UpCaseStr(std::string(common::Trim(rest.substr(0, equals), kConfBlanks)));
-  line.value = std::string(common::TrimLeft(rest.substr(equals + 1), kConfBlanks));
+  std::string_view key;
+  std::string_view value;
+  if (!SplitLine(line.text, key, value)) return line;
+  line.key = common::UpCaseStr(std::string(key));
+  line.value = std::string(value);
   return line;
 }
 
@@ -63,6 +76,27 @@ bool ReadFbbConf(const std::string& path, FbbConf& conf, std::string& reason) {
   const bool read = platform::ReadWholeFile(path, bytes, reason);
   conf = ParseFbbConf(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   return read;
+}
+
+bool ReadImportPath(const std::string& path, std::string& importPath, std::string& reason) {
+  std::vector<std::uint8_t> bytes;
+  if (!platform::ReadWholeFile(path, bytes, reason)) return false;
+  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  std::string_view found = kFbbImportDefault;
+  constexpr std::string_view kImportKey = "IMPORT";
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t feed = std::min(text.find('\n', at), text.size());
+    std::string_view key;
+    std::string_view value;
+    // Only a key of the import key's length is upper-cased to be compared.
+    if (SplitLine(text.substr(at, feed - at), key, value) && key.size() == kImportKey.size() &&
+        common::UpCaseStr(std::string(key)) == kImportKey) {
+      found = value;
+    }
+    at = feed + 1;
+  }
+  importPath = std::string(found);
+  return true;
 }
 
 const std::string* LastValue(const FbbConf& conf, std::string_view key) {

@@ -45,6 +45,11 @@ FbbConf ParseFbbConf(std::string_view text);
 // read (it must be a regular file).
 [[nodiscard]] bool ReadFbbConf(const std::string& path, FbbConf& conf, std::string& reason);
 
+// ImportPath of the file at path, read without keeping its lines (a run reads it so, every
+// run); false with the reason when it cannot be read.
+[[nodiscard]] bool ReadImportPath(const std::string& path, std::string& importPath,
+                                  std::string& reason);
+
 // The value of the key's last line, whole; nullptr when no line has the key (upper case).
 const std::string* LastValue(const FbbConf& conf, std::string_view key);
 

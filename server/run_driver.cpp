@@ -126,11 +126,9 @@ bool FbbConfPath(std::string& path) {
 void LogImportNotFbbs(const std::string& importPath, common::RunLog& log) {
   std::string path;
   (void)FbbConfPath(path);
-  bbs::FbbConf conf;
+  std::string fbbImport;
   std::string reason;
-  if (!bbs::ReadFbbConf(path, conf, reason)) return;
-  const std::string fbbImport = bbs::ImportPath(conf);
-  if (importPath == fbbImport) return;
+  if (!bbs::ReadImportPath(path, fbbImport, reason) || importPath == fbbImport) return;
   common::LogLine(log, {"ERROR: Import file ", importPath, " is not ", path, "'s import ",
                         bbs::ShownValue(fbbImport), ": FBB will not read this reply."});
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+
 #include "platform/path_facts.h"
 
 namespace {
@@ -30,6 +32,20 @@ TEST(FbbConf, KeysAndWholeValuesFromLinesEndedInLfAlone) {
   for (std::size_t i : {0, 3, 4}) EXPECT_EQ(conf.lines[i].key, "") << conf.lines[i].text;
   // The last import line is the one taken; sdir and server lose their unseen ends.
   EXPECT_EQ(bbs::ImportPath(conf), "/var/mail/mail.in");
+  // Read from a file without its lines kept, the same.
+  const std::string path = "/tmp/kepsrv-fbb-conf-test-" + std::to_string(::getpid());
+  for (const std::string& written :
+       {text, text + "\nIMPORT\t= /other/mail.in\r\n", std::string("# none\n")}) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(written.data(), 1, written.size(), file), written.size());
+    std::fclose(file);
+    std::string import;
+    std::string reason;
+    ASSERT_TRUE(bbs::ReadImportPath(path, import, reason)) << reason;
+    EXPECT_EQ(import, bbs::ImportPath(bbs::ParseFbbConf(written)));
+  }
+  std::remove(path.c_str());
   EXPECT_EQ(*bbs::LastValue(conf, "CALLSIGN"), "N0BBS");
   EXPECT_EQ(bbs::LastValue(conf, "PORT"), nullptr);
   EXPECT_EQ(bbs::ServerFolder(conf), "/srv/fbb");
