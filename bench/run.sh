@@ -36,10 +36,11 @@
 #     the folder off/); its target is absolute, under 250 ms for the whole run.
 # (i) 20 names not found against 50,000 names each two letters away from them (hints=on),
 #     beside the same message with hints off; under 250 ms for the whole run.
-# (j) tonight's timetable, '!* JO62QM 2018-01-21 18:00' (passes=on, hours 12, maxpasses 40):
-#     every pass of the real database's 150 satellites in 12 hours, merged by AOS, beside the
-#     test-side finder doing the same over python3-sgp4's positions, which must find as many
-#     rising passes; its target is absolute, under 100 ms for the whole run.
+# (j) tonight's timetable, '!* JO62QM 2018-01-21 18:00' (passes=on, hours 12, maxpasses 40,
+#     above tableminelevation's 10 degrees): every pass that rises in 12 hours of the real
+#     database's satellites below 225-minute periods, kept by AOS, beside the test-side finder
+#     doing the same over python3-sgp4's positions, which must find as many; its target is
+#     absolute, under 100 ms for the whole run.
 # Two scenarios are also held to a floor program of bench/, timed in the same rounds: (a)
 # within 1.2x of kepsrv_typical_floor, a static program that reads the same four files and
 # appends the same reply (made by kepsrv beforehand, read from REPLY.IN) in one write; (d)
@@ -213,7 +214,7 @@ REFERENCE_g+=" 'ISS (ZARYA)' JO62QM 2458139.5 7 0"
 REFERENCE_h="(cd off && rm -f MAIL.IN KEPSRV.LOG && $KEPSRV MESSAGE.TXT)"
 REFERENCE_i=$REFERENCE_h
 REFERENCE_j="/usr/bin/python3 -B $BENCH_DIR/../tests/orbit/passes.py --timetable SATEL.DAT"
-REFERENCE_j+=" JO62QM 2458140.25 0.5 0"
+REFERENCE_j+=" JO62QM 2458140.25 0.5 10 low"
 # The floors, run in their scenario's folder, and the ratio to each that kepsrv is held to.
 FLOOR_a="$TYPICAL_FLOOR MESSAGE.TXT"
 FLOOR_TARGET_a=1.2
@@ -323,15 +324,15 @@ check_answer() {
     g) (cd "$dir" && eval "$REFERENCE_g" > "$SCRATCH/passes.txt")
        [ "$(grep -c '^[0-9][0-9]-[0-9][0-9]  ' "$dir/MAIL.IN")" = \
          "$(wc -l < "$SCRATCH/passes.txt")" ] || echo "not as many passes as the test-side finder" ;;
-    j) # The rows shown and the passes not listed, less those in progress at the start (which
-       # the test-side finder leaves out), against every rise the finder sees.
+    j) # The rows shown and the later passes not listed against every rise of a low orbit
+       # that the finder sees (neither counts a pass in progress at the start).
        (cd "$dir" && eval "$REFERENCE_j" > "$SCRATCH/timetable.txt")
-       local rows rising more
-       rows=$(grep -c '^.\{17\} [0-9][0-9]-[0-9][0-9] [0-9:]\{8\}[ *]' "$dir/MAIL.IN")
-       rising=$(grep -c '^.\{17\} [0-9][0-9]-[0-9][0-9] [0-9:]\{8\} ' "$dir/MAIL.IN")
-       more=$(sed -n 's/^\([0-9]*\) more passes are not listed\..*/\1/p' "$dir/MAIL.IN")
+       local rows later
+       rows=$(grep -c '^.\{17\} [0-9][0-9]-[0-9][0-9] [0-9:]\{8\} ' "$dir/MAIL.IN")
+       later=$(sed -n 's/^\([0-9]*\) later pass\(es\)\{0,1\} \(is\|are\) not listed:.*/\1/p' \
+         "$dir/MAIL.IN")
        [ "$rows" = 40 ] || echo "not 40 rows"
-       [ $((rising + ${more:-0})) = "$(wc -l < "$SCRATCH/timetable.txt")" ] ||
+       [ $((rows + ${later:-0})) = "$(wc -l < "$SCRATCH/timetable.txt")" ] ||
          echo "not as many passes as the test-side finder" ;;
   esac
 }

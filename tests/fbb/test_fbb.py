@@ -987,21 +987,14 @@ def predicted_timetable(locator, start, days, least):
     (tests/orbit/passes.py), or None without python3-sgp4."""
     script = HERE.parent / "orbit" / "passes.py"
     done = subprocess.run(["/usr/bin/python3", "-B", str(script), "--timetable",
-                           str(REAL / "SATEL.DAT"), locator, str(start), str(days), str(least)],
-                          capture_output=True, text=True, timeout=300)
+                           str(REAL / "SATEL.DAT"), locator, str(start), str(days), str(least),
+                           "low"], capture_output=True, text=True, timeout=300)
     if done.returncode != 0 or not done.stdout:
         return None
-    data = (REAL / "SATEL.DAT").read_bytes()
-    high = set()  # names with a record of 6.4 revolutions a day or fewer: 225 minutes or more
-    for offset in range(0, len(data) - 137, 138):
-        name = data[offset:offset + 17].rstrip(bytes(range(33))).decode("cp437").upper()
-        if struct.unpack_from("<d", data, offset + 84)[0] <= 1440.0 / 225.0:
-            high.add(name)
     rows = []
     for line in done.stdout.splitlines():
         aos, _, top, name = line.split(" ", 3)
-        if name not in high and float(aos) > start:
-            rows.append((float(aos), float(top), name))
+        rows.append((float(aos), float(top), name))
     return rows
 
 

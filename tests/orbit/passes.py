@@ -14,10 +14,11 @@ found by bisection to 0.1 s and the highest point by a golden-section search.
 
 Usage: passes.py PASS_PROBE SATEL.DAT
        passes.py --predict SATEL.DAT NAME LOCATOR START_JULIAN DAYS MIN_ELEVATION
-       passes.py --timetable SATEL.DAT LOCATOR START_JULIAN DAYS MIN_ELEVATION
-The second form prints the passes this finder gives for one satellite, the third those of
-every satellite whose elements lie within 30 days of the start, in order of AOS (for make
-bench).
+       passes.py --timetable SATEL.DAT LOCATOR START_JULIAN DAYS MIN_ELEVATION [low]
+The second form prints the passes this finder gives for one satellite, the third those that
+rise in the window of every satellite whose elements lie within 30 days of the start (with
+"low", of those the model predicts as near-Earth orbits, periods under 225 minutes), in order
+of AOS (for make bench and the timetable behind the daemon).
 """
 import math
 import struct
@@ -306,14 +307,14 @@ def predict(database, name, locator, start, days, least):
     return 1
 
 
-def timetable(database, locator, start, days, least):
+def timetable(database, locator, start, days, least, kinds='all'):
     start, days, least = float(start), float(days), float(least)
     rows = []
     for record_name, elements in read_database(database):
         if abs(start - elements['epoch']) > 30:
             continue
         sat = reference_model(elements)
-        if sat.error:
+        if sat.error or (kinds == 'low' and sat.method == 'd'):
             continue
         found = Sky(Positions(sat), observer(locator), least).passes(start, days)
         if isinstance(found, list):
@@ -327,5 +328,5 @@ if __name__ == '__main__':
     if sys.argv[1] == '--predict':
         sys.exit(predict(*sys.argv[2:8]))
     if sys.argv[1] == '--timetable':
-        sys.exit(timetable(*sys.argv[2:7]))
+        sys.exit(timetable(*sys.argv[2:8]))
     sys.exit(main())
