@@ -17,7 +17,9 @@
 #include "orbit/record_elements.h"
 #include "orbit/units.h"
 #include "satdb/epoch_calendar.h"
+#include "server/pass_prediction.h"
 #include "server/search.h"
+#include "server/timetable.h"
 
 namespace server {
 namespace {
@@ -68,74 +70,10 @@ void SplitLastWord(std::string_view text, std::string_view& before, std::string_
   word = text.substr(blank + 1);
 }
 
-struct Request {
+// A request as read from its line: what it asks for and where and from when.
+struct Request : PassRequest {
   PassQuery query;
-  std::string locator;  // upper case
-  orbit::Observer observer;
-  double startJulian = 0;
-  std::int32_t minElevation = -1;  // the request's own least elevation; -1 when none was given
 };
-
-std::int32_t LeastElevation(const Request& request, std::int32_t setting) {
-  return request.minElevation >= 0 ? request.minElevation : setting;
-}
-
-constexpr std::uint64_t kLooksPerSearch = 3000;
-constexpr std::uint64_t kLooksPerDay = 1200;
-
-// Every look a window allows a search of an orbit whose looks count lookCost: enough for the
-// LOS of a pass that lasts up to 30 days, and for a day of low orbits' passes per kLooksPerDay.
-std::uint64_t LooksAllowed(double days, std::uint64_t lookCost) {
-  return lookCost * (kLooksPerSearch + static_cast<std::uint64_t>(std::ceil(days * kLooksPerDay)));
-}
-
-// Why a record has no passes to show.
-enum class Refusal { none, tooFar, unpredictable, budgetSpent, tooCostly };
-
-// What predicting one record found: its elements, its orbit's kind and its passes.
-struct Prediction {
-  Refusal refusal = Refusal::none;
-  orbit::MeanElements elements;
-  bool highOrbit = false;  // predicted by the deep-space method: a period of 225 minutes or more
-  orbit::PassReport report;
-};
-
-// The passes of record seen from the request's observer in window, charged to looksLeft; or
-// why there are none: elements out of reach of the start, or that cannot be predicted, or a
-// budget that cannot take the most a record may cost, or a search that needed more than the
-// record's share.
-Prediction PredictPasses(const Request& request, const satdb::SatRecord& record,
-                         orbit::PassWindow window, std::uint64_t& looksLeft) {
-  Prediction prediction;
-  Refusal& refusal = prediction.refusal;
-  if (looksLeft < MostLooksOfRecord(window.days)) {
-    refusal = Refusal::budgetSpent;
-    return prediction;
-  }
-  looksLeft -= kLooksToExamine;
-  prediction.elements = orbit::ElementsOfRecord(record);
-  if (!orbit::WithinReachOfEpoch(prediction.elements.epochJulian, request.startJulian)) {
-    refusal = Refusal::tooFar;
-    return prediction;
-  }
-  looksLeft -= kLooksToSetUp;
-  orbit::Sgp4Orbit model;
-  if (orbit::InitOrbit(prediction.elements, model) != orbit::OrbitStatus::ok) {
-    refusal = Refusal::unpredictable;
-    return prediction;
-  }
-  prediction.highOrbit = orbit::LookCost(model) == orbit::kDeepSpaceLook;
-  window.looksAllowed = LooksAllowed(window.days, orbit::LookCost(model));
-  looksLeft -= window.looksAllowed;
-  prediction.report = orbit::FindPasses(model, request.observer, window);
-  looksLeft += window.looksAllowed - prediction.report.looks;
-  if (prediction.report.outOfLooks) {
-    refusal = Refusal::tooCostly;
-  } else if (prediction.report.status != orbit::OrbitStatus::ok) {
-    refusal = Refusal::unpredictable;
-  }
-  return prediction;
-}
 
 // The lines for one record: the table, or why there is none.
 std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRecord& record,
@@ -163,15 +101,6 @@ std::vector<std::string> AnswerRecord(const Request& request, const satdb::SatRe
   std::vector<std::string> lines = formats::PassTableLines(caption, prediction.report);
   lines.insert(lines.begin(), "");
   return lines;
-}
-
-// The lines of a pass answer, each written and counted as any answer's line, until the reply
-// is over its limit: the answer stops there, and the run says that the rest was not processed.
-void AnswerLines(LineContext& context, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    if (bbs::Exceeds(context.state.replySize, context.state.maxReplySize)) return;
-    bbs::Answer(context.reply, line);
-  }
 }
 
 // Works out the locator and the start; false when a line has said why the request fails.
@@ -211,116 +140,6 @@ bool PrepareRequest(LineContext& context, Request& request) {
   return true;
 }
 
-// Names a satellite on a line after the timetable, while the line names fewer than most.
-void Name(formats::NamedSatellites& named, const std::string& name, std::size_t most) {
-  if (named.names.size() < most) {
-    named.names.push_back(name);
-  } else {
-    ++named.more;
-  }
-}
-
-// A satellite in view for hours: a high orbit, or a pass long enough for one.
-bool UpForHours(const Prediction& prediction) {
-  if (prediction.highOrbit) return true;
-  for (const orbit::Pass& pass : prediction.report.passes) {
-    if (!pass.losFound || pass.los.julian - pass.aos.julian > kLongPassDays) return true;
-  }
-  return false;
-}
-
-// A timetable as it is gathered: its rows (each of a record's index) and its notes.
-struct TimetableSearch {
-  orbit::Timetable table;
-  formats::TimetableNotes notes;
-};
-
-// Where one record's passes go: rows for the passes that rise in the window, or its name on
-// the line of its kind.
-void AddSatellite(TimetableSearch& search, std::size_t index, const std::string& name,
-                  const Prediction& prediction) {
-  const orbit::PassReport& report = prediction.report;
-  formats::TimetableNotes& notes = search.notes;
-  const std::size_t most = search.table.most;
-  if (report.alwaysAbove) {
-    Name(notes.alwaysInView, name, most);
-    return;
-  }
-  if (report.passes.empty()) return;
-  if (UpForHours(prediction)) {
-    Name(notes.highOrbits, name, most);
-    return;
-  }
-  for (const orbit::Pass& pass : report.passes) {
-    if (pass.inProgress) {
-      Name(notes.inViewAtStart, name, most);
-    } else {
-      orbit::AddToTimetable(search.table, index, pass);
-    }
-  }
-}
-
-// The passes of every record up to the list's end: the timetable's lines. Once the budget
-// cannot take a record's share, the records left are counted, not looked at.
-std::vector<std::string> TimetableOf(LineContext& context, const Request& request,
-                                     std::int32_t minElevation) {
-  const bbs::ExtendedSettings& settings = context.extensions;
-  const orbit::PassWindow window = {request.startJulian, settings.hours / 24.0,
-                                    static_cast<double>(minElevation)};
-  TimetableSearch search;
-  search.table.most = static_cast<std::size_t>(settings.maxPasses);
-  formats::TimetableNotes& notes = search.notes;
-  notes.most = search.table.most;
-  std::uint64_t& looksLeft = context.state.predictionLooksLeft;
-  const std::size_t searchable = satdb::SearchableCount(context.database);
-  for (std::size_t k = 0; k < searchable; ++k) {
-    if (looksLeft < MostLooksOfRecord(window.days)) {
-      notes.notPredicted = searchable - k;
-      break;
-    }
-    const satdb::SatRecord record = satdb::RecordAt(context.database, k);
-    const Prediction prediction = PredictPasses(request, record, window, looksLeft);
-    switch (prediction.refusal) {
-      case Refusal::none: break;
-      case Refusal::tooFar:
-      case Refusal::unpredictable: ++notes.leftOut; continue;
-      case Refusal::budgetSpent: ++notes.notPredicted; continue;
-      case Refusal::tooCostly: ++notes.tooCostly; continue;
-    }
-    ++notes.predicted;
-    AddSatellite(search, k, record.name, prediction);
-  }
-  notes.later = search.table.later;
-  // The rows' names, and each row's satellite renumbered as an index of them.
-  std::vector<std::string> names;
-  for (orbit::TimetablePass& row : search.table.rows) {
-    names.push_back(satdb::RecordAt(context.database, row.satellite).name);
-    row.satellite = names.size() - 1;
-  }
-  const formats::TimetableCaption caption = {request.locator, request.startJulian, settings.hours,
-                                             minElevation};
-  std::vector<std::string> lines =
-      formats::TimetableLines(caption, names, search.table.rows, notes);
-  lines.insert(lines.begin(), "");
-  return lines;
-}
-
-// The timetable, from the message's earlier answer to the same request when there is one.
-void AnswerTimetable(LineContext& context, const Request& request) {
-  const std::int32_t minElevation = LeastElevation(request, context.extensions.tableMinElevation);
-  std::vector<AnsweredTimetable>& answered = context.state.timetables;
-  for (const AnsweredTimetable& earlier : answered) {
-    if (earlier.locator == request.locator && earlier.startJulian == request.startJulian &&
-        earlier.minElevation == minElevation) {
-      AnswerLines(context, earlier.lines);
-      return;
-    }
-  }
-  answered.push_back({request.locator, request.startJulian, minElevation,
-                      TimetableOf(context, request, minElevation)});
-  AnswerLines(context, answered.back().lines);
-}
-
 }  // namespace
 
 PassQuery SplitPassRequest(std::string_view argument) {
@@ -352,10 +171,6 @@ PassQuery SplitPassRequest(std::string_view argument) {
   }
   query.name = rest;
   return query;
-}
-
-std::uint64_t MostLooksOfRecord(double days) {
-  return kLooksToExamine + kLooksToSetUp + LooksAllowed(days, orbit::kDeepSpaceLook);
 }
 
 bool StartOfRequest(const std::string& date, const std::string& time, double& julian) {

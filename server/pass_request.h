@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "server/line_context.h"
+#include "server/pass_prediction.h"
 
 namespace server {
 
@@ -38,24 +39,8 @@ PassQuery SplitPassRequest(std::string_view argument);
 // UTC, as a Julian date; false when they name no such moment.
 [[nodiscard]] bool StartOfRequest(const std::string& date, const std::string& time, double& julian);
 
-// The prediction work of one record, in looks (orbit/pass_finder.h), charged to the message's
-// budget before the work is done: its epoch looked at; then, for one within reach of the
-// start (orbit::WithinReachOfEpoch), its orbit set up (about as long as ten looks) and every look
-// its window allows, which the search takes at most. The looks the search did not take are given
-// back after it.
-constexpr std::uint64_t kLooksToExamine = 1;
-constexpr std::uint64_t kLooksToSetUp = 10;
-
-// The most that one record over a window of days may take from the budget, whatever its
-// orbit: a record is looked at only while the budget holds that much.
-std::uint64_t MostLooksOfRecord(double days);
-
 // The least elevation of ">N" (N of one or two digits, 0 to 89); false for anything else.
 [[nodiscard]] bool MinimumOfRequest(const std::string& minimum, std::int32_t& degrees);
-
-// Passes of a satellite in a high orbit last for hours, and so does any pass longer than
-// this: a timetable names such satellites after its rows instead of giving them rows.
-constexpr double kLongPassDays = 3.0 / 24.0;
 
 // Answers the current line, whose first character is "!". Each line of the answer is written
 // and counted as its text and CR LF while the reply is within its limit, and the answer stops
@@ -68,13 +53,7 @@ constexpr double kLongPassDays = 3.0 / 24.0;
 // the hints as for '='. The close names are looked up for the first kHintedMissesMax names of
 // the message not found, as the hints.
 //
-// '!*' is one answer, the timetable of every searchable record, above tableminelevation (or
-// the request's ">N"): the passes that rise in the window, the earliest maxpasses of them
-// kept as the records are predicted; satellites already up at the start (that pass), in a
-// high orbit (the model's deep-space method, a period of 225 minutes or more) or with a pass
-// longer than kLongPassDays, and those always in view are named on a line each after the
-// rows, each line naming at most maxpasses satellites and counting the rest. The same '!*'
-// again in the message (locator, start and least elevation) is answered from the first.
+// '!*' is one answer, the timetable of every searchable record (server/timetable.h).
 //
 // Every record predicted is charged to the message's budget of prediction work
 // (RunState::predictionLooksLeft) before it is predicted; one that the budget cannot take is
