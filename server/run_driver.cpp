@@ -129,15 +129,13 @@ void LogImportNotFbbs(const std::string& importPath, common::RunLog& log) {
   std::string fbbImport;
   std::string reason;
   if (!bbs::ReadImportPath(path, fbbImport, reason) || importPath == fbbImport) return;
-  common::LogLine(log, {"ERROR: Import file ", importPath, " is not ", path, "'s import ",
-                        bbs::ShownValue(fbbImport), ": FBB will not read this reply."});
+  common::LogLine(log,
+                  {"ERROR: Import file ", importPath, " is not ", path, "'s import ",
+                   bbs::ShownValue(fbbImport), ": FBB will not read the replies appended there."});
 }
 
-// One message answered, its file open; the exit code.
-int AnswerMessage(RunFiles& files, const char* parameter) {
-  if (IsOwnFile(files, {files.log.file.path}, parameter)) return kExitFailed;
-  bbs::ServerConfig config;
-  LoadConfig(files.log, config);
+// The message answered with the configuration read; the exit code.
+int AnswerConfigured(RunFiles& files, const bbs::ServerConfig& config, const char* parameter) {
   const AnswerPaths paths = ResolveAnswerPaths(config);
   if (IsOwnFile(files, paths.import, parameter)) return kExitFailed;
   if (!OpenDatabaseFile(config, paths, files)) return kExitFailed;
@@ -146,8 +144,18 @@ int AnswerMessage(RunFiles& files, const char* parameter) {
   if (!OpenAnswerFiles(config, paths, demand, files)) return kExitFailed;
   const bool whole = SendAnswers(config, files);
   LogReplyInServerFolder(paths.import, files.log);
-  LogImportNotFbbs(config.importPath, files.log);
   return whole ? kExitDone : kExitFailed;
+}
+
+// One message answered, its file open; the exit code. A run that failed says too when its
+// import file is not the BBS's.
+int AnswerMessage(RunFiles& files, const char* parameter) {
+  if (IsOwnFile(files, {files.log.file.path}, parameter)) return kExitFailed;
+  bbs::ServerConfig config;
+  LoadConfig(files.log, config);
+  const int exitCode = AnswerConfigured(files, config, parameter);
+  LogImportNotFbbs(config.importPath, files.log);
+  return exitCode;
 }
 
 // A short option stands for its long one only where no message file has that name.
