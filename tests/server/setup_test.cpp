@@ -153,6 +153,24 @@ TEST_F(SetupTest, TheSysopsOwnLinesAndChoicesAreKept) {
       << text;
 }
 
+TEST_F(SetupTest, AReplacedFileKeepsItsModeAndForRootItsOwner) {
+  ASSERT_EQ(::chmod("fbb.conf", 0640), 0);
+  ASSERT_EQ(::chmod("srv/KEPSRV.CFG", 0604), 0);
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(::chown("fbb.conf", 4321, 4322), 0);
+  }
+  EXPECT_FALSE(Setup().failed) << text;
+  struct stat info;
+  ASSERT_EQ(::stat("fbb.conf", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  if (asRoot) {
+    EXPECT_EQ(std::make_pair(info.st_uid, info.st_gid), std::make_pair(4321u, 4322u));
+  }
+  ASSERT_EQ(::stat("srv/KEPSRV.CFG", &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
 TEST_F(SetupTest, KepsrvCfgWrittenWhereItIsMissingShortOrALink) {
   struct Case {
     const char* what;
