@@ -3,7 +3,9 @@
 # The package's autopkgtest (debian/tests/) run by autopkgtest itself in a scratch Debian
 # system: a minimal system of the host's release made by mmdebstrap from the host's apt
 # sources, where autopkgtest-virt-chroot installs the package with its dependencies and runs
-# the tests; the system is removed afterwards. Needs root (for chroot) and Debian's archive.
+# the tests (among them the sysop's first hour beside FBB's own daemon, which that system
+# gets from the archive); the system is removed afterwards. Needs root (for chroot) and
+# Debian's archive.
 #
 #   tests/package/autopkgtest.sh PACKAGE.deb SOURCE.dsc
 set -u
@@ -37,4 +39,10 @@ if [ $status -ne 0 ]; then
   exit 1
 fi
 sed 's/^/autopkgtest: /' "$dir/out/summary"
+# What each test found, in its last line, and the first hour's figures.
+for out in "$dir"/out/*-stdout; do
+  [ -f "$out" ] || continue
+  grep -E '^(the reply was in|kepsrv-update: )' "$out"
+  tail -n 1 "$out"
+done | sed 's/^/autopkgtest: /'
 exit 0
