@@ -215,7 +215,8 @@ void CheckRecords(const std::string& full, std::span<const std::uint8_t> bytes,
   if (age > kStaleEpochDays) {
     Add(findings, Verdict::warning,
         "the newest epoch is " + std::to_string(static_cast<long long>(age)) +
-            " days old: the keps need updating (FBB's satupdat, or satdat import)");
+            " days old: the keps need updating (the package's kepsrv-update.timer, FBB's satupdat, "
+            "or satdat import)");
   }
 }
 

@@ -38,11 +38,11 @@ run() {
 }
 
 # 200 OMM sets of satellites the example keps do not have; the 137th has a mean motion that
-# is no number.
+# is no number, and the name of the 2nd is cut to the record's 17 characters (a note).
 awk 'BEGIN {
   print "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<ndm>"
   for (i = 1; i <= 200; i++) {
-    printf "<omm id=\"CCSDS_OMM_VERS\" version=\"2.0\"><body><segment><metadata><OBJECT_NAME>TESTSAT %d</OBJECT_NAME><OBJECT_ID>2018-001A</OBJECT_ID>", i
+    printf "<omm id=\"CCSDS_OMM_VERS\" version=\"2.0\"><body><segment><metadata><OBJECT_NAME>TESTSAT %d%s</OBJECT_NAME><OBJECT_ID>2018-001A</OBJECT_ID>", i, i == 2 ? " OF A LONG NAME" : ""
     printf "<CENTER_NAME>EARTH</CENTER_NAME><REF_FRAME>TEME</REF_FRAME><TIME_SYSTEM>UTC</TIME_SYSTEM>"
     printf "<MEAN_ELEMENT_THEORY>SGP4</MEAN_ELEMENT_THEORY></metadata><data><meanElements>"
     printf "<EPOCH>2018-01-20T12:00:00.000000</EPOCH><MEAN_MOTION>%s</MEAN_MOTION>",
@@ -78,6 +78,9 @@ for url in "file://$dir/cut.xml" "file://$dir/missing.xml"; do
   [ ! -s "$dir/out" ] || fail "$url: standard output: $(cat "$dir/out")"
 done
 grep -q "download of file://$dir/missing.xml failed" "$dir/err" || fail "no reason for the failed download: $(cat "$dir/err")"
+# The cut download's line names the fault that stopped it, not a note on a set before it.
+run "file://$dir/cut.xml"
+grep -q "not well-formed XML" "$dir/err" || fail "no reason for the cut download: $(cat "$dir/err")"
 "$job" --config >/dev/null 2>&1
 [ $? -eq 2 ] || fail "a usage error does not exit 2"
 [ -z "$(leftovers)" ] || fail "left in the database's folder: $(leftovers)"

@@ -334,8 +334,8 @@ TEST_F(ConfigCheckTest, AnEpochOlderThanThirtyDaysIsWarnedOf) {
   // The newest epoch, 21 January 2018 22:50:32, plus 40 days and a little.
   const double newest = 2458139.5 + (22 * 3600 + 50 * 60 + 32) / 86400.0;
   const std::string text = Check(newest + 40.2);
-  EXPECT_NE(text.find("warning: the newest epoch is 40 days old: the keps need updating (FBB's "
-                      "satupdat, or satdat import)\n"),
+  EXPECT_NE(text.find("warning: the newest epoch is 40 days old: the keps need updating (the "
+                      "package's kepsrv-update.timer, FBB's satupdat, or satdat import)\n"),
             std::string::npos)
       << text;
   EXPECT_TRUE(deliver);
