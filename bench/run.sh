@@ -20,6 +20,10 @@
 #
 # (a) a message of five commands against the real 150-satellite SATEL.DAT, beside `cat` of
 #     the same input files; each timed run is the mean of 50 runs, a run being that short.
+#     Each run finds the KEPSRV.LOG that a server folder keeps from run to run (the log of
+#     one earlier run, KEPT.LOG, copied into place before it) and no MAIL.IN, which FBB
+#     removes once it has imported it; below it the same with no KEPSRV.LOG, as only the
+#     first run of all finds, kepsrv and its floor in rounds of their own.
 # (b) 1,000 name searches, every other one found, maxReplySize 999999999, beside
 #     `grep -c -F -f` of the same names over the same satellites as three-line element sets.
 # (c) 1,000 catalog number searches the same way, beside `grep -c -F -f` of the numbers.
@@ -51,8 +55,9 @@
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
 # drains, never to /dev/null, into which GNU grep stops at its first match; kepsrv writes
 # MAIL.IN and KEPSRV.LOG in that folder. kepsrv and the reference run one after the other in
-# every round; the outputs are removed between runs, outside the timing. Peak memory is the
-# maximum resident set size that /usr/bin/time -v reports for one more run.
+# every round; the outputs are removed between runs (and (a)'s log restored), outside the
+# timing. Peak memory is the maximum resident set size that /usr/bin/time -v reports for one
+# more run.
 set -u
 export LC_ALL=C
 
@@ -143,7 +148,7 @@ cp "$REAL_DATA/SATEL.DAT" "$DATA/REAL.DAT" && chmod u+w "$DATA/REAL.DAT"
 printf '%s\n' "=NOAA 19" "#25544" "-N" "=OSCAR 7 (AO-7)" "?" |
   make_run_folder "$SCRATCH/a" "$DATA/REAL.DAT" "$DEFAULT_LIMIT"
 (cd "$SCRATCH/a" && rm -f MAIL.IN KEPSRV.LOG && "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 &&
-  mv MAIL.IN REPLY.IN && rm -f KEPSRV.LOG) || fail "kepsrv did not answer the typical message"
+  mv MAIL.IN REPLY.IN && mv KEPSRV.LOG KEPT.LOG) || fail "kepsrv did not answer the typical message"
 sed 's/^/=/' "$DATA/names.txt" |
   make_run_folder "$SCRATCH/b" "$DATA/SATEL.DAT" 999999999 names.txt tle.txt
 sed 's/^/#/' "$DATA/catalogs.txt" |
@@ -226,7 +231,13 @@ exec {SINK}> >(cat > /dev/null)
 
 # ---- Timing ----------------------------------------------------------------------------
 
-clean_up() { rm -f MAIL.IN KEPSRV.LOG; }
+# The log a run finds: none, or (KEPT_LOG, in (a)) the copy of a log that a BBS's server folder
+# keeps from run to run, restored to the same bytes before every run.
+KEPT_LOG=
+clean_up() {
+  rm -f MAIL.IN KEPSRV.LOG
+  [ -z "$KEPT_LOG" ] || cp "$KEPT_LOG" KEPSRV.LOG
+}
 
 run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_also() { "$1" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
@@ -264,7 +275,11 @@ measure() {
   local scenario=$1 batch=$2 round i kepsrv=() reference=() floor=() others=0
   local -A also=()
   cd "$SCRATCH/$scenario" || fail "no run folder $scenario"
-  [ "$scenario" = a ] && others=${#ALSO[@]}
+  KEPT_LOG=
+  if [ "$scenario" = a ]; then
+    others=${#ALSO[@]}
+    KEPT_LOG=$SCRATCH/a/KEPT.LOG
+  fi
   time_batch 1 run_kepsrv
   time_batch 1 run_reference
   [ -n "$FLOOR" ] && time_batch 1 run_floor
@@ -292,6 +307,23 @@ measure() {
     MEDIAN_ALSO+=("$(median ${also[$i]})")
   done
   PEAK_KB=$(peak_kb "$KEPSRV" MESSAGE.TXT)
+  KEPT_LOG=
+  cd "$SCRATCH" || exit 1
+}
+
+# Fills MEDIAN_FRESH and MEDIAN_FRESH_FLOOR: (a)'s kepsrv and its floor in rounds of their own,
+# each run finding no KEPSRV.LOG, as only the first run in a server folder does.
+measure_fresh() {
+  local round kepsrv=() floor=()
+  cd "$SCRATCH/a" || fail "no run folder a"
+  for ((round = 0; round < RUNS; round++)); do
+    time_batch "$SHORT_BATCH" run_kepsrv
+    kepsrv+=("$ELAPSED")
+    time_batch "$SHORT_BATCH" run_floor
+    floor+=("$ELAPSED")
+  done
+  MEDIAN_FRESH=$(median "${kepsrv[@]}")
+  MEDIAN_FRESH_FLOOR=$(median "${floor[@]}")
   cd "$SCRATCH" || exit 1
 }
 
@@ -300,7 +332,7 @@ measure() {
 # Leaves the last run's MAIL.IN and KEPSRV.LOG in place and says what is wrong, if anything.
 check_answer() {
   local scenario=$1 dir=$SCRATCH/$1
-  (cd "$dir" && clean_up && run_kepsrv)
+  (cd "$dir" && rm -f MAIL.IN KEPSRV.LOG && run_kepsrv)
   grep -q 'End of message\.' "$dir/KEPSRV.LOG" || { echo "no end of message in the log"; return; }
   case $scenario in
     b|e) [ "$(grep -c ' Satellite not found\.' "$dir/MAIL.IN")" = 500 ] ||
@@ -408,6 +440,12 @@ while IFS='|' read -r scenario batch title target bound; do
     printf '%-46s %10s %10s %-5s %6sx %-7s %16s %s\n' "    against its floor" \
       "$(ms "$MEDIAN_KEPSRV")" "$(ms "$MEDIAN_FLOOR")" floor "$floor_ratio" "<=${!name}x" "" \
       "$floor_verdict"
+  fi
+  if [ "$scenario" = a ]; then
+    measure_fresh
+    printf '%-46s %10s %10s %-5s %6sx\n' "    the same, no KEPSRV.LOG yet" \
+      "$(ms "$MEDIAN_FRESH")" "$(ms "$MEDIAN_FRESH_FLOOR")" floor \
+      "$(ratio_of "$MEDIAN_FRESH" "$MEDIAN_FRESH_FLOOR")"
   fi
   for ((i = 0; i < ${#MEDIAN_ALSO[@]}; i++)); do
     printf '%-46s %10s %10s %-5s %6sx\n' "    the same, $(short_name "${ALSO[$i]}")" \
