@@ -159,7 +159,10 @@ unsigned long long UnfinishedBytes(const MessageRecord& record, const platform::
 Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentity& identity) {
   Repair repair;
   for (const std::string& name : platform::NamesWithPrefix(kRecordPrefix)) {
-    if (!IsRecordName(name) || name == OwnRecordName()) continue;
+    // This run's own record is held locked, so it is passed over as any live run's is; a file
+    // at its process id's name that is not its own (a dead run's of the same id, or one that
+    // was planted there) is looked at as every other.
+    if (!IsRecordName(name)) continue;
     // Gone or emptied before it is acted on, so that no run acts on it twice.
     platform::LeftFile left = platform::LookAtLeftFile(name, kRecordMax);
     if (left.kind == platform::LeftFileKind::foreign) {

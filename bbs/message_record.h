@@ -87,11 +87,11 @@ struct Repair {
 };
 
 // For the caller holding the append lock: every record left in the working folder by a run
-// that ended without removing it (a record of a run that still runs is held locked, and this
-// run's own is passed over) is removed, then acted on. A record that cannot be removed is
-// emptied instead and acted on once; one that can be neither removed nor emptied is never
-// acted on, since every later run would act on it again. An empty one that cannot be removed
-// is left without a word. file is the import file as it stands; identity's size follows a cut.
+// that ended without removing it (a record of a run that still runs, this run's own among
+// them, is held locked and passed over) is removed, then acted on. A record that cannot be removed
+// is emptied instead and acted on once; one that can be neither removed nor emptied is never acted
+// on, since every later run would act on it again. An empty one that cannot be removed is left
+// without a word. file is the import file as it stands; identity's size follows a cut.
 Repair CutUnfinishedMessages(platform::TextAppender& file, platform::FileIdentity& identity);
 
 // Reads the last bytes of the file, of size bytes, that a record's fingerprint of the bytes

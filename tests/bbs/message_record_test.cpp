@@ -187,11 +187,16 @@ TEST_F(CutUnfinishedTest, AFileOfARecordsNameThatIsNoRecordOfThisUserIsLeftAlone
   ASSERT_EQ(::mkfifo("KEPSRV.MSG.33", 0600), 0);
   WriteRecord("KEPSRV.MSG.34", record);
   ASSERT_EQ(::chmod("KEPSRV.MSG.34", 0620), 0);
+  // One at the name of this run's process id, as a local user who guessed it would put it.
+  const std::string atOwnId = "KEPSRV.MSG." + std::to_string(::getpid());
+  WriteRecord(atOwnId, record);
+  ASSERT_EQ(::chmod(atOwnId.c_str(), 0620), 0);
   std::vector<std::pair<std::string, platform::Foreign>> expected = {
       {"KEPSRV.MSG.31", platform::Foreign::notRegular},
       {"KEPSRV.MSG.32", platform::Foreign::link},
       {"KEPSRV.MSG.33", platform::Foreign::notRegular},
-      {"KEPSRV.MSG.34", platform::Foreign::writableByOthers}};
+      {"KEPSRV.MSG.34", platform::Foreign::writableByOthers},
+      {atOwnId, platform::Foreign::writableByOthers}};
   if (::geteuid() == 0) {
     WriteRecord("KEPSRV.MSG.35", record);
     ASSERT_EQ(::chown("KEPSRV.MSG.35", 65534, 65534), 0);
@@ -205,6 +210,7 @@ TEST_F(CutUnfinishedTest, AFileOfARecordsNameThatIsNoRecordOfThisUserIsLeftAlone
     stuck.push_back({s.name, s.foreign});
   }
   std::sort(stuck.begin(), stuck.end());
+  std::sort(expected.begin(), expected.end());
   EXPECT_EQ(stuck, expected);
   platform::CloseAppender(file);
   EXPECT_EQ(ReadFile("MAIL.IN"), text);
