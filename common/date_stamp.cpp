@@ -32,6 +32,14 @@ std::string MonthName(std::uint8_t month) {
   return unknown;
 }
 
+void AppendMonthAbbreviation(std::string& text, std::uint8_t month) {
+  if (month >= 1 && month <= 12) {
+    text.append(kMonthNames[month - 1], 3);
+  } else {
+    text.append(MonthName(month), 0, 3);
+  }
+}
+
 std::string FormatDate(std::uint16_t day, std::uint16_t month, std::uint16_t year) {
   std::string text = BlankPadded(day, 2);
   if (month >= 1 && month <= 12) {

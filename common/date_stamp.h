@@ -12,6 +12,9 @@ namespace common {
 // "January" to "December" for 1 to 12; any other value gives "?" and the value in decimal.
 std::string MonthName(std::uint8_t month);
 
+// The first three characters of MonthName(month) appended to text.
+void AppendMonthAbbreviation(std::string& text, std::uint8_t month);
+
 // ' 5 Mar 1995': the day in 2 columns, the month's first three letters (" ???" for a month
 // outside 1 to 12), the year in 5 columns. Wider numbers widen the text.
 std::string FormatDate(std::uint16_t day, std::uint16_t month, std::uint16_t year);

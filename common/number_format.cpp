@@ -156,13 +156,6 @@ char* TwoColumns(char* out, std::int32_t value) {
   return out;
 }
 
-// The decimal value, "-" when negative, right-aligned to width.
-std::string PaddedDecimal(std::int64_t value, std::uint8_t width) {
-  char text[24];
-  char* end = std::to_chars(text, text + sizeof text, value).ptr;
-  return RightAligned(std::string_view(text, static_cast<std::size_t>(end - text)), width);
-}
-
 }  // namespace
 
 // The digits are written from the right into a text of zeros, the count of them and no more.
@@ -181,8 +174,18 @@ std::string ZeroPadded(std::int32_t value, std::uint8_t digits) {
   return text;
 }
 
+void AppendPaddedInt(std::string& text, std::int32_t value, std::uint8_t width) {
+  char digits[12];
+  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  const auto length = static_cast<std::size_t>(end - digits);
+  if (length < width) text.append(width - length, ' ');
+  text.append(digits, length);
+}
+
 std::string PaddedInt(std::int32_t value, std::uint8_t width) {
-  return PaddedDecimal(value, width);
+  std::string text;
+  AppendPaddedInt(text, value, width);
+  return text;
 }
 
 // NaN is written "NaN" and the infinities "Inf" and "-Inf", right-aligned like any value.

@@ -17,6 +17,9 @@ void AppendZeroPadded(std::string& text, std::int32_t value, std::uint8_t digits
 // The decimal value, "-" when negative, right-aligned with blanks to at least width.
 std::string PaddedInt(std::int32_t value, std::uint8_t width);
 
+// The same text appended to text.
+void AppendPaddedInt(std::string& text, std::int32_t value, std::uint8_t width);
+
 // value in fixed point with exactly `decimals` decimals, right-aligned to at least width.
 // The value is first taken to 18 significant digits (halves to even), then cut after the last
 // decimal shown, a first dropped digit of 5 or more rounding up. A negative value keeps its

@@ -198,18 +198,7 @@ EpochDateTime DateTimeOf(std::uint16_t year, double epochDay) {
 std::string DateTimeText(const EpochDateTime& t) {
   std::string text;
   text.reserve(23);
-  common::AppendZeroPadded(text, t.day, 2);
-  text += ' ';
-  text.append(common::MonthName(t.month), 0, 3);
-  text += ' ';
-  common::AppendZeroPadded(text, t.year, 4);
-  text += " @ ";
-  common::AppendZeroPadded(text, t.hour, 2);
-  text += ':';
-  common::AppendZeroPadded(text, t.minute, 2);
-  text += ':';
-  common::AppendZeroPadded(text, t.second, 2);
-  text += 'z';
+  AppendDateTime(text, t, " @ ");
   return text;
 }
 
@@ -244,6 +233,21 @@ bool ReadDate(std::string_view text, CalendarDate& date, std::size_t& used) {
 
 EpochDateTime EpochToDateTime(const SatRecord& record) {
   return DateTimeOf(record.epochYear, record.epochDay);
+}
+
+void AppendDateTime(std::string& text, const EpochDateTime& t, std::string_view between) {
+  common::AppendZeroPadded(text, t.day, 2);
+  text += ' ';
+  common::AppendMonthAbbreviation(text, t.month);
+  text += ' ';
+  common::AppendZeroPadded(text, t.year, 4);
+  text += between;
+  common::AppendZeroPadded(text, t.hour, 2);
+  text += ':';
+  common::AppendZeroPadded(text, t.minute, 2);
+  text += ':';
+  common::AppendZeroPadded(text, t.second, 2);
+  text += 'z';
 }
 
 std::string FormatEpoch(const SatRecord& record) { return DateTimeText(EpochToDateTime(record)); }

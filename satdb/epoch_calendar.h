@@ -58,6 +58,10 @@ struct EpochDateTime {
 // and a fraction of 86399.5 s or more gives 24:00:00 on the same date.
 EpochDateTime EpochToDateTime(const SatRecord& record);
 
+// 'DD Mon YYYY' + between + 'HH:MM:SSz' appended to text: the one layout of an epoch's text,
+// for the element answers (between " @ ") and the satellite list's rows (between " ").
+void AppendDateTime(std::string& text, const EpochDateTime& t, std::string_view between);
+
 // 'DD Mon YYYY @ HH:MM:SSz', 23 characters, in the year as read.
 std::string FormatEpoch(const SatRecord& record);
 

@@ -2,11 +2,8 @@
 // The messages sent after the reply: the help text and the satellite list in parts.
 #include "server/follow_ups.h"
 
-#include <charconv>
-
 #include "common/case_folding.h"
 #include "common/control_bytes.h"
-#include "common/date_stamp.h"
 #include "common/number_format.h"
 #include "platform/folder.h"
 #include "satdb/epoch_calendar.h"
@@ -48,25 +45,6 @@ void WritePart(const satdb::Database& database, std::size_t& next, bbs::ReplyWri
     bbs::Add(state.replySize, static_cast<std::int64_t>(nameLength) + kRowExtra);
   } while (!bbs::Reaches(state.replySize, state.maxReplySize) && next < count);
   WriteTrailer(reply, to.callsign);
-}
-
-// value right-aligned in width columns, "-" when negative; a wider number is written whole.
-void AppendPadded(std::string& text, std::int32_t value, std::size_t width) {
-  char digits[12];
-  const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  const auto length = static_cast<std::size_t>(end - digits);
-  if (length < width) text.append(width - length, ' ');
-  text.append(digits, length);
-}
-
-// The first three letters of the month's name.
-void AppendMonth(std::string& text, std::uint8_t month) {
-  static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  if (month >= 1 && month <= 12) {
-    text.append(kMonths + 3 * (month - 1), 3);
-  } else {
-    text.append(common::MonthName(month), 0, 3);
-  }
 }
 
 }  // namespace
@@ -158,26 +136,15 @@ bool SendHelp(platform::TextReader& help, bbs::ReplyWriter& reply, const Address
 // The epoch as FormatRealEpoch writes it, without its " @": 'DD Mon YYYY HH:MM:SSz'.
 std::size_t AppendListRow(std::string& rows, std::uint32_t tally, const satdb::RecordLayout& layout,
                           const std::uint8_t* stored) {
-  AppendPadded(rows, Clamp32(tally), 5);
+  common::AppendPaddedInt(rows, Clamp32(tally), 5);
   rows += ": ";
-  AppendPadded(rows, satdb::StoredCatalogNumber(layout, stored), 7);
+  common::AppendPaddedInt(rows, satdb::StoredCatalogNumber(layout, stored), 7);
   rows += ' ';
   satdb::SatRecord epoch;
   epoch.epochYear = satdb::RealEpochYear(satdb::StoredEpochYear(layout, stored));
   epoch.epochDay = satdb::StoredEpochDay(layout, stored);
-  const satdb::EpochDateTime t = satdb::EpochToDateTime(epoch);
-  common::AppendZeroPadded(rows, t.day, 2);
+  satdb::AppendDateTime(rows, satdb::EpochToDateTime(epoch), " ");
   rows += ' ';
-  AppendMonth(rows, t.month);
-  rows += ' ';
-  common::AppendZeroPadded(rows, t.year, 4);
-  rows += ' ';
-  common::AppendZeroPadded(rows, t.hour, 2);
-  rows += ':';
-  common::AppendZeroPadded(rows, t.minute, 2);
-  rows += ':';
-  common::AppendZeroPadded(rows, t.second, 2);
-  rows += "z ";
   const std::size_t nameLength = satdb::StoredNameLength(stored);
   for (std::size_t i = 0; i < nameLength; ++i) {
     const unsigned char c = common::UpCaseChar(stored[i]);

@@ -17,6 +17,14 @@ TEST(DateStamp, MonthNames) {
   EXPECT_EQ(common::MonthName(255), "?255");
 }
 
+TEST(DateStamp, MonthAbbreviationsAreTheNamesFirstThreeCharacters) {
+  for (int month : {0, 1, 5, 9, 12, 13, 255}) {
+    std::string text = "x";
+    common::AppendMonthAbbreviation(text, static_cast<std::uint8_t>(month));
+    EXPECT_EQ(text, "x" + common::MonthName(static_cast<std::uint8_t>(month)).substr(0, 3));
+  }
+}
+
 TEST(DateStamp, FormatDate) {
   EXPECT_EQ(common::FormatDate(5, 3, 1995), " 5 Mar 1995");
   EXPECT_EQ(common::FormatDate(15, 12, 2001), "15 Dec 2001");
