@@ -2,8 +2,6 @@
 // fbb.conf, the BBS's own configuration, read as its daemon reads it.
 #include "bbs/fbb_conf.h"
 
-#include <algorithm>
-
 #include "common/case_folding.h"
 #include "common/text_rules.h"
 #include "platform/path_facts.h"
@@ -57,16 +55,8 @@ std::string WithoutUnseenEnd(std::string_view value) {
 
 FbbConf ParseFbbConf(std::string_view text) {
   FbbConf conf;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    const std::size_t feed = text.find('\n', at);
-    if (feed == std::string_view::npos) {
-      conf.lines.push_back(ParseLine(std::string(text.substr(at))));
-      conf.endsInLineFeed = false;
-      break;
-    }
-    conf.lines.push_back(ParseLine(std::string(text.substr(at, feed - at))));
-    at = feed + 1;
+  for (std::string_view line : common::LinesOf(text, conf.endsInLineFeed)) {
+    conf.lines.push_back(ParseLine(std::string(line)));
   }
   return conf;
 }
@@ -84,16 +74,15 @@ bool ReadImportPath(const std::string& path, std::string& importPath, std::strin
   const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   std::string_view found = kFbbImportDefault;
   constexpr std::string_view kImportKey = "IMPORT";
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t feed = std::min(text.find('\n', at), text.size());
+  bool endsInLineFeed = true;
+  for (std::string_view line : common::LinesOf(text, endsInLineFeed)) {
     std::string_view key;
     std::string_view value;
     // Only a key of the import key's length is upper-cased to be compared.
-    if (SplitLine(text.substr(at, feed - at), key, value) && key.size() == kImportKey.size() &&
+    if (SplitLine(line, key, value) && key.size() == kImportKey.size() &&
         common::UpCaseStr(std::string(key)) == kImportKey) {
       found = value;
     }
-    at = feed + 1;
   }
   importPath = std::string(found);
   return true;

@@ -44,6 +44,21 @@ std::string_view Trim(std::string_view text, std::string_view blanks) {
   return TrimRight(TrimLeft(text, blanks), blanks);
 }
 
+std::vector<std::string_view> LinesOf(std::string_view text, bool& endsInLineFeed) {
+  std::vector<std::string_view> lines;
+  endsInLineFeed = true;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t feed = text.find('\n', at);
+    if (feed == std::string_view::npos) {
+      feed = text.size();
+      endsInLineFeed = false;
+    }
+    lines.push_back(text.substr(at, feed - at));
+    at = feed + 1;
+  }
+  return lines;
+}
+
 std::string PadLeft(std::string text, std::size_t width, char pad) {
   if (text.size() < width) text.insert(0, width - text.size(), pad);
   return text;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace common {
 
@@ -33,6 +34,10 @@ bool AllDigits(std::string_view text);
 std::string_view TrimLeft(std::string_view text, std::string_view blanks = kBlank);
 std::string_view TrimRight(std::string_view text, std::string_view blanks = kBlank);
 std::string_view Trim(std::string_view text, std::string_view blanks = kBlank);
+
+// The lines of a text whose lines end in LF, each without its LF (a CR before it is kept),
+// and whether the last one has its LF after it (true for an empty text).
+std::vector<std::string_view> LinesOf(std::string_view text, bool& endsInLineFeed);
 
 // text with `pad` before it up to width characters; a longer text is returned whole.
 std::string PadLeft(std::string text, std::size_t width, char pad = ' ');

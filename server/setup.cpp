@@ -102,21 +102,12 @@ struct TextLine {
 
 std::vector<TextLine> SplitLines(std::string_view text, bool& endsInLineFeed) {
   std::vector<TextLine> lines;
-  endsInLineFeed = true;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t feed = text.find('\n', at);
-    if (feed == std::string_view::npos) {
-      feed = text.size();
-      endsInLineFeed = false;
-    }
-    std::string_view line = text.substr(at, feed - at);
+  for (std::string_view line : common::LinesOf(text, endsInLineFeed)) {
     TextLine split;
     split.carriageReturn = !line.empty() && line.back() == '\r';
     if (split.carriageReturn) line.remove_suffix(1);
     split.text = std::string(line);
     lines.push_back(std::move(split));
-    at = feed + 1;
   }
   return lines;
 }

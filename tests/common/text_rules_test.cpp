@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace common {
 namespace {
@@ -92,3 +94,21 @@ TEST(TextRules, StoredNamesEndAtTheirLastByteAbove32) {
 
 }  // namespace
 }  // namespace common
+
+TEST(TextRules, LinesOfATextEndInLineFeeds) {
+  struct Case {
+    std::string_view text;
+    std::vector<std::string_view> lines;
+    bool endsInLineFeed;
+  };
+  const Case cases[] = {
+      {"", {}, true},           {"a", {"a"}, false},
+      {"a\n", {"a"}, true},     {"a\r\n\nb", {"a\r", "", "b"}, false},
+      {"\n\n", {"", ""}, true},
+  };
+  for (const Case& c : cases) {
+    bool endsInLineFeed = !c.endsInLineFeed;
+    EXPECT_EQ(common::LinesOf(c.text, endsInLineFeed), c.lines) << c.text;
+    EXPECT_EQ(endsInLineFeed, c.endsInLineFeed) << c.text;
+  }
+}
