@@ -19,6 +19,14 @@ constexpr std::size_t kLineMax = 255;
 constexpr std::size_t kBufferSize = 8192;
 constexpr char kCtrlZ = 26;
 
+// A read of a regular file comes back short only at the file's end: once it has given as
+// many bytes as the file held when it was opened, the end is taken as found, without a
+// further read that would give nothing.
+void NoteRead(TextReader& file, std::size_t got, std::size_t asked) {
+  file.bytesRead += got;
+  if (got < asked && file.bytesRead >= file.size) file.allRead = true;
+}
+
 // Refills the buffer; false at the end of the text or on a failed read.
 bool Fill(TextReader& file) {
   if (file.textEnded) return false;
@@ -40,6 +48,7 @@ bool Fill(TextReader& file) {
     }
     file.start = 0;
     file.end = static_cast<std::size_t>(got);
+    NoteRead(file, file.end, file.buffer.size());
     return true;
   }
 }
@@ -94,11 +103,14 @@ bool ReadAhead(TextReader& file, std::size_t most) {
   for (;;) {
     if (file.end - file.start > most) return false;
     if (buffer.size() - file.end < kBufferSize) buffer.resize(file.end + kBufferSize);
-    ssize_t got = ::read(file.fd, buffer.data() + file.end, buffer.size() - file.end);
+    const std::size_t asked = buffer.size() - file.end;
+    ssize_t got = ::read(file.fd, buffer.data() + file.end, asked);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;  // read again, it fails where it failed
     if (got == 0) break;
     file.end += static_cast<std::size_t>(got);
+    NoteRead(file, static_cast<std::size_t>(got), asked);
+    if (file.allRead) break;
   }
   file.allRead = true;
   return true;
@@ -161,6 +173,7 @@ TextReader& TextReader::operator=(TextReader&& other) noexcept {
   device = other.device;
   inode = other.inode;
   size = other.size;
+  bytesRead = other.bytesRead;
   return *this;
 }
 

@@ -34,6 +34,7 @@ struct TextReader {
   unsigned long long device = 0;
   unsigned long long inode = 0;
   unsigned long long size = 0;
+  unsigned long long bytesRead = 0;  // read from the descriptor so far
 };
 
 // Opens the file at dosPath (see ResolveDosPath) for reading. False when it cannot be opened
