@@ -89,9 +89,22 @@ Opened OpenOrCreate(const std::string& path, int& fd) {
   return errno == EEXIST ? Opened::missing : Opened::failed;
 }
 
-// The Ctrl-Z run at the end cut under the lock, so that no other run's append comes between.
+// True when the last byte of the file, of size bytes, was read and is no Ctrl-Z: there is no
+// padding to cut. A file's bytes are only ever added to or cut off at its end, so the byte
+// read stays what it is, or is cut off by another run that cuts padding too.
+bool EndsInText(int fd, off_t size) {
+  char last;
+  return size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != kCtrlZ;
+}
+
+// The Ctrl-Z run at the end cut under the lock, so that no other run's append comes between;
+// a file that is empty or ends in text, or is no regular file, has none to cut and is not
+// locked for it.
 bool PrepareExisting(int fd) {
-  bool cut = !IsFifo(fd) && LockFile(fd) == 0 && CutAtCtrlZ(fd);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode)) return false;
+  if (!S_ISREG(info.st_mode) || info.st_size == 0 || EndsInText(fd, info.st_size)) return true;
+  bool cut = LockFile(fd) == 0 && CutAtCtrlZ(fd);
   ::flock(fd, LOCK_UN);
   return cut;
 }
@@ -190,6 +203,37 @@ bool CutBack(int fd, const struct stat& before) {
   return ::ftruncate(fd, before.st_size) == 0;
 }
 
+// Appends bytes through a descriptor opened for appending, each write of which goes to the
+// file's end. Where the first write takes them all, as it does but on a full disk or at the
+// file-size limit, the file is not asked anything; where it takes only some, the offset it
+// leaves less what it took is where they began, and a later failure is cut back to there.
+AppendResult AppendAtEnd(int fd, std::string_view bytes) {
+  const bool injected = InjectedWriteFailure();
+  const std::string_view toWrite = injected ? bytes.substr(0, bytes.size() / 2) : bytes;
+  off_t began = -1;  // unknown until a first write takes only part of the bytes
+  bool failed = injected;
+  for (std::size_t taken = 0; taken < toWrite.size();) {
+    const ssize_t put = ::write(fd, toWrite.data() + taken, toWrite.size() - taken);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      failed = true;
+      break;
+    }
+    if (taken == 0 && static_cast<std::size_t>(put) < bytes.size()) {
+      const off_t after = ::lseek(fd, 0, SEEK_CUR);
+      began = after < 0 ? -2 : after - put;
+    }
+    taken += static_cast<std::size_t>(put);
+  }
+  if (!failed) return AppendResult::written;
+  if (began == -1) return AppendResult::cutBack;  // not a byte was written
+  struct stat info;
+  if (::fstat(fd, &info) != 0) return AppendResult::notCutBack;
+  if (!S_ISREG(info.st_mode)) return AppendResult::cutBack;
+  info.st_size = began;
+  return began >= 0 && CutBack(fd, info) ? AppendResult::cutBack : AppendResult::notCutBack;
+}
+
 }  // namespace
 
 AppendResult AppendWhole(TextAppender& file, std::string_view bytes) {
@@ -212,9 +256,10 @@ void UnlockAppender(TextAppender& file) {
 AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
   if (file.fd < 0) return AppendResult::cutBack;
   if (bytes.empty()) return AppendResult::written;
+  if (!file.atOffsets) return AppendAtEnd(file.fd, bytes);
   struct stat info;
   bool sized = ::fstat(file.fd, &info) == 0;
-  if (file.atOffsets && (!sized || ::lseek(file.fd, info.st_size, SEEK_SET) < 0)) {
+  if ((!sized || ::lseek(file.fd, info.st_size, SEEK_SET) < 0)) {
     return AppendResult::cutBack;
   }
   bool written;
