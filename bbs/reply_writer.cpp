@@ -179,14 +179,14 @@ platform::AppendResult AppendRecorded(ReplyWriter& writer, platform::FileIdentit
 Sent SendMessage(ReplyWriter& writer) {
   Sent sent;
   // A reader that consumed and removed the file meanwhile leaves it to a new one.
-  if (platform::LockNamedFile(writer.file) == platform::NamedLock::failed) {
+  platform::FileIdentity identity;
+  bool identified;
+  if (platform::LockNamedFile(writer.file, identity, identified) == platform::NamedLock::failed) {
     sent.written = false;
     writer.lastWriteKnown = false;
     writer.message.clear();
     return sent;
   }
-  platform::FileIdentity identity;
-  bool identified = platform::IdentifyAppender(writer.file, identity);
   if (identified && !AsLastWriteLeftIt(writer, identity)) {
     Repair repair = CutUnfinishedMessages(writer.file, identity);
     sent.unfinishedCut = repair.cut;

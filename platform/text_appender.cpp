@@ -118,9 +118,18 @@ Opened OpenOrCreateInTurns(const std::string& path, int& fd) {
   return Opened::failed;
 }
 
-// The open file is the one that path names now.
-bool NamedByPath(int fd, const std::string& path) {
-  struct stat held, named;
+// A regular file's identity from a look at it; false for any other kind of file.
+bool IdentityOf(const struct stat& info, FileIdentity& identity) {
+  if (!S_ISREG(info.st_mode)) return false;
+  identity.device = static_cast<unsigned long long>(info.st_dev);
+  identity.inode = static_cast<unsigned long long>(info.st_ino);
+  identity.size = static_cast<unsigned long long>(info.st_size);
+  return true;
+}
+
+// The open file, as held tells, is the one that path names now.
+bool NamedByPath(int fd, const std::string& path, struct stat& held) {
+  struct stat named;
   return ::fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
@@ -167,13 +176,24 @@ constexpr int kReaderTurns = 1000;
 }  // namespace
 
 NamedLock LockNamedFile(TextAppender& file) {
+  FileIdentity identity;
+  bool identified;
+  return LockNamedFile(file, identity, identified);
+}
+
+NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identified) {
+  identified = false;
   if (file.fd < 0) return NamedLock::failed;
   NamedLock outcome = NamedLock::same;
   bool padded = false;  // the file opened last existed: its Ctrl-Z padding is cut under the lock
   for (int turn = 0; turn < kReaderTurns; ++turn) {
     (void)LockFile(file.fd);
-    if (file.path.empty() || NamedByPath(file.fd, file.path)) {
+    struct stat held;
+    if (file.path.empty() || NamedByPath(file.fd, file.path, held)) {
       if (padded && !CutAtCtrlZ(file.fd)) break;
+      // The look at the path told what the file is, unless a cut has changed its size since.
+      identified = file.path.empty() || padded ? IdentifyAppender(file, identity)
+                                               : IdentityOf(held, identity);
       return outcome;
     }
     ::flock(file.fd, LOCK_UN);
@@ -278,11 +298,7 @@ AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
 
 bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {
   struct stat info;
-  if (file.fd < 0 || ::fstat(file.fd, &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  identity.device = static_cast<unsigned long long>(info.st_dev);
-  identity.inode = static_cast<unsigned long long>(info.st_ino);
-  identity.size = static_cast<unsigned long long>(info.st_size);
-  return true;
+  return file.fd >= 0 && ::fstat(file.fd, &info) == 0 && IdentityOf(info, identity);
 }
 
 bool ReadAppenderBytes(const TextAppender& file, unsigned long long at, std::size_t count,

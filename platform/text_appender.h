@@ -69,9 +69,6 @@ enum class NamedLock {
 // Ctrl-Z padding cut, and locked in its stead, as often as a reader takes it away meanwhile.
 [[nodiscard]] NamedLock LockNamedFile(TextAppender& file);
 
-// AppendWhole for a caller that holds the lock.
-[[nodiscard]] AppendResult AppendLocked(TextAppender& file, std::string_view bytes);
-
 // Which file is open, and its size: the same device and inode is the same file.
 struct FileIdentity {
   unsigned long long device = 0;
@@ -79,7 +76,17 @@ struct FileIdentity {
   unsigned long long size = 0;
 };
 
-// False when the file is not a regular file or cannot be asked.
+// LockNamedFile, telling too what the file locked is as IdentifyAppender does, from the look
+// at it that the lock took: identified is false where nothing is locked or it is no regular
+// file.
+[[nodiscard]] NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity,
+                                      bool& identified);
+
+// AppendWhole for a caller that holds the lock.
+[[nodiscard]] AppendResult AppendLocked(TextAppender& file, std::string_view bytes);
+
+// Which file is open, as LockNamedFile tells it. False when the file is not a regular file or
+// cannot be asked.
 [[nodiscard]] bool IdentifyAppender(const TextAppender& file, FileIdentity& identity);
 
 // The count bytes of the file from offset at, read into bytes; false when they cannot all be
