@@ -147,11 +147,19 @@ constexpr int kRecordTurns = 4;
 
 // The message appended where its record says, the record written first; without a record
 // when none can be written. A file whose text does not end in a line end gets CR LF first.
-platform::AppendResult AppendRecorded(ReplyWriter& writer, platform::FileIdentity& identity) {
+// The file's last bytes are read unless it is as this run's last message, recorded, left it.
+platform::AppendResult AppendRecorded(ReplyWriter& writer, platform::FileIdentity& identity,
+                                      bool asLastWriteLeftIt) {
   bool lineEndAdded = false;
+  const bool tailKnown = asLastWriteLeftIt && writer.lastTailKnown;
+  writer.lastTailKnown = false;
   for (int turn = 0; turn < kRecordTurns; ++turn) {
     std::string tail;
-    if (!ReadRecordTail(writer.file, identity.size, tail)) break;
+    if (turn == 0 && tailKnown) {
+      tail = std::move(writer.lastTail);
+    } else if (!ReadRecordTail(writer.file, identity.size, tail)) {
+      break;
+    }
     bool lineEndNeeded = !tail.empty() && tail.back() != '\n';
     if (lineEndNeeded != lineEndAdded) {
       if (lineEndNeeded) {
@@ -167,6 +175,11 @@ platform::AppendResult AppendRecorded(ReplyWriter& writer, platform::FileIdentit
     if (result != platform::AppendResult::grown) {
       // A stretch left half written keeps its record for a later run to remove it.
       if (result == platform::AppendResult::notCutBack) platform::LeaveOwnFile(writer.record);
+      if (result == platform::AppendResult::written) {
+        tail += writer.message;
+        writer.lastTail = tail.substr(tail.size() - std::min(tail.size(), kBeforeBytes));
+        writer.lastTailKnown = true;
+      }
       return result;
     }
     if (!platform::IdentifyAppender(writer.file, identity)) break;
@@ -184,15 +197,17 @@ Sent SendMessage(ReplyWriter& writer) {
   if (platform::LockNamedFile(writer.file, identity, identified) == platform::NamedLock::failed) {
     sent.written = false;
     writer.lastWriteKnown = false;
+    writer.lastTailKnown = false;
     writer.message.clear();
     return sent;
   }
-  if (identified && !AsLastWriteLeftIt(writer, identity)) {
+  const bool asLeft = identified && AsLastWriteLeftIt(writer, identity);
+  if (identified && !asLeft) {
     Repair repair = CutUnfinishedMessages(writer.file, identity);
     sent.unfinishedCut = repair.cut;
     NoteStuck(writer, repair.stuck, sent.newlyStuck);
   }
-  platform::AppendResult result = identified ? AppendRecorded(writer, identity)
+  platform::AppendResult result = identified ? AppendRecorded(writer, identity, asLeft)
                                              : platform::AppendLocked(writer.file, writer.message);
   sent.written = result == platform::AppendResult::written;
   sent.cutBack = result != platform::AppendResult::notCutBack;

@@ -22,6 +22,8 @@ struct ReplyWriter {
   std::string message;                 // the lines of the message being built, each ending in CR LF
   bool lastWriteKnown = false;         // this run's last message was written whole, and
   platform::FileIdentity lastWrite;    // left the file as this describes
+  bool lastTailKnown = false;          // it was recorded, and left the file ending in
+  std::string lastTail;                // these bytes (up to kBeforeBytes)
   std::set<std::string> stuckRecords;  // records found that could not be removed or trusted
   platform::OwnFile record;            // this run's record (see message_record.h)
 };
