@@ -142,8 +142,9 @@ AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
 
 AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& resolved) {
   // Past the file-size limit a write must fail as on a full disk, so that the message is cut
-  // back; SIGXFSZ would end the program with the message cut in the file.
-  std::signal(SIGXFSZ, SIG_IGN);
+  // back; SIGXFSZ would end the program with the message cut in the file. Once a process.
+  static const bool xfszIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+  (void)xfszIgnored;
   file = TextAppender{};
   const std::string& path = resolved.text;
   if (path.empty()) return AppendOpen::failed;

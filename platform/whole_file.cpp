@@ -100,6 +100,10 @@ bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes, st
   reason.clear();
   // Without O_NONBLOCK the open of a FIFO would wait for a writer; a regular file reads alike.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0 && errno == ENOENT) {
+    reason = Reason(ENOENT);  // a look at a file that is not there tells nothing more
+    return false;
+  }
   struct stat info;
   if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     if (fd >= 0) ::close(fd);
