@@ -2,12 +2,13 @@
 // DOS paths from the configuration resolved on POSIX.
 #include "platform/dos_path.h"
 
-#include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
 
 #include <string_view>
 #include <vector>
+
+#include "platform/folder.h"
 
 namespace platform {
 namespace {
@@ -22,15 +23,14 @@ bool Exists(const std::string& path) {
 // none.
 std::string MatchEntry(const std::string& folder, const std::string& component, bool exactMissing) {
   if (!exactMissing && Exists(folder + component)) return component;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (dir == nullptr) return {};
   std::string best;
-  while (const dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (::strcasecmp(name.c_str(), component.c_str()) != 0) continue;
+  (void)ForEachName(folder, [&](std::string_view name) {
+    if (name.size() != component.size() ||
+        ::strncasecmp(name.data(), component.data(), name.size()) != 0) {
+      return;
+    }
     if (best.empty() || name < best) best = name;
-  }
-  ::closedir(dir);
+  });
   return best;
 }
 

@@ -9,21 +9,50 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/descriptor_io.h"
 
 namespace platform {
 
+namespace {
+
+constexpr std::size_t kEntriesBuffer = 32768;
+
+}  // namespace
+
+bool ForEachName(const std::string& folder, const std::function<void(std::string_view)>& each) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // Not cleared: the system writes the entries it gives, and only those bytes are read.
+  std::unique_ptr<char[]> entries(new char[kEntriesBuffer]);
+  bool whole = false;
+  for (;;) {
+    const ssize_t got = ::getdents64(fd, entries.get(), kEntriesBuffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      whole = got == 0;
+      break;
+    }
+    for (ssize_t at = 0; at < got;) {
+      dirent64 entry;
+      std::memcpy(&entry, entries.get() + at, offsetof(dirent64, d_name));
+      each(entries.get() + at + offsetof(dirent64, d_name));
+      at += entry.d_reclen;
+    }
+  }
+  ::close(fd);
+  return whole;
+}
+
 std::vector<std::string> NamesWithPrefix(std::string_view prefix) {
   std::vector<std::string> names;
-  DIR* folder = ::opendir(".");
-  if (folder == nullptr) return names;
-  while (const dirent* entry = ::readdir(folder)) {
-    std::string_view name = entry->d_name;
+  (void)ForEachName("", [&](std::string_view name) {
     if (name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
-  }
-  ::closedir(folder);
+  });
   return names;
 }
 

@@ -3,11 +3,16 @@
 // it runs, and the files that other processes left looked at without trusting them blindly.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
+
+// Calls each with the name of every entry of folder ("" is the current directory), "." and
+// ".." among them, in no order; false when the folder cannot be read whole.
+bool ForEachName(const std::string& folder, const std::function<void(std::string_view)>& each);
 
 // The names of the entries of the current directory that begin with prefix, in no order;
 // empty when the directory cannot be read.
