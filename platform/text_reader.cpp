@@ -84,7 +84,12 @@ bool OpenTextReader(TextReader& file, const ResolvedPath& path) {
     return false;
   }
   file.fd = fd;
-  file.buffer.resize(kBufferSize);
+  // A file smaller than the buffer is read into one of its own size and a byte, whose short
+  // read ends it: the memory of a whole buffer is neither cleared nor touched for it.
+  const auto fits = static_cast<unsigned long long>(kBufferSize - 1);
+  file.buffer.resize(info.st_size >= 0 && static_cast<unsigned long long>(info.st_size) < fits
+                         ? static_cast<std::size_t>(info.st_size) + 1
+                         : kBufferSize);
   file.device = info.st_dev;
   file.inode = info.st_ino;
   file.size = static_cast<unsigned long long>(info.st_size);

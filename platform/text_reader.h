@@ -23,7 +23,8 @@ struct TextReader {
   ~TextReader();
 
   int fd = -1;
-  std::vector<char> buffer;  // 8192 bytes, or the whole rest of the file (see ReadAhead)
+  std::vector<char> buffer;  // 8192 bytes (a smaller file's size and one), or the whole rest
+                             // of the file (see ReadAhead)
   std::size_t start = 0;     // next unread byte in buffer
   std::size_t end = 0;       // bytes held in buffer
   bool textEnded = false;    // the physical end or a Ctrl-Z was reached
