@@ -3,7 +3,6 @@
 #include "satdb/sat_database.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstring>
 #include <utility>
 
@@ -160,10 +159,29 @@ bool ParseDigits(std::string_view digits, bool hex, std::uint32_t& value) {
   return true;
 }
 
-// Hashes by their top 16 bits, which tell at once that most hashes are not among them.
-using HashBits = std::bitset<1 << 16>;
+// Hashes by their top bits, which tell at once that most hashes are not among them: at least
+// 64 bits a hash held, up to 2^16 bits, so that a few searches take a few words of memory
+// and a thousand the whole table.
+class HashFilter {
+ public:
+  void Size(std::size_t count) {
+    shift_ = 32 - 6;
+    while (shift_ > 16 && (std::size_t{1} << (32 - shift_)) < count * 64) --shift_;
+    words_.assign((std::size_t{1} << (32 - shift_)) / 64, 0);
+  }
+  void Add(std::uint32_t hash) {
+    const std::uint32_t bit = hash >> shift_;
+    words_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  bool MayHold(std::uint32_t hash) const {
+    const std::uint32_t bit = hash >> shift_;
+    return (words_[bit / 64] >> (bit % 64) & 1) != 0;
+  }
 
-std::size_t TopBits(std::uint32_t hash) { return hash >> 16; }
+ private:
+  int shift_ = 26;
+  std::vector<std::uint64_t> words_ = std::vector<std::uint64_t>(1, 0);
+};
 
 // The one loader: the records looked at once each, as the pieces of the file come, the
 // searchable ones kept when the demand keeps every record or its searches find them, the
@@ -175,14 +193,16 @@ class Loader {
     keepAll_ = demand.allRecords;
     indexNames_ = demand.allKeys || !demand.names.empty();
     indexCatalogs_ = demand.allKeys || !demand.catalogs.empty();
+    nameBits_.Size(demand.names.size());
     for (const std::string& name : demand.names) {
       names_.emplace_back(TargetHash(name), name);
-      nameBits_.set(TopBits(names_.back().first));
+      nameBits_.Add(names_.back().first);
     }
     std::sort(names_.begin(), names_.end());
     catalogs_ = demand.catalogs;
     std::sort(catalogs_.begin(), catalogs_.end());
-    for (std::int32_t number : catalogs_) catalogBits_.set(TopBits(NumberHash(number)));
+    catalogBits_.Size(catalogs_.size());
+    for (std::int32_t number : catalogs_) catalogBits_.Add(NumberHash(number));
     ended_ = !keepAll_ && names_.empty() && catalogs_.empty();
   }
 
@@ -242,7 +262,7 @@ class Loader {
   bool NameWanted(const std::uint8_t* stored, std::size_t length) const {
     if (names_.empty()) return false;
     const std::uint32_t hash = StoredNameHash(stored, length);
-    if (!nameBits_.test(TopBits(hash))) return false;
+    if (!nameBits_.MayHold(hash)) return false;
     auto at = std::lower_bound(names_.begin(), names_.end(),
                                std::pair<std::uint32_t, std::string>{hash, {}});
     for (; at != names_.end() && at->first == hash; ++at) {
@@ -254,7 +274,7 @@ class Loader {
   bool NumberWanted(const std::uint8_t* stored) const {
     if (catalogs_.empty()) return false;
     const std::int32_t number = StoredCatalogNumber(*snapshot_.layout, stored);
-    return catalogBits_.test(TopBits(NumberHash(number))) &&
+    return catalogBits_.MayHold(NumberHash(number)) &&
            std::binary_search(catalogs_.begin(), catalogs_.end(), number);
   }
 
@@ -266,8 +286,8 @@ class Loader {
                         // only the records of searches are kept and none is searched for
   std::vector<std::pair<std::uint32_t, std::string>> names_;  // wanted, by hash
   std::vector<std::int32_t> catalogs_;                        // wanted, in order
-  HashBits nameBits_;
-  HashBits catalogBits_;
+  HashFilter nameBits_;
+  HashFilter catalogBits_;
   Snapshot snapshot_;
   std::size_t searchable_ = 0;
   std::vector<std::uint32_t> nameHashes_;
