@@ -79,8 +79,7 @@ struct FileIdentity {
 // LockNamedFile, telling too what the file locked is as IdentifyAppender does, from the look
 // at it that the lock took: identified is false where nothing is locked or it is no regular
 // file.
-[[nodiscard]] NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity,
-                                      bool& identified);
+[[nodiscard]] NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identified);
 
 // AppendWhole for a caller that holds the lock.
 [[nodiscard]] AppendResult AppendLocked(TextAppender& file, std::string_view bytes);
