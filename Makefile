@@ -69,7 +69,7 @@ bench: build
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
 	  -DKEPSRV_STATIC=OFF >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue \
-	  kepsrv kepsrv_do_nothing kepsrv_typical_floor kepsrv_list_floor
+	  kepsrv kepsrv_do_nothing kepsrv_typical_floor kepsrv_typical_calls kepsrv_list_floor
 	@BENCH_ALSO="$(BENCH_BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_do_nothing" \
 	  bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
 	@echo

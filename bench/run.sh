@@ -49,7 +49,9 @@
 # within 1.2x of kepsrv_typical_floor, a static program that reads the same four files and
 # appends the same reply (made by kepsrv beforehand, read from REPLY.IN) in one write; (d)
 # within 1.3x of kepsrv_list_floor, which writes the same parts byte for byte (checked below),
-# each in one write with a record file made before it and removed after it.
+# each in one write with a record file made before it and removed after it. Beside (a)'s
+# floor, in the same rounds, kepsrv_typical_calls makes the system calls of a typical run and
+# computes nothing: the files' share of the run, against the same floor.
 # The references count substring matches, which is not kepsrv's answer: each is the cost of
 # one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
@@ -75,6 +77,7 @@ for program in ${BENCH_ALSO:-}; do
 done
 MAKE_CATALOGUE=$BUILD/bench/kepsrv_make_catalogue
 TYPICAL_FLOOR=$BUILD/bench/kepsrv_typical_floor
+TYPICAL_CALLS=$BUILD/bench/kepsrv_typical_calls
 LIST_FLOOR=$BUILD/bench/kepsrv_list_floor
 MICRO=$BUILD/bench/kepsrv_benchmarks
 REAL_DATA=${BENCH_REAL_DATA:-$BENCH_DIR/../../shared/data/real-2018}
@@ -89,7 +92,8 @@ DEFAULT_LIMIT=4567
 
 fail() { echo "bench: $*" >&2; exit 1; }
 
-for f in "$KEPSRV" "$MAKE_CATALOGUE" "$MICRO" "$TYPICAL_FLOOR" "$LIST_FLOOR" /usr/bin/time; do
+for f in "$KEPSRV" "$MAKE_CATALOGUE" "$MICRO" "$TYPICAL_FLOOR" "$TYPICAL_CALLS" "$LIST_FLOOR" \
+  /usr/bin/time; do
   [ -x "$f" ] || fail "$f is missing (configure with -DKEPSRV_BENCH=ON and build)"
 done
 [ -f "$REAL_DATA/SATEL.DAT" ] || fail "the real database $REAL_DATA/SATEL.DAT is missing"
@@ -243,6 +247,7 @@ run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_also() { "$1" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_reference() { eval "$REFERENCE" >&"$SINK" 2>/dev/null < /dev/null; }
 run_floor() { eval "$FLOOR" >&"$SINK" 2>/dev/null < /dev/null; }
+run_calls() { "$TYPICAL_CALLS" MESSAGE.TXT >&"$SINK" 2>/dev/null < /dev/null; }
 
 # Microseconds of `batch` runs of the command, on average; the clean-up is not timed.
 ELAPSED=0
@@ -272,7 +277,7 @@ peak_kb() {
 # MEDIAN_ALSO (microseconds, one per other program) and PEAK_KB for scenario $1, in its
 # folder; the floor and the other programs take their turns in each round.
 measure() {
-  local scenario=$1 batch=$2 round i kepsrv=() reference=() floor=() others=0
+  local scenario=$1 batch=$2 round i kepsrv=() reference=() floor=() calls=() others=0
   local -A also=()
   cd "$SCRATCH/$scenario" || fail "no run folder $scenario"
   KEPT_LOG=
@@ -292,11 +297,17 @@ measure() {
       time_batch "$batch" run_floor
       floor+=("$ELAPSED")
     fi
+    if [ "$scenario" = a ]; then
+      time_batch "$batch" run_calls
+      calls+=("$ELAPSED")
+    fi
     for ((i = 0; i < others; i++)); do
       time_batch "$batch" run_also "${ALSO[$i]}"
       also[$i]+=" $ELAPSED"
     done
   done
+  MEDIAN_CALLS=
+  [ "$scenario" = a ] && MEDIAN_CALLS=$(median "${calls[@]}")
   MEDIAN_KEPSRV=$(median "${kepsrv[@]}")
   MEDIAN_REFERENCE=$(median "${reference[@]}")
   MEDIAN_FLOOR=
@@ -442,6 +453,9 @@ while IFS='|' read -r scenario batch title target bound; do
       "$floor_verdict"
   fi
   if [ "$scenario" = a ]; then
+    printf '%-46s %10s %10s %-5s %6sx\n' "    its system calls alone, nothing computed" \
+      "$(ms "$MEDIAN_CALLS")" "$(ms "$MEDIAN_FLOOR")" floor \
+      "$(ratio_of "$MEDIAN_CALLS" "$MEDIAN_FLOOR")"
     measure_fresh
     printf '%-46s %10s %10s %-5s %6sx\n' "    the same, no KEPSRV.LOG yet" \
       "$(ms "$MEDIAN_FRESH")" "$(ms "$MEDIAN_FRESH_FLOOR")" floor \
