@@ -176,8 +176,12 @@ platform::AppendResult AppendRecorded(ReplyWriter& writer, platform::FileIdentit
       // A stretch left half written keeps its record for a later run to remove it.
       if (result == platform::AppendResult::notCutBack) platform::LeaveOwnFile(writer.record);
       if (result == platform::AppendResult::written) {
-        tail += writer.message;
-        writer.lastTail = tail.substr(tail.size() - std::min(tail.size(), kBeforeBytes));
+        // The file now ends in the message's last bytes, after the old tail's for a short one.
+        const std::string_view message = writer.message;
+        const std::size_t fromMessage = std::min(message.size(), kBeforeBytes);
+        const std::size_t fromTail = std::min(tail.size(), kBeforeBytes - fromMessage);
+        writer.lastTail = tail.substr(tail.size() - fromTail);
+        writer.lastTail += message.substr(message.size() - fromMessage);
         writer.lastTailKnown = true;
       }
       return result;

@@ -258,6 +258,10 @@ TEST_F(CutUnfinishedTest, ASentMessageFollowsTheWholeTextAndItsRecordLastsAsLong
     ASSERT_TRUE(bbs::ParseRecord(ReadFile(own), last));
     EXPECT_EQ(last.start, kWhole.size() + 24);
     EXPECT_EQ(last.length, 32u);
+    // Its fingerprint of the bytes before it, taken from what the first left (the end of the
+    // earlier text, then all 24 bytes of the first message), not read back.
+    const std::string before = kWhole + "SP N0XYZ < KEPSRV\r\n/EX\r\n";
+    EXPECT_EQ(last.before, before.substr(before.size() - bbs::kBeforeBytes));
   }
   EXPECT_NE(::access(own.c_str(), F_OK), 0);  // removed as the run ends
 }
