@@ -280,7 +280,7 @@ AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
   if (!file.atOffsets) return AppendAtEnd(file.fd, bytes);
   struct stat info;
   bool sized = ::fstat(file.fd, &info) == 0;
-  if ((!sized || ::lseek(file.fd, info.st_size, SEEK_SET) < 0)) {
+  if (!sized || ::lseek(file.fd, info.st_size, SEEK_SET) < 0) {
     return AppendResult::cutBack;
   }
   bool written;
