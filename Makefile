@@ -62,8 +62,9 @@ fuzz: prereqs
 
 # make bench: micro-benchmarks, then whole runs of the source build's kepsrv (linked
 # statically) beside cat, grep, awk and the test-side pass finder; in the typical message, one
-# linked dynamically, as the Debian package has it, and a program that does nothing are timed
-# beside it; then the costliest pass messages (bench/pass_budget.sh).
+# linked dynamically, as the Debian package has it, a program that does nothing and one that
+# makes a typical run's system calls alone are timed beside it; then the costliest pass
+# messages (bench/pass_budget.sh).
 bench: build
 	@tools/ensure-prereqs.sh libbenchmark-dev time python3-sgp4
 	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
