@@ -12,13 +12,7 @@ message LIST.TXT N0ABC '*' '/EX'
 message WHOLE.TXT N0XYZ '=TWIN' '/EX'
 runs=12
 for ((i = 0; i < runs; i++)); do
-  before=$(stat -c %s MAIL.IN)
-  "$KEPSRV" LIST.TXT &
-  pid=$!
-  while kill -0 $pid 2>/dev/null; do
-    [ "$(stat -c %s MAIL.IN)" -gt $((before + 4096)) ] && kill -KILL $pid 2>/dev/null && break
-  done
-  { wait $pid; } 2>/dev/null
+  run_killed_mid_write LIST.TXT
   "$KEPSRV" WHOLE.TXT || fail "whole run: exit code $?"
 done
 check_whole MAIL.IN

@@ -92,3 +92,17 @@ masked_log() {
 check_log_line() {
   LC_ALL=C grep -aqF ": $1"$'\r' KEPSRV.LOG || fail "no log line '$1'"
 }
+
+# Runs kepsrv on the message file $1 and kills it (SIGKILL) once MAIL.IN has grown by more
+# than 4096 bytes, or lets it end; KILLED_PID is the process id it had.
+run_killed_mid_write() {
+  local before
+  before=$(stat -c %s MAIL.IN)
+  "$KEPSRV" "$1" &
+  KILLED_PID=$!
+  while kill -0 $KILLED_PID 2>/dev/null; do
+    [ "$(stat -c %s MAIL.IN)" -gt $((before + 4096)) ] && kill -KILL $KILLED_PID 2>/dev/null &&
+      break
+  done
+  { wait $KILLED_PID; } 2>/dev/null
+}

@@ -16,7 +16,7 @@ ends_unwritten() { [ "$(tail -c 1 MAIL.IN | od -An -tu1 | tr -d ' ')" = 0 ]; }
 # In the folder $1: runs of a '*' message killed until one dies in the middle of its list,
 # then N0VIC's message appended, then a whole run.
 repair_case() {
-  local folder=$1 try pid before kept length
+  local folder=$1 try pid kept length
   cp "$SCRATCH"/{KEPSRV.HLP,EARLIER.MAIL,EARLIER.LOG} "$folder"/
   cd "$folder" || fail "no folder $folder"
   doubled_database 14
@@ -25,13 +25,8 @@ repair_case() {
   message WHOLE.TXT N0XYZ '=TWIN' '/EX'
   for ((try = 0; try < 20; try++)); do
     reset_files
-    before=$(stat -c %s MAIL.IN)
-    "$KEPSRV" LIST.TXT &
-    pid=$!
-    while kill -0 $pid 2>/dev/null; do
-      [ "$(stat -c %s MAIL.IN)" -gt $((before + 4096)) ] && kill -KILL $pid 2>/dev/null && break
-    done
-    { wait $pid; } 2>/dev/null
+    run_killed_mid_write LIST.TXT
+    pid=$KILLED_PID
     ends_unwritten && [ -e KEPSRV.MSG.$pid ] && break
   done
   [ $try -lt 20 ] || fail "$folder: no run was killed in the middle of its list in 20 tries"
