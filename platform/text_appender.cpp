@@ -176,12 +176,6 @@ constexpr int kReaderTurns = 1000;
 
 }  // namespace
 
-NamedLock LockNamedFile(TextAppender& file) {
-  FileIdentity identity;
-  bool identified;
-  return LockNamedFile(file, identity, identified);
-}
-
 NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identified) {
   identified = false;
   if (file.fd < 0) return NamedLock::failed;

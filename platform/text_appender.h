@@ -61,14 +61,6 @@ enum class NamedLock {
   failed,    // the path names another file, or none, that cannot be opened: nothing is locked
 };
 
-// The lock of LockAppender taken on the file that the appender's path names now. A reader
-// may take the lock, read the file and remove it before this run's turn comes: the file that
-// was open is then gone, and whatever is appended to it is never read. So once the lock is
-// held the path is looked at again (the same device and inode is the same file); when it
-// names another file, or none, that one is opened or created as OpenForAppend does, its
-// Ctrl-Z padding cut, and locked in its stead, as often as a reader takes it away meanwhile.
-[[nodiscard]] NamedLock LockNamedFile(TextAppender& file);
-
 // Which file is open, and its size: the same device and inode is the same file.
 struct FileIdentity {
   unsigned long long device = 0;
@@ -76,9 +68,14 @@ struct FileIdentity {
   unsigned long long size = 0;
 };
 
-// LockNamedFile, telling too what the file locked is as IdentifyAppender does, from the look
-// at it that the lock took: identified is false where nothing is locked or it is no regular
-// file.
+// The lock of LockAppender taken on the file that the appender's path names now. A reader
+// may take the lock, read the file and remove it before this run's turn comes: the file that
+// was open is then gone, and whatever is appended to it is never read. So once the lock is
+// held the path is looked at again (the same device and inode is the same file); when it
+// names another file, or none, that one is opened or created as OpenForAppend does, its
+// Ctrl-Z padding cut, and locked in its stead, as often as a reader takes it away meanwhile.
+// What the file locked is comes from that same look, as IdentifyAppender tells it:
+// identified is false where nothing is locked or it is no regular file.
 [[nodiscard]] NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identified);
 
 // AppendWhole for a caller that holds the lock.

@@ -92,22 +92,31 @@ TEST_F(TextAppenderTest, TheLockIsTakenOnTheFileThePathNamesNow) {
   WriteFile("file", "kept\r\n");
   platform::TextAppender file;
   ASSERT_EQ(platform::OpenForAppend(file, "file"), platform::AppendOpen::opened);
-  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::same);
+  platform::FileIdentity identity;
+  bool identified;
+  EXPECT_EQ(platform::LockNamedFile(file, identity, identified), platform::NamedLock::same);
+  EXPECT_TRUE(identified);
+  EXPECT_EQ(identity.size, 6u);
   platform::UnlockAppender(file);
   ASSERT_EQ(::unlink("file"), 0);
-  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::reopened);  // created
+  EXPECT_EQ(platform::LockNamedFile(file, identity, identified),
+            platform::NamedLock::reopened);  // created
+  EXPECT_EQ(identity.size, 0u);
   EXPECT_EQ(platform::AppendLocked(file, "one\r\n"), platform::AppendResult::written);
   platform::UnlockAppender(file);
   EXPECT_EQ(ReadFile("file"), "one\r\n");
   WriteFile("other", "another's\r\n\x1A\x1A");
   ASSERT_EQ(::rename("other", "file"), 0);
-  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::reopened);  // its padding cut
+  EXPECT_EQ(platform::LockNamedFile(file, identity, identified),
+            platform::NamedLock::reopened);  // its padding cut
+  EXPECT_EQ(identity.size, 11u);             // as it is once cut
   EXPECT_EQ(platform::AppendLocked(file, "two\r\n"), platform::AppendResult::written);
   platform::UnlockAppender(file);
   EXPECT_EQ(ReadFile("file"), "another's\r\ntwo\r\n");
   ASSERT_EQ(::unlink("file"), 0);
   ASSERT_EQ(::mkdir("file", 0777), 0);  // nothing can be opened there: nothing is written
-  EXPECT_EQ(platform::LockNamedFile(file), platform::NamedLock::failed);
+  EXPECT_EQ(platform::LockNamedFile(file, identity, identified), platform::NamedLock::failed);
+  EXPECT_FALSE(identified);
   platform::CloseAppender(file);
 }
 
