@@ -16,12 +16,13 @@ FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all prereqs build build-san test demo test-fbb fuzz bench install deb clean
+.PHONY: all prereqs build build-san test demo test-fbb fuzz bench link-order install deb clean
 
 all: build
 
-# satdat reads OMM in XML with expat and in JSON with nlohmann's JSON library (headers only).
-LIBRARIES := libexpat1-dev nlohmann-json3-dev
+# satdat reads OMM in XML with expat and in JSON with nlohmann's JSON library (headers only);
+# lld links the static kepsrv with a typical run's functions together (server/link_order.txt).
+LIBRARIES := libexpat1-dev nlohmann-json3-dev lld
 
 prereqs:
 	@tools/ensure-prereqs.sh libgtest-dev $(LIBRARIES)
@@ -75,6 +76,16 @@ bench: build
 	  bench/run.sh $(BENCH_BUILD) $(BUILD)/kepsrv
 	@echo
 	@bench/pass_budget.sh $(BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_make_catalogue
+
+# make link-order: server/link_order.txt written anew from runs of the static kepsrv traced
+# one instruction at a time (tools/link-order.sh, about a minute), for the next build to link
+# by; after a change that renames, adds or removes much of what a typical run executes.
+link-order: build
+	@tools/ensure-prereqs.sh libbenchmark-dev
+	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
+	  -DKEPSRV_STATIC=OFF >/dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_first_executed
+	@tools/link-order.sh $(BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_first_executed
 
 # make install [PREFIX=/usr/local] [DESTDIR=/tmp/stage]: the two programs built for use
 # (Release, no tests, so no test framework needed), installed stripped with their manual

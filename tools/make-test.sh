@@ -169,8 +169,9 @@ clang_build() {
 # are the independent predictors that the orbit checks compare with; FBB's package (unpacked
 # in BUILD/fbb-pkg, with the libax25 its daemon loads) is the BBS of the test behind it, and
 # the sanitizer build checks satdat against its updater. Every build needs the libraries that
-# satdat reads OMM with: expat for XML, nlohmann-json for JSON.
-LIBRARIES="libexpat1-dev nlohmann-json3-dev"
+# satdat reads OMM with: expat for XML, nlohmann-json for JSON; and lld, which links the
+# static kepsrv in the order of server/link_order.txt.
+LIBRARIES="libexpat1-dev nlohmann-json3-dev lld"
 prerequisites_of() {
   case $1 in
     build | build-san) echo libgtest-dev "$LIBRARIES" ;;
