@@ -51,9 +51,8 @@ bool ReadFunctions(const char* path, std::vector<Function>& functions) {
 
 // The function whose code holds the address, or nullptr.
 Function* FunctionAt(std::vector<Function>& functions, unsigned long address) {
-  auto after = std::upper_bound(
-      functions.begin(), functions.end(), address,
-      [](unsigned long a, const Function& f) { return a < f.start; });
+  auto after = std::upper_bound(functions.begin(), functions.end(), address,
+                                [](unsigned long a, const Function& f) { return a < f.start; });
   if (after == functions.begin()) return nullptr;
   Function& f = *(after - 1);
   return address < f.start + std::max(f.size, 1UL) ? &f : nullptr;
