@@ -107,7 +107,13 @@ bool ReadAhead(TextReader& file, std::size_t most) {
   file.start = 0;
   for (;;) {
     if (file.end - file.start > most) return false;
-    if (buffer.size() - file.end < kBufferSize) buffer.resize(file.end + kBufferSize);
+    // The last piece of the size the file had when opened needs room for itself and a byte,
+    // whose short read ends it; a file that has grown since is read on a buffer at a time.
+    std::size_t room = kBufferSize;
+    if (file.bytesRead < file.size && file.size - file.bytesRead < kBufferSize) {
+      room = static_cast<std::size_t>(file.size - file.bytesRead) + 1;
+    }
+    if (buffer.size() - file.end < room) buffer.resize(file.end + room);
     const std::size_t asked = buffer.size() - file.end;
     ssize_t got = ::read(file.fd, buffer.data() + file.end, asked);
     if (got < 0 && errno == EINTR) continue;

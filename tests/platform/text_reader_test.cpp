@@ -79,6 +79,54 @@ TEST_F(TextReaderTest, AMegabyteLineCrossesBuffersAndIsCut) {
   EXPECT_EQ(lines[2], "last");
 }
 
+// Every line a reader gives up to the end of its text.
+std::vector<std::string> RestOf(platform::TextReader& file) {
+  std::vector<std::string> lines;
+  std::string line;
+  while (platform::ReadTextLine(file, line) == platform::LineRead::line) lines.push_back(line);
+  return lines;
+}
+
+// The text read ahead after its first line, small or over a buffer, and grown after the open
+// before anything was read: the lines ahead and the lines read on are the same, and every
+// byte is read.
+TEST_F(TextReaderTest, ReadAheadHoldsTheRestOfTheFileAsItIsNow) {
+  struct Case {
+    const char* what;
+    std::string opened, added;
+  };
+  const std::vector<Case> cases = {
+      {"a few lines", "SP KEPSRV < N0ABC\r\n=NOAA 19\r\n?\r\n/EX\r\n", ""},
+      {"the first line alone", "SP KEPSRV < N0ABC\r\n", ""},
+      {"over a buffer", "head\r\n" + std::string(20000, 'x') + "\r\nlast\r\n", ""},
+      {"grown after the open", "head\r\none\r\n", "two\r\n" + std::string(9000, 'y') + "\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("text", c.opened);
+    platform::TextReader file;
+    ASSERT_TRUE(platform::OpenTextReader(file, "text")) << c.what;
+    if (!c.added.empty()) WriteFile("text", c.opened + c.added);
+    std::string first;
+    ASSERT_EQ(platform::ReadTextLine(file, first), platform::LineRead::line) << c.what;
+    ASSERT_TRUE(platform::ReadAhead(file, 1 << 20)) << c.what;
+    std::vector<std::string> want = LinesOf(c.opened + c.added);
+    want.erase(want.begin());
+    platform::TextReader ahead = platform::LinesAhead(file);
+    EXPECT_EQ(RestOf(ahead), want) << c.what;
+    EXPECT_EQ(RestOf(file), want) << c.what;
+    EXPECT_EQ(file.bytesRead, c.opened.size() + c.added.size()) << c.what;
+    platform::CloseTextReader(file);
+  }
+}
+
+TEST_F(TextReaderTest, ReadAheadRefusesMoreThanItMayHold) {
+  WriteFile("text", "head\r\n" + std::string(10000, 'x') + "\r\n");
+  platform::TextReader file;
+  ASSERT_TRUE(platform::OpenTextReader(file, "text"));
+  EXPECT_FALSE(platform::ReadAhead(file, 5000));
+  platform::CloseTextReader(file);
+}
+
 TEST_F(TextReaderTest, MissingFileOrFolderDoesNotOpen) {
   platform::TextReader file;
   EXPECT_FALSE(platform::OpenTextReader(file, "missing"));
