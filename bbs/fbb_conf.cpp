@@ -192,8 +192,11 @@ std::string ShownValue(const std::string& value) {
 }
 
 bool InServerFolder(const std::string& fullPath) {
-  const std::string folder = platform::CurrentFolder();
-  return fullPath.rfind(folder == "/" ? folder : folder + "/", 0) == 0;
+  return InServerFolder(fullPath, platform::CurrentFolder());
+}
+
+bool InServerFolder(const std::string& fullPath, const std::string& serverFolder) {
+  return fullPath.rfind(serverFolder == "/" ? serverFolder : serverFolder + "/", 0) == 0;
 }
 
 }  // namespace bbs

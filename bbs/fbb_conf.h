@@ -98,4 +98,7 @@ bool EndsUnseen(const std::string& value);
 // no reply there unless its import key names that very file.
 bool InServerFolder(const std::string& fullPath);
 
+// The same for the run's current directory already known (platform::CurrentFolder).
+bool InServerFolder(const std::string& fullPath, const std::string& serverFolder);
+
 }  // namespace bbs

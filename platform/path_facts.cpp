@@ -39,9 +39,13 @@ std::string FoldDots(const std::string& path) {
   return folded.empty() ? "/" : folded;
 }
 
-std::string Absolute(const std::string& path) {
+std::string AbsoluteFrom(const std::string& currentFolder, const std::string& path) {
   if (!path.empty() && path[0] == '/') return FoldDots(path);
-  return FoldDots(CurrentFolder() + "/" + path);
+  return FoldDots(currentFolder + "/" + path);
+}
+
+std::string Absolute(const std::string& path) {
+  return !path.empty() && path[0] == '/' ? FoldDots(path) : AbsoluteFrom(CurrentFolder(), path);
 }
 
 // The reason an open with flags fails, the descriptor closed at once; empty when it opens.
@@ -80,6 +84,10 @@ bool ChangeFolder(const std::string& path, std::string& reason) {
 std::string FullPath(const std::string& dosPath) { return Absolute(ResolveDosPath(dosPath)); }
 
 std::string FullPath(const ResolvedPath& path) { return Absolute(path.text); }
+
+std::string FullPath(const ResolvedPath& path, const std::string& currentFolder) {
+  return AbsoluteFrom(currentFolder, path.text);
+}
 
 std::string FolderOf(const std::string& fullPath) {
   std::size_t slash = fullPath.rfind('/');

@@ -24,6 +24,9 @@ std::string FullPath(const std::string& dosPath);
 // The same for a path resolved once.
 std::string FullPath(const ResolvedPath& path);
 
+// The same from the current directory already known (CurrentFolder).
+std::string FullPath(const ResolvedPath& path, const std::string& currentFolder);
+
 // The folder part of a full path ("/" for a file at the root).
 std::string FolderOf(const std::string& fullPath);
 

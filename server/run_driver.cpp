@@ -109,8 +109,9 @@ bool SendAnswers(const bbs::ServerConfig& config, RunFiles& files) {
 // its import key names that very file): the log says where it went, as a full path.
 void LogReplyInServerFolder(const platform::ResolvedPath& import, common::RunLog& log) {
   if (import.text.empty() || import.text[0] == '/') return;
-  const std::string full = platform::FullPath(import);
-  if (!bbs::InServerFolder(full)) return;
+  const std::string here = platform::CurrentFolder();
+  const std::string full = platform::FullPath(import, here);
+  if (!bbs::InServerFolder(full, here)) return;
   common::LogLine(log, {"Reply appended to ", full});
 }
 
