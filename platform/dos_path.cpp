@@ -2,9 +2,11 @@
 // DOS paths from the configuration resolved on POSIX.
 #include "platform/dos_path.h"
 
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -18,18 +20,29 @@ bool Exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
+std::string WithSlashes(const std::string& dosPath) {
+  std::string path = dosPath;
+  for (char& c : path) {
+    if (c == '\\') c = '/';
+  }
+  return path;
+}
+
 // The entry of folder whose name equals component without regard to case: the exact name
-// first (unless it is known to be missing), else the first in byte order; empty when there is
-// none.
+// first, else the first in byte order; empty when there is none. The exact name is looked at
+// alone first unless it is known to be missing as such; a folder read finds it too, a link
+// that leads nowhere included.
 std::string MatchEntry(const std::string& folder, const std::string& component, bool exactMissing) {
   if (!exactMissing && Exists(folder + component)) return component;
   std::string best;
+  bool exact = false;
   (void)ForEachName(folder, [&](std::string_view name) {
-    if (name.size() != component.size() ||
+    if (exact || name.size() != component.size() ||
         ::strncasecmp(name.data(), component.data(), name.size()) != 0) {
       return;
     }
-    if (best.empty() || name < best) best = name;
+    exact = name == component;
+    if (exact || best.empty() || name < best) best = name;
   });
   return best;
 }
@@ -49,14 +62,10 @@ std::vector<std::string> SplitComponents(const std::string& path) {
   return parts;
 }
 
-}  // namespace
-
-std::string ResolveDosPath(const std::string& dosPath) {
-  std::string path = dosPath;
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  if (path.empty() || Exists(path)) return path;
+// path, which names nothing as written (a link that leads nowhere aside), matched component
+// by component; its last component is looked for in a folder read only, where every one
+// before it is as written.
+std::string MatchComponents(const std::string& path) {
   std::vector<std::string> parts = SplitComponents(path);
   std::string resolved;
   bool matching = true;
@@ -65,7 +74,6 @@ std::string ResolveDosPath(const std::string& dosPath) {
     const std::string& part = parts[i];
     std::string name = part;
     if (matching && !part.empty() && part != "." && part != "..") {
-      // The whole path as written was looked at first: its last component is missing.
       const bool exactMissing = asWritten && i + 1 == parts.size();
       std::string found = MatchEntry(resolved, part, exactMissing);
       asWritten = asWritten && found == part;
@@ -81,6 +89,50 @@ std::string ResolveDosPath(const std::string& dosPath) {
   return resolved;
 }
 
-ResolvedPath ResolvePath(const std::string& dosPath) { return {ResolveDosPath(dosPath)}; }
+}  // namespace
+
+std::string ResolveDosPath(const std::string& dosPath) {
+  std::string path = WithSlashes(dosPath);
+  if (path.empty() || Exists(path)) return path;
+  return MatchComponents(path);
+}
+
+ResolvedPath ResolvePath(const std::string& dosPath) {
+  ResolvedPath resolved{WithSlashes(dosPath)};
+  if (resolved.text.empty()) return resolved;
+  struct stat info;
+  if (::lstat(resolved.text.c_str(), &info) == 0) {
+    resolved.identified = !S_ISLNK(info.st_mode);
+    resolved.device = resolved.identified ? static_cast<unsigned long long>(info.st_dev) : 0;
+    resolved.inode = resolved.identified ? static_cast<unsigned long long>(info.st_ino) : 0;
+    return resolved;
+  }
+  const bool absent = errno == ENOENT;
+  const std::string written = resolved.text;
+  resolved.text = MatchComponents(written);
+  resolved.missing = absent && resolved.text == written;
+  return resolved;
+}
+
+int OpenDosPath(const std::string& dosPath, int flags, ResolvedPath& path) {
+  path = ResolvedPath{WithSlashes(dosPath)};
+  if (path.text.empty()) {
+    errno = ENOENT;
+    return -1;
+  }
+  int fd = ::open(path.text.c_str(), flags | O_CLOEXEC);
+  if (fd >= 0) return fd;
+  const int error = errno;
+  const std::string written = path.text;
+  // A name that opens nothing is not looked at again before its folder is read (a link that
+  // leads nowhere is found there as it is); any other failure is resolved as a look finds it.
+  path.text = error == ENOENT ? MatchComponents(written) : ResolveDosPath(dosPath);
+  if (path.text == written) {
+    path.missing = error == ENOENT;
+    errno = error;
+    return -1;
+  }
+  return ::open(path.text.c_str(), flags | O_CLOEXEC);
+}
 
 }  // namespace platform

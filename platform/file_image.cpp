@@ -37,11 +37,14 @@ ReadOnlyFile& ReadOnlyFile::operator=(ReadOnlyFile&& other) noexcept {
 
 ReadOnlyFile::~ReadOnlyFile() { CloseReadOnly(*this); }
 
-bool OpenReadOnly(ReadOnlyFile& file, const ResolvedPath& path) {
-  CloseReadOnly(file);
-  if (path.text.empty()) return false;
-  const int fd = ::open(path.text.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+namespace {
+
+// Without O_NONBLOCK the open of a FIFO would wait for a writer that may never come.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK;
+
+// The descriptor taken into file where it is a regular file that reads as its size says,
+// else closed.
+bool TakeOpened(ReadOnlyFile& file, int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || (info.st_size == 0 && !ReadsEmpty(fd))) {
     ::close(fd);
@@ -50,6 +53,22 @@ bool OpenReadOnly(ReadOnlyFile& file, const ResolvedPath& path) {
   file.fd = fd;
   file.size = static_cast<std::size_t>(info.st_size);
   return true;
+}
+
+}  // namespace
+
+bool OpenReadOnly(ReadOnlyFile& file, const ResolvedPath& path) {
+  CloseReadOnly(file);
+  if (path.text.empty()) return false;
+  const int fd = ::open(path.text.c_str(), kReadFlags | O_CLOEXEC);
+  return fd >= 0 && TakeOpened(file, fd);
+}
+
+bool OpenReadOnly(ReadOnlyFile& file, const std::string& dosPath) {
+  CloseReadOnly(file);
+  ResolvedPath path;
+  const int fd = OpenDosPath(dosPath, kReadFlags, path);
+  return fd >= 0 && TakeOpened(file, fd);
 }
 
 void CloseReadOnly(ReadOnlyFile& file) {

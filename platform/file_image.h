@@ -33,6 +33,10 @@ struct ReadOnlyFile {
 // the open of a FIFO would wait for a writer that may never come.
 [[nodiscard]] bool OpenReadOnly(ReadOnlyFile& file, const ResolvedPath& path);
 
+// The same for the file at dosPath: as written first, resolved only where that fails (see
+// OpenDosPath).
+[[nodiscard]] bool OpenReadOnly(ReadOnlyFile& file, const std::string& dosPath);
+
 void CloseReadOnly(ReadOnlyFile& file);
 
 // What is done with a file's bytes as they come: given the bytes not used yet (those that the

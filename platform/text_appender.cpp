@@ -78,15 +78,32 @@ constexpr int kOpenTurns = 8;
 
 enum class Opened { existing, created, missing, failed };
 
-Opened OpenOrCreate(const std::string& path, int& fd) {
-  fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC);
+int WriteFlags(bool atOffsets) { return O_RDWR | O_CLOEXEC | (atOffsets ? 0 : O_APPEND); }
+
+// An append-only file refuses a descriptor that could write anywhere but at its end: it is
+// opened with O_APPEND, and atOffsets is then false.
+int OpenExisting(const std::string& path, bool& atOffsets) {
+  int fd = ::open(path.c_str(), WriteFlags(atOffsets));
+  if (fd < 0 && errno == EPERM && atOffsets) {
+    atOffsets = false;
+    fd = ::open(path.c_str(), WriteFlags(atOffsets));
+  }
+  return fd;
+}
+
+// O_EXCL tells this run that it made the file; without O_TRUNC nothing is ever emptied.
+Opened Create(const std::string& path, bool atOffsets, int& fd) {
+  fd = ::open(path.c_str(), WriteFlags(atOffsets) | O_CREAT | O_EXCL, 0666);
+  if (fd >= 0) return Opened::created;
+  return errno == EEXIST ? Opened::missing : Opened::failed;
+}
+
+Opened OpenOrCreate(const std::string& path, bool& atOffsets, int& fd) {
+  fd = OpenExisting(path, atOffsets);
   if (fd >= 0) return Opened::existing;
   // Only a missing file is created: one that exists but cannot be opened is left alone.
   if (errno != ENOENT) return Opened::failed;
-  // O_EXCL tells this run that it made the file; without O_TRUNC nothing is ever emptied.
-  fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) return Opened::created;
-  return errno == EEXIST ? Opened::missing : Opened::failed;
+  return Create(path, atOffsets, fd);
 }
 
 // True when the last byte of the file, of size bytes, was read and is no Ctrl-Z: there is no
@@ -99,9 +116,8 @@ bool EndsInText(int fd, off_t size) {
 
 // The Ctrl-Z run at the end cut under the lock, so that no other run's append comes between;
 // a file that is empty or ends in text, or is no regular file, has none to cut and is not
-// locked for it.
-bool PrepareExisting(int fd) {
-  struct stat info;
+// locked for it. info is the look at the file before any cut.
+bool PrepareExisting(int fd, struct stat& info) {
   if (::fstat(fd, &info) != 0 || S_ISFIFO(info.st_mode)) return false;
   if (!S_ISREG(info.st_mode) || info.st_size == 0 || EndsInText(fd, info.st_size)) return true;
   bool cut = LockFile(fd) == 0 && CutAtCtrlZ(fd);
@@ -109,10 +125,15 @@ bool PrepareExisting(int fd) {
   return cut;
 }
 
-// The file at path opened or created, in a few turns of the race with other runs and readers.
-Opened OpenOrCreateInTurns(const std::string& path, int& fd) {
+// The file at path opened or created, in a few turns of the race with other runs and readers;
+// a file known to be missing is created first.
+Opened OpenOrCreateInTurns(const std::string& path, bool createFirst, bool& atOffsets, int& fd) {
+  if (createFirst) {
+    Opened created = Create(path, atOffsets, fd);
+    if (created != Opened::missing) return created;  // else made by another run since
+  }
   for (int turn = 0; turn < kOpenTurns; ++turn) {
-    Opened opened = OpenOrCreate(path, fd);
+    Opened opened = OpenOrCreate(path, atOffsets, fd);
     if (opened != Opened::missing) return opened;  // else made by another run since: open it
   }
   return Opened::failed;
@@ -134,33 +155,54 @@ bool NamedByPath(int fd, const std::string& path, struct stat& held) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-}  // namespace
-
-AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath) {
-  return OpenForAppend(file, ResolvePath(dosPath));
-}
-
-AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& resolved) {
-  // Past the file-size limit a write must fail as on a full disk, so that the message is cut
-  // back; SIGXFSZ would end the program with the message cut in the file. Once a process.
+// Past the file-size limit a write must fail as on a full disk, so that the message is cut
+// back; SIGXFSZ would end the program with the message cut in the file. Once a process.
+void IgnoreFileSizeSignal() {
   static const bool xfszIgnored = std::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
   (void)xfszIgnored;
+}
+
+// An existing file's descriptor taken into file, its padding cut; else closed.
+AppendOpen TakeExisting(TextAppender& file, int fd, const std::string& path, bool atOffsets) {
+  struct stat info;
+  if (!PrepareExisting(fd, info)) {
+    ::close(fd);
+    return AppendOpen::failed;
+  }
+  file.fd = fd;
+  file.path = path;
+  file.atOffsets = atOffsets;
+  file.identified = S_ISREG(info.st_mode);
+  file.device = file.identified ? static_cast<unsigned long long>(info.st_dev) : 0;
+  file.inode = file.identified ? static_cast<unsigned long long>(info.st_ino) : 0;
+  return AppendOpen::opened;
+}
+
+}  // namespace
+
+AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath, AppendWrites writes) {
+  IgnoreFileSizeSignal();
+  file = TextAppender{};
+  bool atOffsets = writes == AppendWrites::atOffsets;
+  ResolvedPath path;
+  const int fd = OpenDosPath(dosPath, WriteFlags(atOffsets), path);
+  if (fd >= 0) return TakeExisting(file, fd, path.text, atOffsets);
+  return OpenForAppend(file, path, writes);
+}
+
+AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& resolved, AppendWrites writes) {
+  IgnoreFileSizeSignal();
   file = TextAppender{};
   const std::string& path = resolved.text;
   if (path.empty()) return AppendOpen::failed;
+  bool atOffsets = writes == AppendWrites::atOffsets;
   int fd;
-  switch (OpenOrCreateInTurns(path, fd)) {
-    case Opened::existing:
-      if (!PrepareExisting(fd)) {
-        ::close(fd);
-        return AppendOpen::failed;
-      }
-      file.fd = fd;
-      file.path = path;
-      return AppendOpen::opened;
+  switch (OpenOrCreateInTurns(path, resolved.missing, atOffsets, fd)) {
+    case Opened::existing: return TakeExisting(file, fd, path, atOffsets);
     case Opened::created:
       file.fd = fd;
       file.path = path;
+      file.atOffsets = atOffsets;
       return AppendOpen::created;
     case Opened::missing:
     case Opened::failed: break;
@@ -193,7 +235,9 @@ NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identi
     }
     ::flock(file.fd, LOCK_UN);
     int fd;
-    Opened opened = OpenOrCreateInTurns(file.path, fd);
+    // The file in its place writes as this one did, or at its end where it must.
+    bool atOffsets = file.atOffsets;
+    Opened opened = OpenOrCreateInTurns(file.path, false, atOffsets, fd);
     if (opened == Opened::failed) return NamedLock::failed;
     if (IsFifo(fd)) {
       ::close(fd);
@@ -201,7 +245,8 @@ NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identi
     }
     ::close(file.fd);
     file.fd = fd;
-    file.atOffsets = false;
+    file.atOffsets = atOffsets;
+    file.identified = false;
     padded = opened == Opened::existing;
     outcome = NamedLock::reopened;
   }
@@ -249,6 +294,17 @@ AppendResult AppendAtEnd(int fd, std::string_view bytes) {
   return began >= 0 && CutBack(fd, info) ? AppendResult::cutBack : AppendResult::notCutBack;
 }
 
+// A descriptor that writes at offsets is given O_APPEND again for an append at the end: a
+// program that takes no lock may append between a look at the size and a write there, never
+// within a write through O_APPEND.
+bool WritesAtEnd(TextAppender& file) {
+  if (!file.atOffsets) return true;
+  const int flags = ::fcntl(file.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags | O_APPEND) != 0) return false;
+  file.atOffsets = false;
+  return true;
+}
+
 }  // namespace
 
 AppendResult AppendWhole(TextAppender& file, std::string_view bytes) {
@@ -271,24 +327,8 @@ void UnlockAppender(TextAppender& file) {
 AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
   if (file.fd < 0) return AppendResult::cutBack;
   if (bytes.empty()) return AppendResult::written;
-  if (!file.atOffsets) return AppendAtEnd(file.fd, bytes);
-  struct stat info;
-  bool sized = ::fstat(file.fd, &info) == 0;
-  if (!sized || ::lseek(file.fd, info.st_size, SEEK_SET) < 0) {
-    return AppendResult::cutBack;
-  }
-  bool written;
-  if (InjectedWriteFailure()) {
-    (void)WriteAll(file.fd, bytes.data(), bytes.size() / 2);
-    written = false;
-  } else {
-    written = WriteAll(file.fd, bytes.data(), bytes.size());
-  }
-  AppendResult result = AppendResult::written;
-  if (!written) {
-    result = sized && CutBack(file.fd, info) ? AppendResult::cutBack : AppendResult::notCutBack;
-  }
-  return result;
+  if (!WritesAtEnd(file)) return AppendResult::cutBack;
+  return AppendAtEnd(file.fd, bytes);
 }
 
 bool IdentifyAppender(const TextAppender& file, FileIdentity& identity) {
@@ -307,7 +347,7 @@ namespace {
 constexpr std::size_t kMoveChunk = 1 << 16;
 
 // A descriptor opened for appending writes at the end whatever offset a write asks for, so
-// the flag goes once the file is written at offsets; AppendLocked then asks for the end.
+// the flag goes once the file is written at offsets, unless it was opened without it.
 bool WritesAtOffsets(TextAppender& file) {
   if (file.atOffsets) return true;
   int flags = ::fcntl(file.fd, F_GETFL);
@@ -375,8 +415,7 @@ bool RemoveStretch(TextAppender& file, unsigned long long at, unsigned long long
   return ::ftruncate(file.fd, static_cast<off_t>(at + moved)) == 0;
 }
 
-TextAppender::TextAppender(TextAppender&& other) noexcept
-    : fd(std::exchange(other.fd, -1)), path(std::move(other.path)), atOffsets(other.atOffsets) {}
+TextAppender::TextAppender(TextAppender&& other) noexcept { *this = std::move(other); }
 
 TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
   if (this != &other) {
@@ -384,6 +423,9 @@ TextAppender& TextAppender::operator=(TextAppender&& other) noexcept {
     fd = std::exchange(other.fd, -1);
     path = std::move(other.path);
     atOffsets = other.atOffsets;
+    identified = other.identified;
+    device = other.device;
+    inode = other.inode;
   }
   return *this;
 }

@@ -20,6 +20,11 @@ struct TextAppender {
   int fd = -1;
   std::string path;        // the path it was opened at, resolved
   bool atOffsets = false;  // its descriptor writes where it is told (see AppendInPlace)
+  // The file as the look at it when it was opened found it, where there was one (a regular
+  // file that existed); false for a file created, and once another file is opened in its place.
+  bool identified = false;
+  unsigned long long device = 0;
+  unsigned long long inode = 0;
 };
 
 enum class AppendOpen {
@@ -28,15 +33,25 @@ enum class AppendOpen {
   failed,   // the file exists but cannot be appended to (a FIFO included), or cannot be created
 };
 
-// Opens the file at dosPath (see ResolveDosPath) for appending. A file is created only where
-// none exists, and never emptied: an existing file that cannot be opened is left as it is and
-// reported as failed. Runs that open a missing file at the same moment all succeed, one of
-// them reporting created. The Ctrl-Z bytes that end an existing file (a DOS program's
-// padding) are cut off; a Ctrl-Z followed by anything else is text and stays.
-[[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath);
+// How the descriptor writes: atEnd with O_APPEND, every write at the file's end as it stands
+// then; atOffsets where it is told, for a file whose appends go into a stretch made first
+// (AppendInPlace), which AppendLocked and AppendWhole still append to at its end. A file that
+// the system lets be written only at its end (append-only) is opened atEnd in any case.
+enum class AppendWrites { atEnd, atOffsets };
 
-// The same for a path resolved once.
-[[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& path);
+// Opens the file at dosPath for appending: as written first, resolved only where that fails
+// (see OpenDosPath). A file is created only where none exists, and never emptied: an
+// existing file that cannot be opened is left as it is and reported as failed. Runs that open
+// a missing file at the same moment all succeed, one of them reporting created. The Ctrl-Z
+// bytes that end an existing file (a DOS program's padding) are cut off; a Ctrl-Z followed by
+// anything else is text and stays.
+[[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const std::string& dosPath,
+                                       AppendWrites writes = AppendWrites::atEnd);
+
+// The same for a path resolved once; one that its resolution found missing is created first,
+// and opened as it exists only where another run created it meanwhile.
+[[nodiscard]] AppendOpen OpenForAppend(TextAppender& file, const ResolvedPath& path,
+                                       AppendWrites writes = AppendWrites::atEnd);
 
 enum class AppendResult {
   written,     // every byte is in the file
@@ -78,7 +93,8 @@ struct FileIdentity {
 // identified is false where nothing is locked or it is no regular file.
 [[nodiscard]] NamedLock LockNamedFile(TextAppender& file, FileIdentity& identity, bool& identified);
 
-// AppendWhole for a caller that holds the lock.
+// AppendWhole for a caller that holds the lock. A descriptor that writes at offsets is set to
+// write at the end first (until AppendInPlace or RemoveStretch sets it back).
 [[nodiscard]] AppendResult AppendLocked(TextAppender& file, std::string_view bytes);
 
 // Which file is open, as LockNamedFile tells it. False when the file is not a regular file or

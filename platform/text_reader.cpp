@@ -67,17 +67,10 @@ int Peek(TextReader& file) {
 
 }  // namespace
 
-bool OpenTextReader(TextReader& file, const std::string& dosPath) {
-  return OpenTextReader(file, ResolvePath(dosPath));
-}
+namespace {
 
-bool OpenTextReader(TextReader& file, const ResolvedPath& path) {
-  file = TextReader{};
-  if (path.text.empty()) return false;
-  // Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
-  // file reads as it would without it.
-  int fd = ::open(path.text.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+// The descriptor, opened for reading, taken into file where it is a regular file, else closed.
+bool TakeOpened(TextReader& file, int fd) {
   struct stat info;
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
@@ -94,6 +87,30 @@ bool OpenTextReader(TextReader& file, const ResolvedPath& path) {
   file.inode = info.st_ino;
   file.size = static_cast<unsigned long long>(info.st_size);
   return true;
+}
+
+// Without O_NONBLOCK the open of a FIFO waits for a writer that may never come; a regular
+// file reads as it would without it.
+constexpr int kReadFlags = O_RDONLY | O_NONBLOCK;
+
+}  // namespace
+
+bool OpenTextReader(TextReader& file, const std::string& dosPath) {
+  ResolvedPath path;
+  return OpenTextReader(file, dosPath, path);
+}
+
+bool OpenTextReader(TextReader& file, const std::string& dosPath, ResolvedPath& path) {
+  file = TextReader{};
+  const int fd = OpenDosPath(dosPath, kReadFlags, path);
+  return fd >= 0 && TakeOpened(file, fd);
+}
+
+bool OpenTextReader(TextReader& file, const ResolvedPath& path) {
+  file = TextReader{};
+  if (path.text.empty()) return false;
+  const int fd = ::open(path.text.c_str(), kReadFlags | O_CLOEXEC);
+  return fd >= 0 && TakeOpened(file, fd);
 }
 
 // The bytes are added after those held; a read that fails is taken as Fill takes it, once
@@ -196,9 +213,18 @@ void CloseTextReader(TextReader& file) {
 }
 
 bool IsSameFile(const TextReader& file, const ResolvedPath& path) {
+  if (file.fd < 0 || path.text.empty() || path.missing) return false;
+  if (path.identified) return file.device == path.device && file.inode == path.inode;
   struct stat named;
-  if (file.fd < 0 || path.text.empty() || ::stat(path.text.c_str(), &named) != 0) return false;
+  if (::stat(path.text.c_str(), &named) != 0) return false;
   return file.device == named.st_dev && file.inode == named.st_ino;
+}
+
+bool IsSameFile(const TextReader& file, const TextAppender& other) {
+  if (file.fd < 0) return false;
+  if (other.identified) return file.device == other.device && file.inode == other.inode;
+  FileIdentity held;
+  return IdentifyAppender(other, held) && file.device == held.device && file.inode == held.inode;
 }
 
 bool IsSameFile(const TextReader& file, const std::string& dosPath) {

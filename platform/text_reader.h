@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/dos_path.h"
+#include "platform/text_appender.h"
 
 namespace platform {
 
@@ -38,9 +39,12 @@ struct TextReader {
   unsigned long long bytesRead = 0;  // read from the descriptor so far
 };
 
-// Opens the file at dosPath (see ResolveDosPath) for reading. False when it cannot be opened
-// or is not a regular file.
+// Opens the file at dosPath (see OpenDosPath: as written first, resolved only where that
+// fails) for reading. False when it cannot be opened or is not a regular file.
 [[nodiscard]] bool OpenTextReader(TextReader& file, const std::string& dosPath);
+
+// The same, path set to where it was opened (see OpenDosPath), the path it resolved once.
+[[nodiscard]] bool OpenTextReader(TextReader& file, const std::string& dosPath, ResolvedPath& path);
 
 // The same for a path resolved once.
 [[nodiscard]] bool OpenTextReader(TextReader& file, const ResolvedPath& path);
@@ -74,7 +78,12 @@ void CloseTextReader(TextReader& file);
 // inode, whatever the spelling or link. False when either cannot be looked at.
 bool IsSameFile(const TextReader& file, const std::string& dosPath);
 
-// The same for a path resolved once: one look at the path, none at the open file.
+// The same for a path resolved once: what its resolution found of it where that tells (see
+// ResolvedPath), else one look at the path; none at the open file.
 bool IsSameFile(const TextReader& file, const ResolvedPath& path);
+
+// True when other holds the file that is open in file, by device and inode: from the look
+// taken when other opened it where there was one, else from one look at its descriptor.
+bool IsSameFile(const TextReader& file, const TextAppender& other);
 
 }  // namespace platform

@@ -67,9 +67,10 @@ constexpr int kExitDone = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-// A message file that is one of the server's own files would be read while it grows.
-bool IsOwnFile(RunFiles& files, const platform::ResolvedPath& path, const char* parameter) {
-  if (!platform::IsSameFile(files.message, path)) return false;
+// A message file that is one of the server's own files would be read while it grows: own
+// tells whether it is.
+bool IsOwnFile(RunFiles& files, bool own, const char* parameter) {
+  if (!own) return false;
   common::LogLine(files.log, {"ERROR: Source file ", parameter, " is the server's own file."});
   return true;
 }
@@ -138,8 +139,10 @@ void LogImportNotFbbs(const std::string& importPath, common::RunLog& log) {
 // The message answered with the configuration read; the exit code.
 int AnswerConfigured(RunFiles& files, const bbs::ServerConfig& config, const char* parameter) {
   const AnswerPaths paths = ResolveAnswerPaths(config);
-  if (IsOwnFile(files, paths.import, parameter)) return kExitFailed;
-  if (!OpenDatabaseFile(config, paths, files)) return kExitFailed;
+  if (IsOwnFile(files, platform::IsSameFile(files.message, paths.import), parameter)) {
+    return kExitFailed;
+  }
+  if (!OpenDatabaseFile(config, files)) return kExitFailed;
   const satdb::Demand demand =
       DemandOfMessage(files.message, files.databaseFile.size, config.extensions);
   if (!OpenAnswerFiles(config, paths, demand, files)) return kExitFailed;
@@ -151,7 +154,9 @@ int AnswerConfigured(RunFiles& files, const bbs::ServerConfig& config, const cha
 // One message answered, its file open; the exit code. A run that failed says too when its
 // import file is not the BBS's.
 int AnswerMessage(RunFiles& files, const char* parameter) {
-  if (IsOwnFile(files, {files.log.file.path}, parameter)) return kExitFailed;
+  if (IsOwnFile(files, platform::IsSameFile(files.message, files.log.file), parameter)) {
+    return kExitFailed;
+  }
   bbs::ServerConfig config;
   LoadConfig(files.log, config);
   const int exitCode = AnswerConfigured(files, config, parameter);

@@ -39,13 +39,11 @@ bool OpenRunLog(RunFiles& files) {
 }
 
 AnswerPaths ResolveAnswerPaths(const bbs::ServerConfig& config) {
-  return {platform::ResolvePath(config.databasePath), platform::ResolvePath(config.importPath),
-          platform::ResolvePath(config.helpPath)};
+  return {platform::ResolvePath(config.importPath)};
 }
 
 bool OpenMessage(RunFiles& files, const std::string& path) {
-  files.messagePath = platform::ResolvePath(path);
-  if (platform::OpenTextReader(files.message, files.messagePath)) return true;
+  if (platform::OpenTextReader(files.message, path, files.messagePath)) return true;
   common::LogLine(files.log, {"ERROR: Can't find source file ", path});
   LogPathTried(files.log, path, platform::OpenFor::reading);
   return false;
@@ -78,8 +76,8 @@ void LogNoDatabase(const bbs::ServerConfig& config, common::RunLog& log) {
 
 }  // namespace
 
-bool OpenDatabaseFile(const bbs::ServerConfig& config, const AnswerPaths& paths, RunFiles& files) {
-  if (platform::OpenReadOnly(files.databaseFile, paths.database)) return true;
+bool OpenDatabaseFile(const bbs::ServerConfig& config, RunFiles& files) {
+  if (platform::OpenReadOnly(files.databaseFile, config.databasePath)) return true;
   LogNoDatabase(config, files.log);
   return false;
 }
@@ -92,12 +90,14 @@ bool OpenAnswerFiles(const bbs::ServerConfig& config, const AnswerPaths& paths,
     LogNoDatabase(config, files.log);
     return false;
   }
-  if (platform::OpenForAppend(files.reply.file, paths.import) == platform::AppendOpen::failed) {
+  // Every message is written into a stretch made for it (see bbs::SendMessage).
+  if (platform::OpenForAppend(files.reply.file, paths.import, platform::AppendWrites::atOffsets) ==
+      platform::AppendOpen::failed) {
     common::LogLine(files.log, {"ERROR: Can't create target file ", config.importPath});
     LogPathTried(files.log, config.importPath, platform::OpenFor::appending);
     return false;
   }
-  if (!platform::OpenTextReader(files.help, paths.help)) {
+  if (!platform::OpenTextReader(files.help, config.helpPath)) {
     common::LogLine(files.log, {"ERROR: Can't locate server help text ", config.helpPath});
     LogPathTried(files.log, config.helpPath, platform::OpenFor::reading);
     return false;

@@ -36,11 +36,12 @@ struct RunFiles {
   platform::TextReader help;  // read from its start when the help text is asked for
 };
 
-// The paths of KEPSRV.CFG's files, each resolved once for the run.
+// The paths of KEPSRV.CFG's files that are named before they are opened, each resolved once
+// for the run: the import file, which the message must not be and which is opened only once
+// the database has been read. The database and the help file are opened as their DOS paths
+// are written, and resolved only where that opens nothing (see platform::OpenDosPath).
 struct AnswerPaths {
-  platform::ResolvedPath database;
   platform::ResolvedPath import;
-  platform::ResolvedPath help;
 };
 
 AnswerPaths ResolveAnswerPaths(const bbs::ServerConfig& config);
@@ -60,10 +61,9 @@ AnswerPaths ResolveAnswerPaths(const bbs::ServerConfig& config);
 // Reads KEPSRV.CFG from the current directory, or takes the defaults and logs why.
 void LoadConfig(common::RunLog& log, bbs::ServerConfig& config);
 
-// Opens the database that config names at paths.database, its size then known; false,
-// logged, when it cannot be opened or is not a regular file.
-[[nodiscard]] bool OpenDatabaseFile(const bbs::ServerConfig& config, const AnswerPaths& paths,
-                                    RunFiles& files);
+// Opens the database that config names, its size then known; false, logged, when it cannot
+// be opened or is not a regular file.
+[[nodiscard]] bool OpenDatabaseFile(const bbs::ServerConfig& config, RunFiles& files);
 
 // Reads the database from its open file, keeping what demand asks of it, and closes the file,
 // then opens the import file and the help file. On false the first that failed has been

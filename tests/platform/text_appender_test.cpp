@@ -2,7 +2,10 @@
 // Appending to text files: the Ctrl-Z cut, creating only what is missing, failed writes undone.
 #include "platform/text_appender.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,6 +143,67 @@ TEST_F(TextAppenderTest, AStretchIsWrittenOnlyAtTheSizeAskedForAndRemovedWhole) 
   ASSERT_TRUE(platform::RemoveStretch(file, 13, 7));
   EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\nafter" + std::string(100000, 'a'));
   platform::CloseAppender(file);
+}
+
+// A file whose messages go into stretches is opened to write at offsets; an append at the end
+// goes after whatever another program appended meanwhile, and the stretches still go where
+// they are asked for afterwards.
+TEST_F(TextAppenderTest, AFileOpenedToWriteAtOffsetsStillAppendsAtItsEnd) {
+  WriteFile("file", "kept\r\n");
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, "file", platform::AppendWrites::atOffsets),
+            platform::AppendOpen::opened);
+  EXPECT_EQ(platform::AppendInPlace(file, 6, "first\r\n"), platform::AppendResult::written);
+  const int other = ::open("file", O_WRONLY | O_APPEND);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::write(other, "other\r\n", 7), 7);
+  ::close(other);
+  EXPECT_EQ(platform::AppendWhole(file, "end\r\n"), platform::AppendResult::written);
+  EXPECT_EQ(platform::AppendInPlace(file, 25, "last\r\n"), platform::AppendResult::written);
+  EXPECT_EQ(ReadFile("file"), "kept\r\nfirst\r\nother\r\nend\r\nlast\r\n");
+  platform::TextAppender created;
+  ASSERT_EQ(platform::OpenForAppend(created, "NEW.TXT", platform::AppendWrites::atOffsets),
+            platform::AppendOpen::created);
+  EXPECT_EQ(platform::AppendInPlace(created, 0, "one\r\n"), platform::AppendResult::written);
+  EXPECT_EQ(ReadFile("NEW.TXT"), "one\r\n");
+}
+
+// A path that its resolution found missing is created at once, and a file another run made
+// there meanwhile is appended to as it is.
+TEST_F(TextAppenderTest, AFileFoundMissingIsCreatedUnlessAnotherRunMadeIt) {
+  const platform::ResolvedPath path = platform::ResolvePath("MAIL.IN");
+  ASSERT_TRUE(path.missing);
+  WriteFile("MAIL.IN", "another run's\r\n");
+  platform::TextAppender file;
+  ASSERT_EQ(platform::OpenForAppend(file, path), platform::AppendOpen::opened);
+  EXPECT_EQ(platform::AppendWhole(file, "mine\r\n"), platform::AppendResult::written);
+  EXPECT_EQ(ReadFile("MAIL.IN"), "another run's\r\nmine\r\n");
+  ASSERT_EQ(::unlink("MAIL.IN"), 0);
+  EXPECT_EQ(platform::OpenForAppend(file, path), platform::AppendOpen::created);
+}
+
+// A file the system lets be written at its end only refuses a descriptor that writes at
+// offsets: it is opened to write at its end, as before its appends were made in stretches.
+TEST_F(TextAppenderTest, AnAppendOnlyFileIsOpenedToWriteAtItsEnd) {
+  WriteFile("file", "kept\r\n");
+  const int fd = ::open("file", O_RDONLY);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+      (flags |= FS_APPEND_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+    ::close(fd);
+    GTEST_SKIP() << "no append-only files here (root on a file system that has them)";
+  }
+  platform::TextAppender file;
+  EXPECT_EQ(platform::OpenForAppend(file, "file", platform::AppendWrites::atOffsets),
+            platform::AppendOpen::opened);
+  EXPECT_FALSE(file.atOffsets);
+  EXPECT_EQ(platform::AppendWhole(file, "NEW"), platform::AppendResult::written);
+  platform::CloseAppender(file);
+  flags &= ~FS_APPEND_FL;
+  EXPECT_EQ(::ioctl(fd, FS_IOC_SETFLAGS, &flags), 0);
+  ::close(fd);
+  EXPECT_EQ(ReadFile("file"), "kept\r\nNEW");
 }
 
 TEST_F(TextAppenderTest, AFullDeviceReportsFailure) {

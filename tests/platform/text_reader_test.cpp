@@ -3,6 +3,7 @@
 #include "platform/text_reader.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -132,6 +133,35 @@ TEST_F(TextReaderTest, MissingFileOrFolderDoesNotOpen) {
   EXPECT_FALSE(platform::OpenTextReader(file, "missing"));
   EXPECT_FALSE(platform::OpenTextReader(file, ""));
   EXPECT_FALSE(platform::OpenTextReader(file, "."));
+}
+
+// A file is told the same through any name, from what a path's resolution found of it, or
+// from the look at an appender's file when it opened it, else at its descriptor.
+TEST_F(TextReaderTest, TheSameFileThroughItsResolutionOrItsAppender) {
+  WriteFile("text", "line\r\n");
+  ASSERT_EQ(::symlink("text", "link"), 0);
+  platform::TextReader file;
+  ASSERT_TRUE(platform::OpenTextReader(file, "LINK"));
+  EXPECT_TRUE(platform::IsSameFile(file, platform::ResolvePath("text")));
+  EXPECT_TRUE(platform::IsSameFile(file, platform::ResolvePath("link")));
+  EXPECT_TRUE(platform::IsSameFile(file, platform::ResolvePath("TEXT")));
+  EXPECT_FALSE(platform::IsSameFile(file, platform::ResolvePath("other")));
+  // A path found missing is not looked at again.
+  const platform::ResolvedPath later = platform::ResolvePath("later");
+  ASSERT_EQ(::link("text", "later"), 0);
+  EXPECT_FALSE(platform::IsSameFile(file, later));
+  EXPECT_TRUE(platform::IsSameFile(file, platform::ResolvePath("later")));
+
+  platform::TextAppender opened;
+  ASSERT_EQ(platform::OpenForAppend(opened, "later"), platform::AppendOpen::opened);
+  EXPECT_TRUE(platform::IsSameFile(file, opened));
+  platform::TextAppender created;
+  ASSERT_EQ(platform::OpenForAppend(created, "new"), platform::AppendOpen::created);
+  EXPECT_FALSE(platform::IsSameFile(file, created));
+  platform::TextReader message;
+  ASSERT_TRUE(platform::OpenTextReader(message, "new"));
+  EXPECT_TRUE(platform::IsSameFile(message, created));
+  EXPECT_FALSE(platform::IsSameFile(message, opened));
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ class RunFilesTest : public testing_support::LoggedTest {
       files.log = OpenLog();
       server::LoadConfig(files.log, config);
       const server::AnswerPaths paths = server::ResolveAnswerPaths(config);
-      ok = server::OpenDatabaseFile(config, paths, files) &&
+      ok = server::OpenDatabaseFile(config, files) &&
            server::OpenAnswerFiles(config, paths, satdb::Demand{}, files);
       log = std::move(files.log);
     }  // every other file is closed here
@@ -264,7 +264,7 @@ TEST_F(RunFilesTest, TheDatabaseKeepsWhatASmallerMessageAsksFor) {
     server::LoadConfig(files.log, config);
     ASSERT_TRUE(server::OpenMessage(files, "MESSAGE.TXT"));
     const server::AnswerPaths paths = server::ResolveAnswerPaths(config);
-    ASSERT_TRUE(server::OpenDatabaseFile(config, paths, files));
+    ASSERT_TRUE(server::OpenDatabaseFile(config, files));
     const satdb::Demand demand =
         server::DemandOfMessage(files.message, files.databaseFile.size, config.extensions);
     ASSERT_TRUE(server::OpenAnswerFiles(config, paths, demand, files));
