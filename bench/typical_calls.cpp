@@ -25,11 +25,10 @@ namespace {
 
 char buffer[65536];
 
-// What the run does to a file it reads whole: a look at its name, the open, a look at what
+// What the run does to a file it reads whole: the open of its name as written, a look at what
 // was opened, the read of its bytes.
 int OpenAndRead(const char* path, ssize_t& got) {
   struct stat info;
-  (void)::lstat(path, &info);
   const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return -1;
   (void)::fstat(fd, &info);
@@ -49,7 +48,7 @@ void ReadFolder() {
 // One message written as kepsrv writes it: under the lock, the path looked at again, before
 // the first the folder read for records left and this run's record made, its record
 // written, the stretch made and filled.
-bool Send(int mail, int& record, const std::string& recordName, const std::string& message,
+bool Send(int mail, int& record, std::string& recordName, const std::string& message,
           off_t at) {
   struct stat held, named;
   ::flock(mail, LOCK_EX);
@@ -57,6 +56,7 @@ bool Send(int mail, int& record, const std::string& recordName, const std::strin
   (void)::stat("MAIL.IN", &named);
   if (record < 0) {
     ReadFolder();
+    recordName = "KEPSRV.MSG." + std::to_string(::getpid());
     record = ::open(recordName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     ::flock(record, LOCK_EX | LOCK_NB);
   }
@@ -64,10 +64,6 @@ bool Send(int mail, int& record, const std::string& recordName, const std::strin
                            std::to_string(message.size()) + " " + message.substr(0, 64) + "\n";
   (void)::pwrite(record, text.data(), text.size(), 0);
   (void)::fstat(mail, &held);
-  if (at == 0) {
-    const int flags = ::fcntl(mail, F_GETFL);
-    ::fcntl(mail, F_SETFL, flags & ~O_APPEND);
-  }
   const bool written =
       ::ftruncate(mail, at + static_cast<off_t>(message.size())) == 0 &&
       ::pwrite(mail, message.data(), message.size(), at) == static_cast<ssize_t>(message.size());
@@ -92,28 +88,25 @@ int main(int argc, char** argv) {
   const std::string first = reply.substr(0, second + 2), help = reply.substr(second + 2);
 
   struct stat info;
-  (void)::lstat("KEPSRV.LOG", &info);
   std::signal(SIGXFSZ, SIG_IGN);
   const int log = ::open("KEPSRV.LOG", O_RDWR | O_APPEND | O_CLOEXEC);
   (void)::fstat(log, &info);
   char last;
   (void)::pread(log, &last, 1, info.st_size - 1);
   ssize_t got;
-  const int message = OpenAndRead(argv[1], got);
-  (void)::stat("KEPSRV.LOG", &info);
+  struct stat messageInfo;
+  const int message = ::open(argv[1], O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  (void)::fstat(message, &messageInfo);
   const int config = OpenAndRead("KEPSRV.CFG", got);
   ::close(config);
-  (void)::lstat("SATEL.DAT", &info);
   (void)::lstat("MAIL.IN", &info);
   ReadFolder();
-  (void)::lstat("KEPSRV.HLP", &info);
-  (void)::stat("MAIL.IN", &info);
   const int database = ::open("SATEL.DAT", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   (void)::fstat(database, &info);
+  (void)::read(message, buffer, static_cast<std::size_t>(messageInfo.st_size) + 1);
   (void)::read(database, buffer, static_cast<std::size_t>(info.st_size));
   ::close(database);
-  (void)::open("MAIL.IN", O_RDWR | O_APPEND | O_CLOEXEC);
-  const int mail = ::open("MAIL.IN", O_RDWR | O_CREAT | O_EXCL | O_APPEND | O_CLOEXEC, 0666);
+  const int mail = ::open("MAIL.IN", O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (mail < 0) return 1;
   const int helpFile = ::open("KEPSRV.HLP", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   (void)::fstat(helpFile, &info);
@@ -125,13 +118,12 @@ int main(int argc, char** argv) {
   (void)::write(log, lines.data(), lines.size());
   ::flock(log, LOCK_UN);
 
-  const std::string recordName = "KEPSRV.MSG." + std::to_string(::getpid());
+  std::string recordName;
   int record = -1;
   bool whole = Send(mail, record, recordName, first, 0);
   (void)::read(helpFile, buffer, sizeof buffer);
   whole = Send(mail, record, recordName, help, static_cast<off_t>(first.size())) && whole;
   char folder[4096];
-  (void)::getcwd(folder, sizeof folder);
   (void)::getcwd(folder, sizeof folder);
   (void)::open("/etc/ax25/fbb/fbb.conf", O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   ::close(helpFile);
