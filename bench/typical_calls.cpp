@@ -48,8 +48,7 @@ void ReadFolder() {
 // One message written as kepsrv writes it: under the lock, the path looked at again, before
 // the first the folder read for records left and this run's record made, its record
 // written, the stretch made and filled.
-bool Send(int mail, int& record, std::string& recordName, const std::string& message,
-          off_t at) {
+bool Send(int mail, int& record, std::string& recordName, const std::string& message, off_t at) {
   struct stat held, named;
   ::flock(mail, LOCK_EX);
   (void)::fstat(mail, &held);
