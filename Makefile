@@ -20,12 +20,15 @@ JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
 
 all: build
 
-# satdat reads OMM in XML with expat and in JSON with nlohmann's JSON library (headers only);
-# lld links the static kepsrv with a typical run's functions together (server/link_order.txt).
-LIBRARIES := libexpat1-dev nlohmann-json3-dev lld
+# satdat reads OMM in XML with expat and in JSON with nlohmann's JSON library (headers only).
+# lld, where it is there, links the static kepsrv with a typical run's functions together
+# (server/link_order.txt); a build without it goes on with the default layout.
+LIBRARIES := libexpat1-dev nlohmann-json3-dev
+WANTED    := lld
 
 prereqs:
 	@tools/ensure-prereqs.sh libgtest-dev $(LIBRARIES)
+	@tools/ensure-prereqs.sh --wanted $(WANTED)
 
 build: prereqs
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -48,6 +51,7 @@ test-%: prereqs
 # its warnings and errors.
 demo:
 	@tools/ensure-prereqs.sh $(LIBRARIES)
+	@tools/ensure-prereqs.sh --wanted $(WANTED)
 	@cmake -S . -B $(DEMO_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
 	@cmake --build $(DEMO_BUILD) -j $(JOBS) --target kepsrv satdat >/dev/null
 	@tools/demo.sh $(DEMO_BUILD)/kepsrv
@@ -92,6 +96,7 @@ link-order: build
 # pages and documents.
 install:
 	@tools/ensure-prereqs.sh $(LIBRARIES)
+	@tools/ensure-prereqs.sh --wanted $(WANTED)
 	@cmake -S . -B $(INSTALL_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
 	  -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 	@cmake --build $(INSTALL_BUILD) -j $(JOBS) >/dev/null

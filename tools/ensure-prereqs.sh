@@ -4,6 +4,7 @@
 # apt-get. The tests never install anything themselves: make test calls this first.
 #
 #   tools/ensure-prereqs.sh [PACKAGE...]
+#   tools/ensure-prereqs.sh --wanted PACKAGE...
 #   tools/ensure-prereqs.sh --fbb DIR
 #
 # cmake, g++ and make are always needed; the packages named are needed besides (such as
@@ -11,7 +12,9 @@
 # clang installed (Debian's libclang-rt-N-dev, or libclang-common-N-dev before clang 14, N
 # being clang's major version). --fbb unpacks FBB's Debian package (fbb, fetched with
 # `apt-get download`) into DIR unless its daemon is there already, and installs the libax25
-# the daemon loads.
+# the daemon loads. --wanted names packages the build uses where they are there and does
+# without (lld, which lays out the static kepsrv): as root they are installed, otherwise a
+# missing one is named in a note, and neither stops the build.
 missing=""
 
 # install PACKAGE...: as root with apt-get, else a word on what to install.
@@ -41,6 +44,18 @@ fuzzer_runtime_package() {
   major=$(clang++ -dumpversion 2>/dev/null | cut -d. -f1)
   if [ "${major:-0}" -ge 14 ]; then echo "libclang-rt-$major-dev"; else echo "libclang-common-$major-dev"; fi
 }
+
+if [ "${1:-}" = --wanted ]; then
+  shift
+  for pkg in "$@"; do
+    dpkg -s "$pkg" >/dev/null 2>&1 && continue
+    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
+      install "$pkg" && continue
+    fi
+    echo "note: without $pkg the build goes on as it can (sudo apt-get install -y $pkg)" >&2
+  done
+  exit 0
+fi
 
 if [ "${1:-}" = --fbb ]; then
   [ $# -eq 2 ] || { echo "usage: $0 --fbb DIR" >&2; exit 2; }
