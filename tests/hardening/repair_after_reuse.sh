@@ -31,12 +31,20 @@ killed_run() {
   compgen -G 'KEPSRV.MSG.*' > /dev/null && [ "$(tail -c 1 MAIL.IN | od -An -tu1 | tr -d ' ')" = 0 ]
 }
 
+# The files as they were before the first run, without the records of earlier tries: a run
+# killed after its stretch was filled leaves a record too, and a second record would make
+# RECORD name two files.
+fresh_files() {
+  rm -f KEPSRV.MSG.*
+  reset_files
+}
+
 # A run killed in the middle of its write, up to 20 tries; the record's name in RECORD.
 kill_in_the_middle() {
   local try
   for ((try = 0; try < 20; try++)); do
     killed_run && RECORD=$(compgen -G 'KEPSRV.MSG.*') && return 0
-    reset_files
+    fresh_files
   done
   fail "no run was killed in the middle of its write in 20 tries"
 }
@@ -46,7 +54,7 @@ cuts() { LC_ALL=C grep -ac 'Unfinished message of an earlier run removed' KEPSRV
 # (1) the inode number of the removed import file, given to another program's file.
 reused=0
 for ((attempt = 0; attempt < 10 && reused == 0; attempt++)); do
-  reset_files
+  fresh_files
   kill_in_the_middle
   inode=$(stat -c %i MAIL.IN)
   rm MAIL.IN
@@ -69,7 +77,7 @@ fi
 AS=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
 "${AS[@]}" true 2>/dev/null || { echo "ok: (1) only; setpriv cannot run as nobody here"; exit 0; }
 chmod 0755 "$SCRATCH"
-reset_files
+fresh_files
 chmod 0666 MAIL.IN KEPSRV.LOG
 chmod 0777 .
 kill_in_the_middle
