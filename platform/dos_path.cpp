@@ -91,12 +91,6 @@ std::string MatchComponents(const std::string& path) {
 
 }  // namespace
 
-std::string ResolveDosPath(const std::string& dosPath) {
-  std::string path = WithSlashes(dosPath);
-  if (path.empty() || Exists(path)) return path;
-  return MatchComponents(path);
-}
-
 ResolvedPath ResolvePath(const std::string& dosPath) {
   ResolvedPath resolved{WithSlashes(dosPath)};
   if (resolved.text.empty()) return resolved;
@@ -114,6 +108,8 @@ ResolvedPath ResolvePath(const std::string& dosPath) {
   return resolved;
 }
 
+std::string ResolveDosPath(const std::string& dosPath) { return ResolvePath(dosPath).text; }
+
 int OpenDosPath(const std::string& dosPath, int flags, ResolvedPath& path) {
   path = ResolvedPath{WithSlashes(dosPath)};
   if (path.text.empty()) {
@@ -126,7 +122,7 @@ int OpenDosPath(const std::string& dosPath, int flags, ResolvedPath& path) {
   const std::string written = path.text;
   // A name that opens nothing is not looked at again before its folder is read (a link that
   // leads nowhere is found there as it is); any other failure is resolved as a look finds it.
-  path.text = error == ENOENT ? MatchComponents(written) : ResolveDosPath(dosPath);
+  path.text = error == ENOENT ? MatchComponents(written) : ResolvePath(dosPath).text;
   if (path.text == written) {
     path.missing = error == ENOENT;
     errno = error;
