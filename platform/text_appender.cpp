@@ -294,14 +294,18 @@ AppendResult AppendAtEnd(int fd, std::string_view bytes) {
   return began >= 0 && CutBack(fd, info) ? AppendResult::cutBack : AppendResult::notCutBack;
 }
 
-// A descriptor that writes at offsets is given O_APPEND again for an append at the end: a
-// program that takes no lock may append between a look at the size and a write there, never
-// within a write through O_APPEND.
-bool WritesAtEnd(TextAppender& file) {
-  if (!file.atOffsets) return true;
+// A descriptor with O_APPEND writes at the end whatever offset a write asks for: the flag goes
+// for writes at offsets, and comes back for an append at the end, since a program that takes
+// no lock may append between a look at the size and a write there, never within a write
+// through O_APPEND.
+bool SetWritesAtOffsets(TextAppender& file, bool atOffsets) {
+  if (file.atOffsets == atOffsets) return true;
   const int flags = ::fcntl(file.fd, F_GETFL);
-  if (flags < 0 || ::fcntl(file.fd, F_SETFL, flags | O_APPEND) != 0) return false;
-  file.atOffsets = false;
+  if (flags < 0 ||
+      ::fcntl(file.fd, F_SETFL, atOffsets ? flags & ~O_APPEND : flags | O_APPEND) != 0) {
+    return false;
+  }
+  file.atOffsets = atOffsets;
   return true;
 }
 
@@ -327,7 +331,7 @@ void UnlockAppender(TextAppender& file) {
 AppendResult AppendLocked(TextAppender& file, std::string_view bytes) {
   if (file.fd < 0) return AppendResult::cutBack;
   if (bytes.empty()) return AppendResult::written;
-  if (!WritesAtEnd(file)) return AppendResult::cutBack;
+  if (!SetWritesAtOffsets(file, false)) return AppendResult::cutBack;
   return AppendAtEnd(file.fd, bytes);
 }
 
@@ -345,15 +349,6 @@ bool ReadAppenderBytes(const TextAppender& file, unsigned long long at, std::siz
 namespace {
 
 constexpr std::size_t kMoveChunk = 1 << 16;
-
-// A descriptor opened for appending writes at the end whatever offset a write asks for, so
-// the flag goes once the file is written at offsets, unless it was opened without it.
-bool WritesAtOffsets(TextAppender& file) {
-  if (file.atOffsets) return true;
-  int flags = ::fcntl(file.fd, F_GETFL);
-  file.atOffsets = flags >= 0 && ::fcntl(file.fd, F_SETFL, flags & ~O_APPEND) == 0;
-  return file.atOffsets;
-}
 
 bool WriteAllAt(int fd, unsigned long long at, const char* bytes, std::size_t count) {
   for (std::size_t done = 0; done < count;) {
@@ -382,7 +377,7 @@ AppendResult AppendInPlace(TextAppender& file, unsigned long long at, std::strin
   if (bytes.empty()) return AppendResult::written;
   const unsigned long long end = at + bytes.size();
   // Past the file-size limit or on a device that cannot hold it, nothing is changed.
-  if (!WritesAtOffsets(file) || ::ftruncate(file.fd, static_cast<off_t>(end)) != 0) {
+  if (!SetWritesAtOffsets(file, true) || ::ftruncate(file.fd, static_cast<off_t>(end)) != 0) {
     return AppendResult::cutBack;
   }
   bool written;
@@ -398,7 +393,7 @@ AppendResult AppendInPlace(TextAppender& file, unsigned long long at, std::strin
 }
 
 bool RemoveStretch(TextAppender& file, unsigned long long at, unsigned long long count) {
-  if (file.fd < 0 || !WritesAtOffsets(file)) return false;
+  if (file.fd < 0 || !SetWritesAtOffsets(file, true)) return false;
   // Read until the end as it stands at each read, so that what is appended during the move
   // moves too.
   std::string chunk(kMoveChunk, '\0');
