@@ -48,11 +48,8 @@ fuzzer_runtime_package() {
 if [ "${1:-}" = --wanted ]; then
   shift
   for pkg in "$@"; do
-    dpkg -s "$pkg" >/dev/null 2>&1 && continue
-    if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
-      install "$pkg" && continue
-    fi
-    echo "note: without $pkg the build goes on as it can (sudo apt-get install -y $pkg)" >&2
+    dpkg -s "$pkg" >/dev/null 2>&1 || install "$pkg" 2>/dev/null ||
+      echo "note: without $pkg the build goes on as it can (sudo apt-get install -y $pkg)" >&2
   done
   exit 0
 fi
