@@ -15,6 +15,9 @@ PREFIX      ?= /usr/local
 FUZZ_SECONDS ?= 60
 MAKEFLAGS += --no-print-directory
 JOBS      ?= $(shell nproc 2>/dev/null || echo 2)
+# The build of the benchmarks and of bench's other programs (make bench, make link-order).
+BENCH_CONFIGURE = cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKEPSRV_BENCH=ON -DKEPSRV_STATIC=OFF
 
 .PHONY: all prereqs build build-san test demo test-fbb fuzz bench link-order install deb clean
 
@@ -72,8 +75,7 @@ fuzz: prereqs
 # messages (bench/pass_budget.sh).
 bench: build
 	@tools/ensure-prereqs.sh libbenchmark-dev time python3-sgp4
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
-	  -DKEPSRV_STATIC=OFF >/dev/null
+	@$(BENCH_CONFIGURE) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_benchmarks kepsrv_make_catalogue \
 	  kepsrv kepsrv_do_nothing kepsrv_typical_floor kepsrv_typical_calls kepsrv_list_floor
 	@BENCH_ALSO="$(BENCH_BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_do_nothing" \
@@ -86,8 +88,7 @@ bench: build
 # by; after a change that renames, adds or removes much of what a typical run executes.
 link-order: build
 	@tools/ensure-prereqs.sh libbenchmark-dev
-	@cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKEPSRV_BENCH=ON \
-	  -DKEPSRV_STATIC=OFF >/dev/null
+	@$(BENCH_CONFIGURE) >/dev/null
 	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target kepsrv_first_executed
 	@tools/link-order.sh $(BUILD)/kepsrv $(BENCH_BUILD)/bench/kepsrv_first_executed
 
