@@ -44,8 +44,9 @@ bool ReadFunctions(const char* path, std::vector<Function>& functions) {
     functions.push_back({start, size, name, false});
   }
   std::fclose(listing);
-  std::sort(functions.begin(), functions.end(),
-            [](const Function& a, const Function& b) { return a.start < b.start; });
+  // Stable, so that of names at one address (aliases) the same one is taken every time.
+  std::stable_sort(functions.begin(), functions.end(),
+                   [](const Function& a, const Function& b) { return a.start < b.start; });
   return !functions.empty();
 }
 
