@@ -36,11 +36,11 @@ bool ParseField(std::string_view& text, char end, unsigned long long& value) {
 
 std::string Hex(std::string_view bytes) {
   if (bytes.empty()) return kNoBytes;
-  std::string text;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    text += kHexDigits[byte >> 4];
-    text += kHexDigits[byte & 15];
+  std::string text(2 * bytes.size(), '0');
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    auto byte = static_cast<unsigned char>(bytes[i]);
+    text[2 * i] = kHexDigits[byte >> 4];
+    text[2 * i + 1] = kHexDigits[byte & 15];
   }
   return text;
 }

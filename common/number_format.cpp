@@ -156,6 +156,14 @@ char* TwoColumns(char* out, std::int32_t value) {
   return out;
 }
 
+// The digits of a whole number not below zero: below 2^53 those of the integer in 64 bits.
+char* WholeDigits(char* first, char* last, double whole) {
+  if (whole < 9007199254740992.0) {
+    return std::to_chars(first, last, static_cast<std::uint64_t>(whole)).ptr;
+  }
+  return std::to_chars(first, last, whole, std::chars_format::fixed, 0).ptr;
+}
+
 }  // namespace
 
 // The digits are written from the right into a text of zeros, the count of them and no more.
@@ -219,9 +227,7 @@ std::string DegMinSec(double degrees) {
   }
   // Every digit of the whole degrees, up to the 309 of DBL_MAX: no decimals in fixed form.
   char degreeDigits[310];
-  const char* degreeEnd = std::to_chars(degreeDigits, degreeDigits + sizeof degreeDigits, whole,
-                                        std::chars_format::fixed, 0)
-                              .ptr;
+  const char* degreeEnd = WholeDigits(degreeDigits, degreeDigits + sizeof degreeDigits, whole);
   const auto digitCount = static_cast<int>(degreeEnd - degreeDigits);
   // The sign, the digits of DBL_MAX at most, the minutes, seconds and thousandths.
   char text[1 + 309 + 12];

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -81,18 +82,20 @@ void CloseReadOnly(ReadOnlyFile& file) {
 bool ReadPieces(ReadOnlyFile& file, const PieceUse& use) {
   if (file.fd < 0) return false;
   const std::size_t size = file.size;
-  std::vector<std::uint8_t> buffer(std::min(size, kFilePieceSize));
+  // Not cleared first: only the bytes read into it are looked at.
+  const std::size_t capacity = std::min(size, kFilePieceSize);
+  const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
   std::size_t read = 0, left = 0;
   while (read < size) {
-    const std::size_t want = std::min(size - read, buffer.size() - left);
+    const std::size_t want = std::min(size - read, capacity - left);
     std::size_t got = 0;
-    if (!ReadUpTo(file.fd, buffer.data() + left, want, got)) return false;
+    if (!ReadUpTo(file.fd, buffer.get() + left, want, got)) return false;
     read += got;
     const std::size_t unused = left + got;
-    const std::size_t used = std::min(unused, use({buffer.data(), unused}, size));
+    const std::size_t used = std::min(unused, use({buffer.get(), unused}, size));
     left = unused - used;
     if (left >= kFilePieceSize / 2) return false;
-    std::memmove(buffer.data(), buffer.data() + used, left);
+    std::memmove(buffer.get(), buffer.get() + used, left);
     if (got < want) break;  // the file ended sooner
   }
   return true;

@@ -197,6 +197,7 @@ class Loader {
     for (const std::string& name : demand.names) {
       names_.emplace_back(TargetHash(name), name);
       nameBits_.Add(names_.back().first);
+      if (name.size() < 64) nameLengths_ |= std::uint64_t{1} << name.size();
     }
     std::sort(names_.begin(), names_.end());
     catalogs_ = demand.catalogs;
@@ -260,7 +261,7 @@ class Loader {
   }
 
   bool NameWanted(const std::uint8_t* stored, std::size_t length) const {
-    if (names_.empty()) return false;
+    if (length >= 64 || (nameLengths_ >> length & 1) == 0) return false;
     const std::uint32_t hash = StoredNameHash(stored, length);
     if (!nameBits_.MayHold(hash)) return false;
     auto at = std::lower_bound(names_.begin(), names_.end(),
@@ -285,7 +286,8 @@ class Loader {
   bool ended_ = false;  // no more searchable records: one whose name is empty was met, or
                         // only the records of searches are kept and none is searched for
   std::vector<std::pair<std::uint32_t, std::string>> names_;  // wanted, by hash
-  std::vector<std::int32_t> catalogs_;                        // wanted, in order
+  std::uint64_t nameLengths_ = 0;       // bit n set when a wanted name has n characters
+  std::vector<std::int32_t> catalogs_;  // wanted, in order
   HashFilter nameBits_;
   HashFilter catalogBits_;
   Snapshot snapshot_;

@@ -252,10 +252,12 @@ TEST_F(SatDatabaseTest, AFileReadInPiecesAnswersAsItsBytesTakenWhole) {
 // Read for a demand of searches, a file keeps only the searchable records they find, and each
 // of them finds the records it finds in the whole file, in the same order: names in any
 // case, numbers in any spelling, names and numbers that find the same record, and searches
-// that find nothing or only records past the searchable end.
+// that find nothing (one longer than any stored name) or only records past the searchable
+// end.
 TEST_F(SatDatabaseTest, AFileReadForADemandKeepsWhatItsSearchesFind) {
   constexpr int kCount = 6001, kEnd = 5000, kNames = 1500, kNumbers = 2000;
-  const std::vector<std::string> names = {"sat 7", "SAT 1499", "Sat 7", "NOPE", ""};
+  const std::vector<std::string> names = {"sat 7", "SAT 1499", "Sat 7",
+                                          "NOPE",  "",         std::string(70, 'S')};
   const std::vector<std::string> numbers = {"10007", "$2710", "+11999", "x", "15500"};
   satdb::Demand demand = satdb::DemandOfSearches();
   for (const std::string& name : names) satdb::WantName(demand, name);
