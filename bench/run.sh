@@ -56,9 +56,9 @@
 # one pass of a tuned tool over the same bytes. Every command runs in its scenario's folder
 # and is printed as it runs there. A reference writes to a pipe that a reader started once
 # drains, never to /dev/null, into which GNU grep stops at its first match; kepsrv writes
-# MAIL.IN and KEPSRV.LOG in that folder. kepsrv and the reference run one after the other in
-# every round; the outputs are removed between runs (and (a)'s log restored), outside the
-# timing. Peak memory is the maximum resident set size that /usr/bin/time -v reports for one
+# MAIL.IN and KEPSRV.LOG in that folder. kepsrv, the reference and the floor take turns run
+# by run in every round (in (a), 50 turns a round), so that the machine's drift falls on each
+# alike; the outputs are removed between runs (and (a)'s log restored), outside the timing. Peak memory is the maximum resident set size that /usr/bin/time -v reports for one
 # more run.
 set -u
 export LC_ALL=C
@@ -244,24 +244,34 @@ clean_up() {
 }
 
 run_kepsrv() { "$KEPSRV" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
-run_also() { "$1" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
+run_also() { "${ALSO[$1]}" MESSAGE.TXT > /dev/null 2>&1 < /dev/null; }
 run_reference() { eval "$REFERENCE" >&"$SINK" 2>/dev/null < /dev/null; }
 run_floor() { eval "$FLOOR" >&"$SINK" 2>/dev/null < /dev/null; }
 run_calls() { "$TYPICAL_CALLS" MESSAGE.TXT >&"$SINK" 2>/dev/null < /dev/null; }
 
-# Microseconds of `batch` runs of the command, on average; the clean-up is not timed.
-ELAPSED=0
-time_batch() {
-  local batch=$1 total=0 i t0 t1
+# Microseconds of `batch` runs of each command given (a function and its words, split at
+# blanks), on average, into TURNS in their order. The commands take turns run by run, so
+# that what else the machine does at a moment falls on each of them alike; the clean-up
+# before each run is not timed.
+TURNS=()
+time_turns() {
+  local batch=$1 i k t0 t1 command
   shift
+  local -a total=()
+  for ((k = 0; k < $#; k++)); do total[k]=0; done
   for ((i = 0; i < batch; i++)); do
-    clean_up
-    t0=${EPOCHREALTIME/./}
-    "$@"
-    t1=${EPOCHREALTIME/./}
-    total=$((total + t1 - t0))
+    k=0
+    for command in "$@"; do
+      clean_up
+      t0=${EPOCHREALTIME/./}
+      $command
+      t1=${EPOCHREALTIME/./}
+      total[k]=$((total[k] + t1 - t0))
+      k=$((k + 1))
+    done
   done
-  ELAPSED=$((total / batch))
+  TURNS=()
+  for ((k = 0; k < $#; k++)); do TURNS+=($((total[k] / batch))); done
 }
 
 median() { printf '%s\n' "$@" | sort -n | sed -n "$(( ($# + 1) / 2 ))p"; }
@@ -274,37 +284,35 @@ peak_kb() {
 }
 
 # Fills MEDIAN_KEPSRV, MEDIAN_REFERENCE, MEDIAN_FLOOR (when the scenario has a floor),
-# MEDIAN_ALSO (microseconds, one per other program) and PEAK_KB for scenario $1, in its
-# folder; the floor and the other programs take their turns in each round.
+# MEDIAN_CALLS (in (a)), MEDIAN_ALSO (microseconds, one per other program) and PEAK_KB for
+# scenario $1, in its folder; all of them take their turns in each run of a round.
 measure() {
-  local scenario=$1 batch=$2 round i kepsrv=() reference=() floor=() calls=() others=0
+  local scenario=$1 batch=$2 round i k kepsrv=() reference=() floor=() calls=() others=0
+  local -a commands=(run_kepsrv run_reference)
   local -A also=()
   cd "$SCRATCH/$scenario" || fail "no run folder $scenario"
   KEPT_LOG=
+  [ -n "$FLOOR" ] && commands+=(run_floor)
   if [ "$scenario" = a ]; then
     others=${#ALSO[@]}
     KEPT_LOG=$SCRATCH/a/KEPT.LOG
+    commands+=(run_calls)
+    for ((i = 0; i < others; i++)); do commands+=("run_also $i"); done
   fi
-  time_batch 1 run_kepsrv
-  time_batch 1 run_reference
-  [ -n "$FLOOR" ] && time_batch 1 run_floor
+  time_turns 1 "${commands[@]}"
   for ((round = 0; round < RUNS; round++)); do
-    time_batch "$batch" run_kepsrv
-    kepsrv+=("$ELAPSED")
-    time_batch "$batch" run_reference
-    reference+=("$ELAPSED")
+    time_turns "$batch" "${commands[@]}"
+    kepsrv+=("${TURNS[0]}")
+    reference+=("${TURNS[1]}")
+    i=2
     if [ -n "$FLOOR" ]; then
-      time_batch "$batch" run_floor
-      floor+=("$ELAPSED")
+      floor+=("${TURNS[i]}")
+      i=$((i + 1))
     fi
     if [ "$scenario" = a ]; then
-      time_batch "$batch" run_calls
-      calls+=("$ELAPSED")
+      calls+=("${TURNS[i]}")
+      for ((k = 0; k < others; k++)); do also[$k]+=" ${TURNS[i + 1 + k]}"; done
     fi
-    for ((i = 0; i < others; i++)); do
-      time_batch "$batch" run_also "${ALSO[$i]}"
-      also[$i]+=" $ELAPSED"
-    done
   done
   MEDIAN_CALLS=
   [ "$scenario" = a ] && MEDIAN_CALLS=$(median "${calls[@]}")
@@ -328,10 +336,9 @@ measure_fresh() {
   local round kepsrv=() floor=()
   cd "$SCRATCH/a" || fail "no run folder a"
   for ((round = 0; round < RUNS; round++)); do
-    time_batch "$SHORT_BATCH" run_kepsrv
-    kepsrv+=("$ELAPSED")
-    time_batch "$SHORT_BATCH" run_floor
-    floor+=("$ELAPSED")
+    time_turns "$SHORT_BATCH" run_kepsrv run_floor
+    kepsrv+=("${TURNS[0]}")
+    floor+=("${TURNS[1]}")
   done
   MEDIAN_FRESH=$(median "${kepsrv[@]}")
   MEDIAN_FRESH_FLOOR=$(median "${floor[@]}")
