@@ -14,4 +14,7 @@ constexpr std::size_t kShortStringMax = 255;
 // Returns text cut to its first 255 characters.
 std::string CutShort(std::string_view text);
 
+// The same for a text of its own, cut where it stands.
+std::string CutShort(std::string&& text);
+
 }  // namespace common

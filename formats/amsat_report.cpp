@@ -18,6 +18,7 @@
 #include "formats/amsat_report.h"
 
 #include <array>
+#include <utility>
 
 #include "common/number_format.h"
 #include "common/short_string.h"
@@ -145,7 +146,7 @@ constexpr char kChecksumLabel[] = "Checksum:    ";
 std::string BuildLine(const ReportLine& entry, const SatRecord& record, bool commented) {
   std::string line = entry.label + entry.value(record);
   if (commented && entry.comment != nullptr) line += entry.comment(record);
-  return common::CutShort(line);
+  return common::CutShort(std::move(line));
 }
 
 // The line that bulletins spell otherwise than the server's report does ("anomoly").
@@ -263,6 +264,7 @@ std::int32_t LineWeight(std::string_view line) {
 
 std::vector<std::string> AmsatReportLines(const SatRecord& record, bool commented) {
   std::vector<std::string> lines;
+  lines.reserve(kChecksumLine + 1);
   std::int32_t checksum = 0;
   for (const ReportLine& entry : kReportLines) {
     lines.push_back(BuildLine(entry, record, commented));

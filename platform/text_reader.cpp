@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -156,23 +157,27 @@ TextReader LinesAhead(const TextReader& file) {
   return ahead;
 }
 
+// The bytes up to the line's end are taken a run at a time: a run ends at a CR, an LF, a
+// Ctrl-Z or the end of the bytes held.
 LineRead ReadTextLine(TextReader& file, std::string& line) {
   line.clear();
   if (file.pendingLf) {
     file.pendingLf = false;
     if (Peek(file) == '\n') ++file.start;
   }
-  int c = Peek(file);
-  if (c < 0) return file.error != 0 ? LineRead::failed : LineRead::ended;
-  while (c >= 0) {
+  if (Peek(file) < 0) return file.error != 0 ? LineRead::failed : LineRead::ended;
+  while (Peek(file) >= 0) {
+    const char* run = file.buffer.data() + file.start;
+    const char* held = file.buffer.data() + file.end;
+    const char* stop = run;
+    while (stop != held && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
+    const auto length = static_cast<std::size_t>(stop - run);
+    line.append(run, std::min(length, kLineMax - std::min(line.size(), kLineMax)));
+    file.start += length;
+    if (stop == held || *stop == kCtrlZ) continue;  // Peek takes the next bytes or the end
     ++file.start;
-    if (c == '\r') {
-      file.pendingLf = true;
-      break;
-    }
-    if (c == '\n') break;
-    if (line.size() < kLineMax) line += static_cast<char>(c);
-    c = Peek(file);
+    file.pendingLf = *stop == '\r';
+    break;
   }
   return LineRead::line;
 }
