@@ -172,7 +172,7 @@ LineRead ReadTextLine(TextReader& file, std::string& line) {
     const char* stop = run;
     while (stop != held && *stop != '\r' && *stop != '\n' && *stop != kCtrlZ) ++stop;
     const auto length = static_cast<std::size_t>(stop - run);
-    line.append(run, std::min(length, kLineMax - std::min(line.size(), kLineMax)));
+    line.append(run, std::min(length, kLineMax - line.size()));  // never past kLineMax
     file.start += length;
     if (stop == held || *stop == kCtrlZ) continue;  // Peek takes the next bytes or the end
     ++file.start;
